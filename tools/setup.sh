@@ -1,0 +1,36 @@
+# Shared by ./run and ./check: installs missing packages and builds. Everything it prints goes to
+# standard error. Source it with `top` set to the top of the source tree.
+
+install_packages() {
+    local wanted missing as_root=()
+    wanted=$(sed 's/#.*//' "$top/packages.txt" | xargs -n1 | sort)
+    # shellcheck disable=SC2086
+    missing=$(comm -23 <(echo "$wanted") \
+        <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' $wanted 2>/dev/null |
+            sed -n 's/^installed //p' | sort -u) | xargs)
+    [ -n "$missing" ] || return 0
+
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: $missing"
+    else
+        echo "Installing with sudo: $missing"
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update -qq
+    # shellcheck disable=SC2086
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends $missing
+} >&2 </dev/null
+
+# build PRESET [TARGET...]: an incremental build; two at once take turns.
+build() {
+    local preset=$1
+    shift
+    mkdir -p "$top/build"
+    (
+        flock 9
+        cd "$top"
+        [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
+        cmake --build --preset "$preset" ${1:+--target "$@"} | sed '/^ninja: no work to do/d'
+    ) 9>"$top/build/$preset.lock"
+} >&2 </dev/null
