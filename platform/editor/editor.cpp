@@ -1,0 +1,277 @@
+#include "platform/editor/editor.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <optional>
+#include <vector>
+
+GetLine* gl_in_lib = nullptr;
+
+namespace {
+
+constexpr size_t default_history_lines = 256;
+constexpr size_t recall_buffer_bytes = 64 * 1024;
+
+// libtecla offers no way to change the line from a callback. Raising a signal that it traps ends
+// the read before any further key is looked at; the read is then started again with the new text.
+constexpr int restart_signal = SIGURG;
+
+struct editor_state_t {
+    std::vector<gl_history_entry_t> history;
+    size_t history_limit = default_history_lines;
+    bool last_line_kept = false;
+    int level = 1;
+
+    std::string prompt;
+    std::string buffer;
+    std::optional<std::string> replacement;
+    bool line_dropped = false;
+    std::list<gl_key_action_t> actions;
+};
+
+bool strict_groups = false;
+
+editor_state_t& state_of(GetLine* editor)
+{
+    static std::map<GetLine*, editor_state_t> states;
+    return states[editor];
+}
+
+int selected_group(GetLine* editor)
+{
+    GlHistoryState state;
+    gl_state_of_history(editor, &state);
+    return static_cast<int>(state.group);
+}
+
+gl_history_entry_t* last_line(GetLine* editor)
+{
+    auto& state = state_of(editor);
+    return state.last_line_kept && !state.history.empty() ? &state.history.back() : nullptr;
+}
+
+void trim_history(editor_state_t& state)
+{
+    if (state.history.size() > state.history_limit)
+        state.history.erase(state.history.begin(),
+                            state.history.end() - static_cast<ptrdiff_t>(state.history_limit));
+}
+
+bool is_recalled(const gl_history_entry_t& entry, int group, int level)
+{
+    switch (entry.group) {
+    case GL_GROUP_GLOBAL:
+        return !strict_groups || entry.typed_group == group;
+    case GL_GROUP_MODE_CHANGE:
+        return entry.typed_group == group || (!strict_groups && entry.level <= level);
+    default:
+        return entry.group == group;
+    }
+}
+
+// libtecla can neither move nor remove a line, so it is given the recallable ones before each read.
+void load_recallable_lines(GetLine* editor, const editor_state_t& state)
+{
+    const int group = selected_group(editor);
+    gl_clear_history(editor, 1);
+    for (const auto& entry : state.history)
+        if (is_recalled(entry, group, state.level))
+            gl_append_history(editor, entry.line.c_str());
+}
+
+/// Lets a newline start a new line while the editor holds the terminal in raw mode.
+class output_processing_c {
+public:
+    output_processing_c() : m_active(tcgetattr(STDOUT_FILENO, &m_saved) == 0)
+    {
+        termios cooked = m_saved;
+        cooked.c_oflag |= OPOST;
+        if (m_active)
+            tcsetattr(STDOUT_FILENO, TCSADRAIN, &cooked);
+    }
+    ~output_processing_c()
+    {
+        std::fflush(stdout);
+        if (m_active)
+            tcsetattr(STDOUT_FILENO, TCSADRAIN, &m_saved);
+    }
+    output_processing_c(const output_processing_c&) = delete;
+    output_processing_c& operator=(const output_processing_c&) = delete;
+
+private:
+    termios m_saved{};
+    bool m_active;
+};
+
+GlAfterAction run_key_action(GetLine* editor, void* data, int, size_t cursor, const char* line)
+{
+    auto& state = state_of(editor);
+    state.buffer = line;
+    const output_processing_c output;
+    const auto result = (*static_cast<gl_key_action_t*>(data))(line, cursor);
+    if (result == gl_key_result_t::drop_line) {
+        state.line_dropped = true;
+        return GLA_RETURN;
+    }
+    if (result == gl_key_result_t::redraw && !state.replacement) {
+        // Put the cursor where libtecla believes it to be; it then redraws the rest by itself.
+        std::printf("%s%.*s", state.prompt.c_str(), static_cast<int>(cursor), line);
+        if (line[cursor] != '\0')
+            gl_replace_prompt(editor, state.prompt.c_str());
+    }
+    return GLA_CONTINUE;
+}
+
+} // namespace
+
+int gl_add_history_line(GetLine* editor, const char* line)
+{
+    if (!editor || !line)
+        return 0;
+    auto& state = state_of(editor);
+    state.last_line_kept = state.history_limit > 0 && line[std::strspn(line, " \t")] != '\0';
+    if (!state.last_line_kept)
+        return 0;
+    const int group = selected_group(editor);
+    if (!state.history.empty() && state.history.back().line == line &&
+        state.history.back().typed_group == group)
+        state.history.pop_back();
+    state.history.push_back({line, std::time(nullptr), group, group, state.level});
+    trim_history(state);
+    return 0;
+}
+
+int gl_clear_history_lastline(GetLine* editor)
+{
+    if (editor && last_line(editor)) {
+        state_of(editor).history.pop_back();
+        state_of(editor).last_line_kept = false;
+    }
+    return 0;
+}
+
+int gl_history_set_level(GetLine* editor, int level, int reason)
+{
+    if (!editor)
+        return 0;
+    state_of(editor).level = level;
+    if (auto* entry = last_line(editor); entry && reason != GL_LEVEL_KEPT)
+        entry->level = level;
+    return 0;
+}
+
+int gl_history_fix_group(GetLine* editor, int group)
+{
+    if (auto* entry = editor ? last_line(editor) : nullptr)
+        entry->group = group;
+    return 0;
+}
+
+int gl_history_strict_group(int strict)
+{
+    strict_groups = strict != 0;
+    return 0;
+}
+
+void gl_history_set_size(GetLine* editor, int lines)
+{
+    if (!editor)
+        return;
+    auto& state = state_of(editor);
+    state.history_limit = static_cast<size_t>(std::max(lines, 0));
+    trim_history(state);
+}
+
+std::span<const gl_history_entry_t> gl_history_entries(GetLine* editor)
+{
+    if (!editor)
+        return {};
+    return state_of(editor).history;
+}
+
+const char* gl_get_buffer(GetLine* editor)
+{
+    return editor ? state_of(editor).buffer.c_str() : "";
+}
+
+int gl_replace_line(GetLine* editor, const char* line)
+{
+    if (!editor || !line)
+        return 0;
+    state_of(editor).replacement = line;
+    return std::raise(restart_signal);
+}
+
+void gl_prompt_normal(GetLine* editor)
+{
+    if (editor)
+        gl_prompt_style(editor, GL_LITERAL_PROMPT);
+}
+
+GetLine* gl_create(size_t max_line_length)
+{
+    GetLine* editor = new_GetLine(max_line_length, recall_buffer_bytes);
+    if (!editor)
+        return nullptr;
+    state_of(editor) = {};
+    gl_configure_getline(editor, "nobeep", nullptr, nullptr);
+    gl_automatic_history(editor, 0);
+    gl_trap_signal(editor, restart_signal, GLS_DONT_FORWARD, GLS_ABORT, 0);
+    // These would let whoever may type a command list or read the host's files.
+    for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
+        gl_bind_keyseq(editor, GL_USER_KEY, key, "ring-bell");
+    return editor;
+}
+
+void gl_destroy(GetLine* editor)
+{
+    if (!editor)
+        return;
+    state_of(editor) = {};
+    del_GetLine(editor);
+}
+
+const char* gl_read_line(GetLine* editor, const char* prompt)
+{
+    if (!editor)
+        return nullptr;
+    auto& state = state_of(editor);
+    state.prompt = prompt;
+    state.line_dropped = false;
+    state.last_line_kept = false;
+    load_recallable_lines(editor, state);
+
+    const char* line = nullptr;
+    do {
+        const std::string start = state.replacement.value_or("");
+        state.replacement.reset();
+        line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+    } while (!line && state.replacement);
+    state.replacement.reset();
+    if (!line)
+        return nullptr;
+
+    state.buffer.assign(line, state.line_dropped ? 0 : std::strcspn(line, "\r\n"));
+    gl_add_history_line(editor, state.buffer.c_str());
+    return state.buffer.c_str();
+}
+
+bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action)
+{
+    if (!editor)
+        return false;
+    auto& actions = state_of(editor).actions;
+    actions.push_back(std::move(action));
+    const std::string name = "shell-action-" + std::to_string(actions.size());
+    // Only the user's bindings outlive a change between vi and emacs mode.
+    return gl_register_action(editor, &actions.back(), run_key_action, name.c_str(), nullptr) ==
+               0 &&
+           gl_bind_keyseq(editor, GL_USER_KEY, key, name.c_str()) == 0;
+}

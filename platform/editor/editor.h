@@ -1,0 +1,88 @@
+// The shell's line editor: libtecla, with a history kept by mode and access to the line being
+// edited. Every function does nothing (and answers 0 or "") for a null editor.
+#pragma once
+
+#include <libtecla.h>
+
+#include <ctime>
+#include <functional>
+#include <span>
+#include <string>
+
+/// The editor of this process; null when lines do not come from a terminal.
+extern GetLine* gl_in_lib;
+
+/// History groups with a meaning of their own. Every other number stands for one mode.
+constexpr int GL_GROUP_GLOBAL = -1;     ///< a command that every mode knows
+constexpr int GL_GROUP_MODE_CHANGE = 1; ///< a command that entered a mode
+
+/// Why the depth of the mode stack is reported to gl_history_set_level.
+constexpr int GL_LEVEL_KEPT = 0;      ///< the line left a mode, or stayed in it
+constexpr int GL_LEVEL_ENTERED = 1;   ///< the line entered a mode
+constexpr int GL_LEVEL_ENCLOSING = 2; ///< the line is a command of an enclosing mode
+
+struct gl_history_entry_t {
+    std::string line;
+    std::time_t time = 0;
+    int group = 0;       ///< the group the line belongs to
+    int typed_group = 0; ///< the group that was selected when it was typed
+    int level = 1;       ///< depth of the mode it belongs to, or that it entered
+};
+
+extern "C" {
+
+// History. The selected group (libtecla's gl_group_history) decides which lines are recalled: its
+// own, the global ones, and those that entered a mode no deeper than the current one.
+
+/// Adds a line to the selected group. Blank lines and immediate repetitions are not kept.
+int gl_add_history_line(GetLine* editor, const char* line);
+
+/// Forgets the line that was read last, if it was kept.
+int gl_clear_history_lastline(GetLine* editor);
+
+/// Reports the depth of the mode stack after, or the depth of the mode of, the line read last.
+int gl_history_set_level(GetLine* editor, int level, int reason);
+
+/// Moves the line that was read last into `group`.
+int gl_history_fix_group(GetLine* editor, int group);
+
+/// While set, a mode recalls only the lines that belong to it or were typed in it.
+int gl_history_strict_group(int strict);
+
+/// Keeps at most `lines` lines; 0 switches the history off.
+void gl_history_set_size(GetLine* editor, int lines);
+
+// The line being edited; for key actions and completion callbacks.
+
+/// The whole line as the running key action found it.
+const char* gl_get_buffer(GetLine* editor);
+
+/// Editing goes on with `line` once the running action or callback has returned.
+int gl_replace_line(GetLine* editor, const char* line);
+
+/// Shows the prompt as plain text, without attributes.
+void gl_prompt_normal(GetLine* editor);
+}
+
+/// Every kept line, oldest first.
+std::span<const gl_history_entry_t> gl_history_entries(GetLine* editor);
+
+/// An editor on standard input and output that reads no configuration file; null on failure.
+GetLine* gl_create(size_t max_line_length);
+void gl_destroy(GetLine* editor);
+
+/// Reads a line, without its line end, and adds it to the history. Null when reading stopped:
+/// gl_return_status says why. The text is valid until the next call.
+const char* gl_read_line(GetLine* editor, const char* prompt);
+
+enum class gl_key_result_t {
+    keep_editing, ///< the action printed nothing
+    redraw,       ///< the action printed whole lines: show the prompt and the line again
+    drop_line     ///< gl_read_line returns an empty line
+};
+
+/// Runs with the terminal's output processing on and the cursor where the user left it.
+using gl_key_action_t = std::function<gl_key_result_t(const char* line, size_t cursor)>;
+
+/// Binds a key (in libtecla's notation, such as "^Z") in both editing modes. False on failure.
+bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action);
