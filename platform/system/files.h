@@ -1,0 +1,39 @@
+#pragma once
+
+// Descriptors and whole files. Paths here are the host's; after a failure errno says why.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <sys/types.h>
+
+/// Owns a descriptor.
+class unique_fd_c {
+public:
+    unique_fd_c() = default;
+    explicit unique_fd_c(int fd) : m_fd(fd) {}
+    unique_fd_c(unique_fd_c&& other) noexcept : m_fd(other.release()) {}
+    unique_fd_c& operator=(unique_fd_c&& other) noexcept { return reset(other.release()), *this; }
+    ~unique_fd_c() { reset(); }
+
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+    /// Closes the descriptor, leaving errno alone.
+    void reset(int fd = -1);
+
+private:
+    int m_fd = -1;
+};
+
+bool cli_write_all(int fd, std::string_view bytes);
+std::optional<std::string> cli_read_all(int fd);
+std::optional<std::string> cli_read_file(const std::string& path);
+/// Writes beside the file, syncs and renames: whatever happens, the file is whole, old or new.
+bool cli_replace_file(const std::string& path, std::string_view contents, mode_t mode = 0644);
+/// Makes a directory and its missing parents; `mode` is the directory's own, whatever the umask.
+bool cli_make_directories(const std::string& path, mode_t mode = 0755);
+/// The directory that holds `path`.
+std::string cli_parent_directory(const std::string& path);
