@@ -1,0 +1,53 @@
+// Command authorization before a line runs, and its accounting record afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class command_token_data_c;
+class mode_stack_c;
+class parse_context_c;
+class tlv_c;
+class tlv_ptrs_c;
+struct failed_ranges_;
+
+/// What the next accounting record is made from. Nothing here is owned: the line handler sets it
+/// and puts the earlier value back before the line's objects go away.
+struct accounting_info_t {
+    parse_context_c* context = nullptr;
+    mode_stack_c* mode_stack = nullptr;
+    const command_token_data_c* command = nullptr;
+    const char* line = "";
+};
+
+extern accounting_info_t g_accounting_info;
+
+void accounting_log_set_info(parse_context_c* context, mode_stack_c* mode_stack,
+                             const command_token_data_c* command, const char* line);
+
+/// Appends the commands that lead to the command's mode, then the command itself, all in log form.
+/// CLI_ERROR when a range argument lost all its members.
+int accounting_log_get_fq_cmd(std::string& out);
+/// Appends one command in log form, without the members of `ranges`.
+int accounting_log_append_fq_cmd(tlv_ptrs_c& args, std::string& out, const failed_ranges_* ranges,
+                                 int count);
+/// Takes the failed members out of a range argument; CLI_ERROR when none would remain.
+int accounting_log_update_arg(tlv_c* arg, const failed_ranges_* ranges);
+
+extern "C" {
+using config_cmd_done_handler_t = void (*)(const char* record);
+extern config_cmd_done_handler_t config_cmd_done_handler;
+/// Installs the receiver of accounting records; null removes it.
+void set_config_cmd_done_handler(config_cmd_done_handler_t handler);
+
+/// Writes the record of the running command, when it wants one. Returns `result` when no record is
+/// wanted, else 0 for a success and CLI_ERROR for a failure.
+int accounting_log_command(int result, int redirected);
+}
+
+/// The interfaces whose return to their defaults failed or succeeded: at most 256 each, no repeats.
+extern std::vector<uint32_t> g_dyn_failed_if_list;
+extern std::vector<uint32_t> g_dyn_success_if_list;
+int add_to_failed_interface_list(uint32_t ifindex);
+int add_to_success_interface_list(uint32_t ifindex);
