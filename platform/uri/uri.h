@@ -1,0 +1,60 @@
+// The switch's file systems by name. Each local scheme is a directory under the root.
+//
+// A "local path" is one that this process can open: it has the root in front.
+#pragma once
+
+#include "qel/uri.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+static_assert(sizeof(uri_info_t) == 520 && offsetof(uri_info_t, path) == 232);
+
+// Parses "scheme:[//[user[:password]@]server[:port]][/path]", or a bare path, which leaves `scheme`
+// empty and takes the type of `current_scheme` (bootflash in the short form). A path after a scheme
+// always begins with '/'; on a local scheme it has "." and ".." resolved, and may not leave the
+// root. Nothing is cut: a part too long for its field is an error. Returns 0 or a status.
+//
+// The type of a location on this supervisor's bootflash also has URI_BOOTFLASH_LOCAL.
+int qel_xml_parse_uri2(uri_info_t* uri, const char* text, const char* current_scheme);
+int qel_xml_parse_uri(uri_info_t* uri, const char* text);
+
+// Sets the named fields; a null text empties its field. `type` and `vrf` are left alone.
+void qel_uri_info_populate(uri_info_t* uri, const char* scheme, const char* username,
+                           const char* password, const char* authority, const char* server,
+                           int port, const char* path);
+
+// The location as a user types it, without the password.
+std::string uri_to_string(const uri_info_t& uri);
+
+// The name of the scheme with that bit, or null.
+const char* uri_map_get_scheme_from_uri_type(unsigned type);
+
+// The local path of a scheme's root; empty when the scheme or server is not on this supervisor.
+std::string uri_map_targetfs_path_get(const char* scheme, const char* server);
+
+// `path` under `directory`, with ".", ".." and repeated slashes resolved. Nothing when it climbs
+// above the first component of `directory`.
+std::optional<std::string> uri_map_targetfs_path_cat(std::string_view directory,
+                                                     std::string_view path);
+
+// The local path of a location, never outside the root of its scheme. Returns 0 or a status; a
+// path that does not fit `size` is an error.
+int util_cli_targetfs_path_get(const uri_info_t* uri, char* out, size_t size);
+int util_cli_targetfs_path_get(const uri_info_t* uri, std::string& out);
+
+// 0 when this platform can use the scheme: a remote one, or a local one whose directory exists.
+int urifs_scheme_validate(const char* scheme);
+
+// Whether `server` names this supervisor. Returns 0, or a status for an unknown scheme.
+int urifs_server_is_local_get(const char* scheme, const char* server, int* is_local);
+
+// The completions of a partly typed local location, sorted: the text as typed up to its last
+// component, then each entry that begins with that component. Directories end in '/'.
+std::vector<std::string> uriutil_complete(const char* text);
+
+// The part of a path after its last '/'.
+const char* qel_util_get_filename(const char* path);

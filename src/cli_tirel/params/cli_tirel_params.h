@@ -1,0 +1,60 @@
+// Turns a parsed command into the parameter block that handler functions receive.
+#pragma once
+
+#include "qel/params.h"
+
+#include <cstdint>
+#include <memory>
+
+class command_token_data_c;
+class tlv_c;
+class tlv_ptrs_c;
+
+// Names the handler of a command.
+struct eol_node_t {
+    char funcid[48];
+    char lib[24]; // the module; its file is "lib%s.so"
+    uint16_t msg_type;
+    uint32_t flags; // the command's main attribute word
+};
+
+// The handler of the command for which a block was made last.
+extern eol_node_t g_eol_node;
+
+// The shell's own message queue, as given to tamber_parser_set_q.
+extern int qel_zeq_q_handle;
+
+// Makes the block and fills g_eol_node. `line` and `mode` may be null. Null when memory runs out,
+// and, after a message, when the command has more than QEL_MAX_ARGS arguments.
+param_info_cpp_* create_legacy_param(tlv_ptrs_c& args, command_token_data_c& command,
+                                     const char* line, const char* mode);
+
+// Closes the block's transport endpoint and frees it with its arguments. Null is ignored.
+void delete_legacy_param(param_info_cpp_* block);
+
+struct legacy_param_deleter_t {
+    void operator()(param_info_cpp_* block) const { delete_legacy_param(block); }
+};
+using legacy_param_ptr = std::unique_ptr<param_info_cpp_, legacy_param_deleter_t>;
+
+// Sets `no_form` and `mode`, and appends the arguments from index `first` on. Returns 0, or -1
+// when they do not all fit.
+int add_param_args_to_pinfo(tlv_ptrs_c& args, command_token_data_c& command, param_info_cpp_* block,
+                            int first);
+
+void tlv_to_param_arg(param_arg_* arg, tlv_c* tlv);
+
+extern "C" {
+
+// 1 when an interface text holds a list or a range: a ',' or '-' after its first digit.
+int get_cli_is_range(const char* text);
+
+// The interface-type bit of an ifindex; 0 for a type that has none.
+uint64_t get_cliIfMask_from_ifIndex(int ifindex);
+
+// A transport endpoint for a handler; usable when above 0.
+int open_cli_zeq_handle();
+void close_cli_zeq_handle(int handle);
+
+void tamber_parser_set_q(int handle);
+}
