@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr uint32_t qeld_sap = 37;
-
 // Requests.
 enum : uint32_t {
     QELD_GET_INTERFACE_TABLE = 905,

@@ -8,19 +8,14 @@ int g_cli_user_perms = -1;
 int g_cli_auth_type;
 vsan_perms_t g_cli_vsan_perms;
 GetLine* g_cli_tecla_handle;
-char* g_send_to_yelt;
 int qel_internal_q_handle;
-
-char g_cli_user_input[QEL_LINE_SIZE];
 
 char g_cli_current_dir[256];
 char g_cli_current_scheme[32] = "bootflash";
 int g_cli_current_scheme_uri_mask = URI_BOOTFLASH;
 uri_info_t g_cli_current_dir_uri;
 
-int g_cli_execution_mode;
 int g_cli_script_mode;
-int g_cli_redirect_mode;
 int g_cli_paginate_mode = 1;
 int g_cli_promiscuous_mode;
 int g_cli_bootstrap_command_mode;
@@ -28,7 +23,6 @@ int g_cli_execution_filter;
 int g_cli_execution_filter_mode;
 int g_cli_generic_option;
 int g_cli_restore_terminal;
-int g_show_config_in_xml;
 
 int g_cli_debug_flag;
 int g_cli_debug_filter;
@@ -49,7 +43,5 @@ int g_cli_tacacs_authorization;
 int g_cli_author_fallback;
 int g_cli_feature_privilege;
 int g_fast_copy_enabled;
-int g_maintenance_mode;
-int g_yelt_server_disconnect;
 
 param_info_cpp_ g_session_info;

@@ -1,6 +1,7 @@
 // Who the session's user is, where they are, and the options that steer execution.
 #pragma once
 
+#include "cli_private/common/switches.h"
 #include "qel/params.h"
 
 #include <cstdint>
@@ -29,14 +30,8 @@ extern int g_cli_auth_type;
 extern vsan_perms_t g_cli_vsan_perms;
 extern GetLine* g_cli_tecla_handle;
 
-// The management peer that the session works through; from malloc, or null for none.
-extern char* g_send_to_yelt;
-
 // The endpoint for the shell's own requests, 0 when it has none.
 extern int qel_internal_q_handle;
-
-// The line as typed, before aliases and variables.
-extern char g_cli_user_input[QEL_LINE_SIZE];
 
 // The current directory; tirel_chdir moves it.
 extern char g_cli_current_dir[256]; // its path on the switch
@@ -45,9 +40,7 @@ extern int g_cli_current_scheme_uri_mask;
 extern uri_info_t g_cli_current_dir_uri;
 
 // Execution.
-extern int g_cli_execution_mode; // 0 while a user types
-extern int g_cli_script_mode;    // whether g_cli_execution_mode is set
-extern int g_cli_redirect_mode;  // the shell captures the line's output
+extern int g_cli_script_mode; // whether g_cli_execution_mode is set
 extern int g_cli_paginate_mode;
 extern int g_cli_promiscuous_mode;
 extern int g_cli_bootstrap_command_mode; // only bootstrap commands run
@@ -55,7 +48,6 @@ extern int g_cli_execution_filter;       // only commands with one of these attr
 extern int g_cli_execution_filter_mode;
 extern int g_cli_generic_option;   // QEL_OPTION_* bits
 extern int g_cli_restore_terminal; // put the terminal modes back after a handler
-extern int g_show_config_in_xml;
 
 // Debugging.
 extern int g_cli_debug_flag;
@@ -83,8 +75,6 @@ extern int g_cli_tacacs_authorization; // the kinds of command that AAA must aut
 extern int g_cli_author_fallback;
 extern int g_cli_feature_privilege;
 extern int g_fast_copy_enabled;
-extern int g_maintenance_mode;
-extern int g_yelt_server_disconnect; // the session ends because its peer dropped the user
 
 // A block for the shell to fill and hand to tirel_init_session_info.
 extern param_info_cpp_ g_session_info;
