@@ -12,7 +12,7 @@ int g_maintenance_profile_mode;
 int g_maintenance_mode;
 int g_xmlin_mode;
 int g_show_config_in_xml;
-int g_send_to_yelt;
+char* g_send_to_yelt;
 int g_yelt_server_disconnect;
 
 char g_cli_user_input[CLI_MAX_LINE];

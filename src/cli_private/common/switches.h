@@ -23,7 +23,7 @@ extern int g_maintenance_profile_mode; ///< put it in a maintenance profile
 extern int g_maintenance_mode;         ///< the switch is under maintenance
 extern int g_xmlin_mode;               ///< turn it into an XML input document
 extern int g_show_config_in_xml;       ///< configuration is shown as XML
-extern int g_send_to_yelt;             ///< send it to the managing peer
+extern char* g_send_to_yelt;           ///< send it to the peer of this name (from malloc)
 extern int g_yelt_server_disconnect;   ///< that peer has ended the session
 
 // The line in hand.

@@ -1,6 +1,7 @@
 // The modes that a session has entered, from "/exec" at the bottom to the current mode on top.
 #pragma once
 
+#include "cli_private/modes/mode_stack_view.h"
 #include "platform/values/tlv.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ bool mode_is_interface(std::string_view name);
 
 /// Never empty: "/exec" stays at the bottom. While the stack is virtual, and in the verify-only and
 /// profile modes, modes are entered and left without telling anyone.
-class mode_stack_c {
+class mode_stack_c : public mode_stack_view_c {
 public:
     static constexpr uint64_t no_interface_key = ~uint64_t{0};
 
@@ -69,12 +70,14 @@ public:
     bool exit_notifications() const { return m_exit_notifications; }
     void set_exit_notifications(bool on) { m_exit_notifications = on; }
 
-    int get_size() const { return static_cast<int>(m_entries.size()); }
+    int get_size() const final { return static_cast<int>(m_entries.size()); }
     /// Index 0 is the bottom. An entry stays where it is until it is popped.
     mode_fq_c* operator[](int index) const { return m_entries[static_cast<size_t>(index)].get(); }
     /// The entry in whose mode the lookup is working, -1 for the top one.
     int get_current_mode_index() const { return m_current_index; }
-    void set_current_mode_index(int index) { m_current_index = index; }
+    void set_current_mode_index(int index) final { m_current_index = index; }
+    const char* mode_name_at(int index) const final { return (*this)[index]->mode_name.c_str(); }
+    bool is_virtual_base_at(int index) const final { return (*this)[index]->virtual_base; }
 
     // The top entry.
     mode_fq_c* get_top() const { return m_entries.back().get(); }
@@ -95,7 +98,7 @@ public:
     void add_cache_commands(const char* command, const char* comment);
 
     // A virtual section: its lines are collected, and run as one when it is left.
-    bool is_virtual() const { return m_virtual; }
+    bool is_virtual() const final { return m_virtual; }
     void clear_virtual() { m_virtual = false; }
     std::string& virtual_commands() { return m_virtual_commands; }
 
