@@ -29,6 +29,7 @@ enum class tlv_type : uint16_t {
     ipv6_address = 18,
     ipv6_prefix = 19,
     hex = 20,
+    continuation = 21, ///< stands between two arguments where the line was continued
     implied_text = 22,
     bit_flags = 23,
     legacy_text = 24,

@@ -1,4 +1,5 @@
-// The named bits of a command definition: its attributes, its scope word and its tokens' flags.
+// The named bits of a command definition: its attributes and its tokens' flags. Those of its scope
+// word are in platform/aaa/static_role.h.
 #pragma once
 
 #include <bit>
@@ -116,31 +117,3 @@ inline constexpr std::uint32_t no_terminal = 0x10000000; ///< a negated command'
 inline constexpr std::uint32_t keep_tid = 0x20000000;    ///< stamping leaves the given token id
 inline constexpr std::uint32_t dont_sort = 0x40000000;   ///< a multi-range keeps the typed order
 } // namespace token_flag
-
-/// Bits of the scope word (token_data_c::scope): where, and by whom, a command may be used.
-namespace scope_bit {
-inline constexpr std::uint32_t global = 0x1;
-inline constexpr std::uint32_t local = 0x2;
-inline constexpr std::uint32_t default_kvu = 0x4;
-inline constexpr std::uint32_t scope_mask = 0xf;
-
-inline constexpr std::uint32_t permit_admin = 0x10; ///< when no permission is given
-inline constexpr std::uint32_t permit_all = 0x20;
-inline constexpr std::uint32_t admin_only = 0x40;
-inline constexpr std::uint32_t permission_mask = 0xf0;
-inline constexpr std::uint32_t obr_permit = 0x100;
-inline constexpr std::uint32_t obr_deny = 0x200;
-inline constexpr std::uint32_t obr_mask = 0xf00;
-
-inline constexpr std::uint32_t on_active = 0x4000;
-inline constexpr std::uint32_t on_standby = 0x8000;
-inline constexpr std::uint32_t redundancy_mask = on_active | on_standby;
-
-inline constexpr std::uint32_t pp_aware = 0x10000;
-inline constexpr std::uint32_t interface_mode = 0x20000; ///< defined in an interface mode
-
-inline constexpr std::uint32_t outside_session = 0x100000;
-inline constexpr std::uint32_t inside_session = 0x200000;
-inline constexpr std::uint32_t config_profile = 0x400000;
-inline constexpr std::uint32_t awareness_mask = 0xf00000;
-} // namespace scope_bit

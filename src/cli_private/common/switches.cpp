@@ -4,7 +4,6 @@ bool g_cli_context_server;
 int g_cli_sup_state = 1;
 int g_cli_execution_mode;
 int g_cli_redirect_mode;
-int g_cli_role_security_mode;
 
 int g_cli_verify_mode;
 int g_config_profile_mode;

@@ -10,11 +10,10 @@ constexpr size_t CLI_MAX_LINE = 4098;
 extern "C" {
 
 // What kind of process this is.
-extern bool g_cli_context_server;    ///< the CLI server
-extern int g_cli_sup_state;          ///< the supervisor's state; 1 at load: active
-extern int g_cli_execution_mode;     ///< non-zero while lines come from a script, not a user
-extern int g_cli_redirect_mode;      ///< 1 while the shell captures a line's output
-extern int g_cli_role_security_mode; ///< roles are checked
+extern bool g_cli_context_server; ///< the CLI server
+extern int g_cli_sup_state;       ///< the supervisor's state; 1 at load: active
+extern int g_cli_execution_mode;  ///< non-zero while lines come from a script, not a user
+extern int g_cli_redirect_mode;   ///< 1 while the shell captures a line's output
 
 // What the session does with a line.
 extern int g_cli_verify_mode;          ///< only verify it

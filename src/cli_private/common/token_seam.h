@@ -10,7 +10,7 @@ class pnode_c;
 class pnode_ptrs_c;
 class pnode_ref_ptrs_c;
 class tlv_c;
-struct token_data_c;
+class token_data_c;
 
 /// Matches one word against one node; non-zero when the node accepts it. Fills `tlv` when one is
 /// given, and records a refusal's reason with parse_context_c::error. `siblings` are the competing

@@ -1,0 +1,168 @@
+// The nodes of a parse graph.
+//
+// A sequence of words is a chain of `next` links; the members of an optional part, a group or a
+// select hang below it by `sub` links. Every node has one owner, the node whose `next` or `sub`
+// list holds it, so a graph is a tree: what follows the end of a member is what follows its
+// container.
+#pragma once
+
+#include <cstdint>
+
+#include "cli_private/grammar/command_token_data.h"
+
+class pnode_c;
+
+enum class pnode_type_t : std::uint16_t {
+    leaf = 0, ///< a keyword, a placeholder or "<cr>"
+    root = 1,
+    open_bracket = 2, ///< the brackets and braces exist only while a syntax is compiled
+    close_bracket = 3,
+    optional = 4,
+    open_brace = 5,
+    close_brace = 6,
+    group = 7,
+    select = 8,
+    plus = 9, ///< repeats its predecessor
+};
+
+/// Names with a meaning of their own. A container is named "[", "{" or "|", a repetition "+".
+namespace pnode_name {
+inline constexpr char root[] = "_top_";
+inline constexpr char command_end[] = "<cr>";
+inline constexpr char negation[] = "no";
+inline constexpr char readonly[] = "__readonly__";
+} // namespace pnode_name
+
+/// Values of pnode_c::flags.
+namespace pnode_flag {
+inline constexpr std::uint32_t shares_label = 0x1; ///< not the first node bound under its label
+inline constexpr std::uint32_t merged = 0x2;       ///< it absorbed a node of a later command
+} // namespace pnode_flag
+
+/// A list of nodes that it does not own.
+class pnode_ptrs_c : public array<pnode_c*, 0> {
+public:
+    pnode_ptrs_c() = default;
+    pnode_ptrs_c(const pnode_ptrs_c& other) : array() { *this = other; }
+
+    /// Appends the nodes of `other` that this list does not hold yet. It does not clear the list.
+    pnode_ptrs_c& operator=(const pnode_ptrs_c& other);
+
+    /// Appends the node unless it is in the list already. False when memory runs out.
+    bool add(pnode_c* node);
+    /// Appends the node without looking for it first.
+    bool append(pnode_c* node) { return array::add(node); }
+    /// Removes and returns the last node; null when there is none.
+    pnode_c* pop();
+    /// The position of the node; -1 when it is not in the list.
+    int position_of(const pnode_c* node) const;
+
+    void sort_names();
+    /// Sorts by name and keeps one node of each name.
+    void make_unique_names();
+    /// Sorts the newest node first, and removes repeated nodes and null entries.
+    void make_unique_ptrs();
+};
+
+class pnode_c : public malloc_c {
+public:
+    pnode_c(pnode_type_t node_type, const char* node_name);
+    /// Releases the token data, but not the nodes below: see reset() and destroy().
+    ~pnode_c();
+    pnode_c(const pnode_c&) = delete;
+    pnode_c& operator=(const pnode_c&) = delete;
+
+    void set_name(const char* text) { name = text; }
+    void set_type(pnode_type_t node_type) { type = node_type; }
+
+    bool is_leaf() const { return type == pnode_type_t::leaf; }
+    bool is_named(const char* text) const { return name == text; }
+    bool is_keyword() const { return token_type == token_type_t::keyword; }
+    bool is_command_end() const { return token_type == token_type_t::command_end; }
+    bool is_hidden() const { return data && data->hidden; }
+    /// Whether it is a string whose values come from a run-time token.
+    bool is_dynamic_string() const;
+
+    /// The token data as the record of the node's token type, which the caller knows.
+    template <typename record_t>
+    record_t* data_as() const
+    {
+        return static_cast<record_t*>(data);
+    }
+    /// The command that the node ends; null for any other node.
+    command_token_data_c* command() const
+    {
+        return is_command_end() ? data_as<command_token_data_c>() : nullptr;
+    }
+
+    /// Gives the node a token type and one more use of `record`, in place of what it had.
+    void bind(token_type_t new_type, token_data_c* record);
+
+    /// Make `node` a successor, or a member. False when memory runs out.
+    bool add_next(pnode_c* node);
+    bool add_sub(pnode_c* node);
+
+    /// The first node of this node's chain: the one that knows the container.
+    pnode_c* get_left_most_with_parent();
+    /// The container whose member this node's chain is; null at the top level.
+    pnode_c* get_parent();
+    /// The successors of this node, or else of the nearest container that has some; null for none.
+    pnode_ptrs_c* find_next_node_list();
+    /// Adds the leaves that may be typed after this node.
+    void add_adjacent(pnode_ptrs_c* out);
+    /// Adds the leaves below this node that have the name; returns how many it found.
+    int find_name(const char* text, pnode_ptrs_c& out);
+    /// The first of those leaves, or null.
+    pnode_c* find_first(const char* text);
+
+    /// The first successor with the name of `other` whose token data can stand for the other's.
+    pnode_c* find_name_in_next(pnode_c* other);
+    /// For an optional leaf, the first successor that is an optional part beginning with its name.
+    pnode_c* find_optional_name_in_next(pnode_c* other);
+    /// The first successor of that type whose members are built like those of `other`.
+    pnode_c* find_group_in_next(pnode_c* other, pnode_type_t group_type);
+
+    /// Takes over the successors of `other`, sharing common beginnings; what is shared stays below
+    /// `other`, for the caller to delete. While g_merge_in is 0 it removes those paths instead.
+    /// The caller empties merge_path first.
+    void merge(pnode_c& other);
+
+    /// Deletes the graph below this node.
+    void reset();
+    /// Deletes `node` (null allowed) and the graph below it.
+    static void destroy(pnode_c* node);
+
+    /// False when the node is known to be a keyword that cannot begin with the letter of this bit.
+    bool may_begin_with(std::uint32_t letter_bit) const { return (m_initials & letter_bit) != 0; }
+    static std::uint32_t initial_bit(char letter) { return std::uint32_t{1} << (letter & 31); }
+    /// Notes the first letters of the keywords from here down, once their records are final. It
+    /// lets the search pass over a keyword without reading its record.
+    void note_initials();
+
+    /// Orders nodes by age, so that no result depends on an address.
+    std::uint32_t serial() const { return m_serial; }
+
+    pnode_type_t type;
+    bool complete = false; ///< while compiling: a finished construct
+    string_c name;
+    pnode_c* parent = nullptr; ///< set in the first node of a member's chain
+    pnode_c* previous = nullptr;
+    pnode_ptrs_c next;
+    pnode_ptrs_c sub;
+    const char* component_name = nullptr; ///< whose definitions made the node; null when unknown
+    std::uint32_t flags = 0;
+    token_type_t token_type = token_type_t::none;
+    token_data_c* data = nullptr;
+
+private:
+    static constexpr std::uint32_t any_initial = ~std::uint32_t{0};
+
+    std::uint32_t m_initials = any_initial;
+    std::uint32_t m_serial;
+};
+
+/// Whether `a` is an interface token, and `b` a token of another type or for other media.
+bool unmatching_interface_tokens(const pnode_c* a, const pnode_c* b);
+
+/// Negative when leaf `a` accepts fewer words than `b`, and so is the stronger; positive when more.
+int stronger_token(const pnode_c* a, const pnode_c* b);
