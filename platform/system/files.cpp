@@ -1,0 +1,83 @@
+#include "platform/system/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void unique_fd_c::reset(int fd)
+{
+    const int error = errno;
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = fd;
+    errno = error;
+}
+
+bool cli_write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(fd, bytes.data(), bytes.size()));
+        if (written < 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+std::optional<std::string> cli_read_all(int fd)
+{
+    std::string bytes;
+    char block[16384];
+    while (const ssize_t got = TEMP_FAILURE_RETRY(read(fd, block, sizeof block))) {
+        if (got < 0)
+            return std::nullopt;
+        bytes.append(block, got);
+    }
+    return bytes;
+}
+
+std::optional<std::string> cli_read_file(const std::string& path)
+{
+    const unique_fd_c file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file ? cli_read_all(file.get()) : std::nullopt;
+}
+
+bool cli_replace_file(const std::string& path, std::string_view contents, mode_t mode)
+{
+    std::string temporary = path + ".XXXXXX";
+    const unique_fd_c file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
+        return false;
+    if (fchmod(file.get(), mode) != 0 || !cli_write_all(file.get(), contents) ||
+        fsync(file.get()) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    // The rename lasts only once the directory is on disk too.
+    if (const unique_fd_c directory{open(cli_parent_directory(path).c_str(), O_RDONLY | O_CLOEXEC)})
+        fsync(directory.get());
+    return true;
+}
+
+bool cli_make_directories(const std::string& path, mode_t mode)
+{
+    int result = mkdir(path.c_str(), mode);
+    if (result != 0 && errno == ENOENT && cli_make_directories(cli_parent_directory(path)))
+        result = mkdir(path.c_str(), mode);
+    if (result == 0)
+        return chmod(path.c_str(), mode) == 0;
+    struct stat status {};
+    return errno == EEXIST && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string cli_parent_directory(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}

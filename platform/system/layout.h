@@ -1,0 +1,5 @@
+#pragma once
+
+/// Makes the root with a switch's directories, and links its program directory to the
+/// installation's. What is there already stays. False, with errno set, on failure.
+bool cli_lay_out_root();
