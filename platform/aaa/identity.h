@@ -8,8 +8,5 @@
 // The account's name; its number in decimal when the host has none for it.
 std::string aaa_user_name(uid_t uid);
 
-// The owner of the root, under whom the switch's services run.
-uid_t aaa_root_owner();
-
 // The name of this process's user. False when the host knows none; `name` is then the number.
 bool dreft_puid_set(std::string& name);

@@ -33,6 +33,6 @@ std::optional<std::string> dreft_crypt_with_salt(std::string_view clear, uint32_
 // Fills the buffer with unpredictable bytes.
 void dreft_random(void* buffer, size_t size);
 
-// Prints the prompt and reads a line from the terminal (else standard input) without echo.
+// Prints the prompt and reads a line from standard input without echo.
 // Nothing at the end of input or when interrupted.
 std::optional<std::string> dreft_getpass(const char* prompt);

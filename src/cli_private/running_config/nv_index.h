@@ -1,0 +1,38 @@
+// Finds a record among its siblings without looking at them.
+#pragma once
+
+#include <string_view>
+#include <unordered_map>
+
+class nv_keys_c;
+class nv_rec_c;
+
+/// One per database. A record's parent, line and keys must not change while it is in the index.
+class nv_index_c {
+public:
+    /// Whether records are equal by `nv_rollback_cmp_rec_ptr` rather than by `nv_cmp_rec_ptr`.
+    /// Changing it empties the index.
+    void set_order_sensitive(bool on);
+    bool is_order_sensitive() const { return m_order_sensitive; }
+
+    void add(nv_rec_c& rec);
+    void remove(nv_rec_c& rec);
+    void clear();
+
+    /// The newest child of `parent` that a line with these keys equals.
+    nv_rec_c* find(const nv_rec_c* parent, const nv_keys_c& keys) const;
+    /// The child that enters a mode by exactly this line. Null proves nothing: the line may be
+    /// spelt otherwise.
+    nv_rec_c* find_mode(const nv_rec_c* parent, std::string_view line) const;
+
+private:
+    using table_t = std::unordered_multimap<size_t, nv_rec_c*>;
+
+    size_t hash(const nv_rec_c* parent, const nv_keys_c& keys) const;
+    bool equal(const nv_rec_c& rec, const nv_rec_c* parent, const nv_keys_c& keys) const;
+    table_t::iterator entry_of(const nv_rec_c& rec, size_t hash);
+
+    table_t m_by_keys; ///< holds the newest of equal records, which links to the older ones
+    std::unordered_map<size_t, nv_rec_c*> m_by_line;
+    bool m_order_sensitive = false;
+};
