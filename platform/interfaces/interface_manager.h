@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+/// The shared state; a switch that starts afresh starts without it.
+constexpr char im_state_path[] = "/var/run/interfaces.state";
+
 /// The manager's descriptor of an existing interface; 0 is none.
 using im_iod_t = uint32_t;
 

@@ -11,6 +11,7 @@ enum class cli_mem_type_t : uint8_t {
     comp_tag = 4,
     dynamic_range = 5,
     dynamic_token = 6,
+    if_range = 7,
     iib = 8,
     parse_node = 11,
     token_data = 13,

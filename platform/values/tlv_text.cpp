@@ -2,6 +2,7 @@
 
 #include "platform/values/tlv.h"
 
+#include "platform/values/range_text.h"
 #include "platform/values/text.h"
 
 namespace {
@@ -35,10 +36,25 @@ constexpr struct {
     tlv_type type;
     std::string (*render)(const tlv_c&);
 } renderers[] = {
-    {tlv_type::keyword, keyword_text},           {tlv_type::text, plain_text},
-    {tlv_type::implied_text, plain_text},        {tlv_type::legacy_text, plain_text},
-    {tlv_type::integer, decimal_text<int32_t>},  {tlv_type::uinteger, decimal_text<uint32_t>},
-    {tlv_type::longlong, decimal_text<int64_t>}, {tlv_type::vsan, decimal_text<int32_t>},
+    {tlv_type::keyword, keyword_text},
+    {tlv_type::text, plain_text},
+    {tlv_type::implied_text, plain_text},
+    {tlv_type::legacy_text, plain_text},
+    {tlv_type::integer, decimal_text<int32_t>},
+    {tlv_type::uinteger, decimal_text<uint32_t>},
+    {tlv_type::longlong, decimal_text<int64_t>},
+    {tlv_type::vsan, decimal_text<int32_t>},
+    {tlv_type::integer_range, integer_range_text},
+    {tlv_type::integer_list, integer_list_text},
+    {tlv_type::uinteger_range, uinteger_range_text},
+    {tlv_type::hex_range, hex_range_text},
+    {tlv_type::hex_list, hex_list_text},
+    {tlv_type::interface, interface_text},
+    {tlv_type::interface_range, interface_range_text},
+    {tlv_type::interface_name_range, interface_name_range_text},
+    {tlv_type::vsan_range, integer_range_text},
+    {tlv_type::vsan_list, integer_list_text},
+    {tlv_type::bridge_domain_list, integer_list_text},
 };
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+/// The refusal of interfaces that do not exist.
+inline constexpr char intf_invalid_range_message[] = "Invalid range";
+
 /// The argument of a command that is being verified.
 struct pnode_t {
     uint32_t tid = 0;

@@ -1,0 +1,30 @@
+#include "platform/system/syserr.h"
+
+#include "platform/interfaces/interface_manager.h"
+#include "platform/interfaces/verification.h"
+#include "platform/transport/zeq.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr struct {
+    int status;
+    const char* text;
+} status_texts[] = {
+    {0, "success"},
+    {im_error_no_interface, "no such interface"},
+    {im_error_unavailable, "interface state is not available"},
+    {QEL_INTF_PLATFORM_ERROR, "Interface is not supported on this platform"},
+};
+
+} // namespace
+
+const char* syserr2str(int status)
+{
+    for (const auto& known : status_texts)
+        if (known.status == status)
+            return known.text;
+    const int error = status & 0xfff;
+    return status == zeq_error_status(error) ? std::strerror(error) : "unknown error";
+}
