@@ -138,7 +138,7 @@ parse_result_t str_parse_ip(std::string_view text, ipv4_address_t& address)
             continue;
         }
         const int number = address.bytes[octet] * 10 + (text[at] - '0');
-        if (!str_is_digit(text[at]) || number > UINT8_MAX)
+        if (!is_digit(text[at]) || number > UINT8_MAX)
             return parse_result_t::invalid_at(at);
         address.bytes[octet] = static_cast<uint8_t>(number);
         has_digit = true;
@@ -168,7 +168,7 @@ parse_result_t str_parse_ipmask(std::string_view line, ipv4_prefix_t& prefix)
     if (!address.complete())
         return address;
 
-    const size_t mask_start = address.stop + str_span(line.substr(address.stop), str_is_space);
+    const size_t mask_start = address.stop + str_span(line.substr(address.stop), is_space);
     ipv4_address_t mask;
     const parse_result_t result = parse_word(mask_start, mask);
     if (!result.complete())
@@ -199,12 +199,12 @@ parse_result_t str_parse_hostname(std::string_view text)
     for (size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];
         const bool fits = c == '.' ? label > 0 && text[at - 1] != '-'
-                                   : label < max_label && (str_is_letter(c) || str_is_digit(c) ||
+                                   : label < max_label && (is_letter(c) || is_digit(c) ||
                                                            c == '_' || (c == '-' && label > 0));
         if (!fits || at == host_value_t::max_text)
             return parse_result_t::invalid_at(at);
         label = c == '.' ? 0 : label + 1;
-        numeric = numeric && (c == '.' || str_is_digit(c));
+        numeric = numeric && (c == '.' || is_digit(c));
     }
     return numeric || label == 0 || text.back() == '-' ? parse_result_t::beginning_at(text.size())
                                                        : parse_result_t::complete_at(text.size());

@@ -29,7 +29,7 @@ std::string_view password_text(std::string_view rest, int32_t type, bool space_d
 
 bool is_cipher_character(char c)
 {
-    return str_is_letter(c) || str_is_digit(c) ||
+    return is_letter(c) || is_digit(c) ||
            std::string_view("$./+=_-").find(c) != std::string_view::npos;
 }
 
@@ -60,7 +60,7 @@ parse_result_t str_parse_password(std::string_view line, password_syntax_t synta
         return parse_result_t::invalid_at(0);
 
     size_t start = password.type == password_type::none ? 0 : 1;
-    start += str_span(line.substr(start), str_is_space);
+    start += str_span(line.substr(start), is_space);
     const std::string_view rest = line.substr(start);
     const std::string_view text = password_text(rest, password.type, syntax.space_delimited);
     if (text.size() > password_value_t::max_text) {
@@ -79,7 +79,7 @@ parse_result_t str_parse_password(std::string_view line, password_syntax_t synta
     if (password.type == password_type::none)
         password.type = password_type::clear;
     // Nobody could see such a blank, and a hash of it can't be put right later.
-    if (!syntax.reversible && !syntax.space_delimited && str_is_space(text.back()))
+    if (!syntax.reversible && !syntax.space_delimited && is_space(text.back()))
         return parse_result_t::invalid_at(start + str_trim_end(text).size());
     return parse_result_t::complete_at(start);
 }

@@ -1,36 +1,22 @@
 // Character classes and text tests of the command language. None depends on the locale.
 #pragma once
 
+#include "platform/values/text.h"
+
 #include <cstddef>
 #include <string_view>
 
-constexpr bool str_is_space(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-constexpr bool str_is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 constexpr bool str_is_quote(char c)
 {
     return c == '"' || c == '\'';
-}
-constexpr char str_lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-constexpr bool str_is_letter(char c)
-{
-    return str_lower(c) >= 'a' && str_lower(c) <= 'z';
 }
 
 /// The value of a hexadecimal digit of either case; -1 for any other character.
 constexpr int str_hex_digit(char c)
 {
-    if (str_is_digit(c))
+    if (is_digit(c))
         return c - '0';
-    return str_lower(c) >= 'a' && str_lower(c) <= 'f' ? str_lower(c) - 'a' + 10 : -1;
+    return to_lower(c) >= 'a' && to_lower(c) <= 'f' ? to_lower(c) - 'a' + 10 : -1;
 }
 constexpr bool str_is_hex_digit(char c)
 {
@@ -50,13 +36,13 @@ constexpr size_t str_span(std::string_view text, predicate_t belongs)
 /// The text up to its first white space.
 constexpr std::string_view str_first_word(std::string_view text)
 {
-    return text.substr(0, str_span(text, [](char c) { return !str_is_space(c); }));
+    return text.substr(0, str_span(text, [](char c) { return !is_space(c); }));
 }
 
 /// The text without its trailing white space.
 constexpr std::string_view str_trim_end(std::string_view text)
 {
-    while (!text.empty() && str_is_space(text.back()))
+    while (!text.empty() && is_space(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -65,14 +51,9 @@ constexpr std::string_view str_trim_end(std::string_view text)
 constexpr size_t str_agreei(std::string_view a, std::string_view b)
 {
     size_t count = 0;
-    while (count < a.size() && count < b.size() && str_lower(a[count]) == str_lower(b[count]))
+    while (count < a.size() && count < b.size() && to_lower(a[count]) == to_lower(b[count]))
         ++count;
     return count;
-}
-
-constexpr bool str_equali(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && str_agreei(a, b) == a.size();
 }
 
 /// Whether `text` begins with `prefix`, ignoring case: the test behind every abbreviation.
@@ -84,7 +65,7 @@ constexpr bool cli_strnstr(std::string_view prefix, std::string_view text)
 /// The first character that is not white space. Null stays null.
 inline const char* str_eatspaces(const char* text)
 {
-    while (text && str_is_space(*text))
+    while (text && is_space(*text))
         ++text;
     return text;
 }

@@ -64,10 +64,9 @@ struct mac_address_t {
     uint8_t bytes[6]{};
 };
 
-/// The value of `wwn` and `lun`: eight bytes held as two numbers.
+/// The value of `wwn` and `lun`.
 struct storage_id_value_t {
-    uint32_t high = 0;
-    uint32_t low = 0;
+    uint8_t bytes[8]{};
 };
 
 /// The value of `sid`, `nid`, `lid` and `net`.

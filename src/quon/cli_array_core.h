@@ -54,6 +54,11 @@ public:
         m_sort_procedure = register_procedure(reinterpret_cast<procedure_t>(procedure));
     }
     bool is_sorted() const { return m_sort_procedure != 0; }
+    /// Only in the process that set it, and only while the array is sorted.
+    sort_procedure_t sort_procedure() const
+    {
+        return reinterpret_cast<sort_procedure_t>(find_procedure(m_sort_procedure));
+    }
 
 protected:
     explicit array_core_c(int ownership) : m_ownership(ownership) {}
@@ -79,7 +84,7 @@ protected:
     {
         if (m_sort_procedure == 0 || m_count == 0)
             return m_count;
-        const auto compare = reinterpret_cast<sort_procedure_t>(find_procedure(m_sort_procedure));
+        const auto compare = sort_procedure();
         const auto goes_before = [&](T e, const Slot& s) { return compare(e, element_of(s)) < 0; };
         if (!goes_before(added, m_slots[m_count - 1]))
             return m_count;
