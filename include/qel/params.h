@@ -128,6 +128,15 @@ const param_arg_* cmd_paraminfo_find_arg(const param_info_cpp_* block, uint32_t 
 /* Prints a block and its arguments on standard output, for debugging. */
 void print_pinfo(const param_info_cpp_* block);
 
+/* A parameter handle is a copy of a block that outlives it; user libraries are given one. It is a
+ * single heap block, so `free` releases it too. Null without a block or memory. */
+void* cmd_paraminfo_to_rxhandle(const param_info_cpp_* block);
+void cmd_paraminfo_to_rxhandle_free(void* handle);
+
+/* The block within a handle. It has no transport endpoint. */
+const param_info_cpp_* cmd_rxhandle_params(const void* handle);
+const param_arg_* cmd_rxhandle_find_arg(const void* handle, uint32_t tid);
+
 #ifdef __cplusplus
 }
 #endif

@@ -35,6 +35,7 @@ static_assert(sizeof(slot_t) == 12 && std::atomic<uint32_t>::is_always_lock_free
 constexpr uint32_t flag_created = 1;
 constexpr uint32_t flag_switched = 2;
 constexpr uint32_t flag_point_to_point = 4;
+constexpr uint32_t flag_first_extension = 0x100;
 
 class shared_state_c {
 public:
@@ -289,6 +290,17 @@ int pcm_get_pc_for_port(uint32_t ifindex, pcm_membership_t* membership)
     const slot_t* slot = state().find(ifindex);
     membership->port_channel = slot ? slot->port_channel.load() : 0;
     return 0;
+}
+
+bool im_is_extension_set(im_iod_t iod, uint32_t extension)
+{
+    return extension < im_max_extensions && (flags_of(iod) & flag_first_extension << extension);
+}
+
+int im_set_extension(uint32_t ifindex, uint32_t extension, bool on)
+{
+    return extension < im_max_extensions ? set_flag(ifindex, flag_first_extension << extension, on)
+                                         : im_error_unavailable;
 }
 
 int im_create_if(uint32_t ifindex)

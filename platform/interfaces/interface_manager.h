@@ -56,6 +56,12 @@ struct pcm_membership_t {
 };
 int pcm_get_pc_for_port(uint32_t ifindex, pcm_membership_t* membership);
 
+/// A component instance marks the interfaces that it runs on with its extension: the data word of
+/// its registration, which is below `im_max_extensions`.
+constexpr uint32_t im_max_extensions = 24;
+bool im_is_extension_set(im_iod_t iod, uint32_t extension);
+int im_set_extension(uint32_t ifindex, uint32_t extension, bool on);
+
 // For the component that owns the interfaces. A setter creates an interface that is not a port.
 
 int im_create_if(uint32_t ifindex);

@@ -18,6 +18,7 @@ extern FILE* g_cli_lib_debug_fp;
 
 namespace trace_bit {
 constexpr unsigned general = 0x1;
+constexpr unsigned component_wait = 0x4;
 constexpr unsigned parsing = 0x8;
 constexpr unsigned interface_parser = 0x20000;
 constexpr unsigned daemon = 0x100000;

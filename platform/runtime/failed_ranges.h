@@ -38,12 +38,7 @@ void qel_get_failed_ranges(failed_ranges_** records, int* count);
 void qel_add_failed_ranges(const failed_ranges_& record);
 void qel_reset_failed_ranges();
 
-/// The form in which records travel in a reply.
-void cmd_failed_ranges_encode(const failed_ranges_& record, std::string& bytes);
-/// Adds the records in `bytes` to those of the running command; false when they are malformed.
-bool cmd_failed_ranges_decode(std::span<const char> bytes);
-
-/// For the proxy service: puts a record into the reply to a command.
+/// For a service: puts a record into the reply to a command.
 void cmd_failed_ranges_put(msg_c& reply, const failed_ranges_& record);
 /// For the session: adds the records of a reply to those of the running command.
-void cmd_failed_ranges_take(msg_c& reply);
+void cmd_failed_ranges_take(const msg_c& reply);

@@ -2,6 +2,7 @@
 
 #include "platform/interfaces/interface_manager.h"
 #include "platform/interfaces/verification.h"
+#include "platform/runtime/service_records.h"
 #include "platform/transport/zeq.h"
 
 #include <cstring>
@@ -16,6 +17,9 @@ constexpr struct {
     {im_error_no_interface, "no such interface"},
     {im_error_unavailable, "interface state is not available"},
     {QEL_INTF_PLATFORM_ERROR, "Interface is not supported on this platform"},
+    {service_status::not_for_profiles, "a profile cannot hold this command"},
+    {service_status::not_permitted, "permission denied"},
+    {service_status::not_stored, "the command could not be stored in the profile"},
 };
 
 } // namespace

@@ -22,6 +22,7 @@ public:
 
     /// The commands after "|".
     void set_filter_cmd_list(const string_array_c& commands) { m_filter_cmd_list = commands; }
+    string_array_c& get_filter_cmd_list() { return m_filter_cmd_list; }
 
 protected:
     string_array_c m_filter_cmd_list;

@@ -31,6 +31,7 @@ constexpr std::string_view session_id = "_CLI_SESSION_SESSION_ID_FIELD";
 constexpr std::string_view session_privilege = "_CLI_SESSION_PRIVILEGE_FIELD";
 constexpr std::string_view session_username = "_CLI_SESSION_USERNAME_FIELD";
 constexpr std::string_view tag = "_CLI_TAG_FIELD";
+constexpr std::string_view tty_name = "_CLI_TTY_NAME_FIELD";
 } // namespace field
 
 /// Why a component gets a command.

@@ -1,5 +1,9 @@
-// Command authorization before a line runs, and its accounting record afterwards.
+// Command authorization before a line runs, and its accounting record afterwards, which
+// accounting_log_command writes.
 #pragma once
+
+#include "cli_private/common/session_seam.h"
+#include "platform/aaa/authorization.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +15,11 @@ class parse_context_c;
 class tlv_c;
 class tlv_ptrs_c;
 struct failed_ranges_;
+
+/// Asks AAA whether the user may run a line, whose password and hidden arguments the caller has
+/// masked. 0 allows it, and `use_cli_roles` says whether the local roles must agree; -1 denies it,
+/// with a message.
+int qel_cmd_authorize(const char* line, author_type_ type);
 
 /// What the next accounting record is made from. Nothing here is owned: the line handler sets it
 /// and puts the earlier value back before the line's objects go away.
@@ -40,10 +49,6 @@ using config_cmd_done_handler_t = void (*)(const char* record);
 extern config_cmd_done_handler_t config_cmd_done_handler;
 /// Installs the receiver of accounting records; null removes it.
 void set_config_cmd_done_handler(config_cmd_done_handler_t handler);
-
-/// Writes the record of the running command, when it wants one. Returns `result` when no record is
-/// wanted, else 0 for a success and CLI_ERROR for a failure.
-int accounting_log_command(int result, int redirected);
 }
 
 /// The interfaces whose return to their defaults failed or succeeded: at most 256 each, no repeats.

@@ -1,6 +1,7 @@
 // The modes that a session has entered, from "/exec" at the bottom to the current mode on top.
 #pragma once
 
+#include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_stack_view.h"
 #include "platform/values/tlv.h"
 
@@ -16,8 +17,9 @@ class filter_c;
 class iib_cache_c;
 class iib_rec_c;
 class match_c;
-class msg_c;
+class mode_c;
 class parse_context_c;
+struct wrq_lock_t_;
 
 /// A line that is held back until its cached mode is left.
 struct cached_command_c {
@@ -37,12 +39,16 @@ struct mode_fq_c {
     command_token_data_c* entering_command = nullptr;
     /// A virtual section begins at this entry.
     bool virtual_base = false;
+    /// Entering this mode opened the VLAN batch.
+    bool opened_batch = false;
     /// A word that the mode's component gave us, and gets back with every command.
     uint32_t mode_data = 0;
     bool mode_data_set = false;
     /// As the mode was named when it was entered.
     bool is_interface = false;
     cached_command_ptrs_c cached_commands;
+    /// The mode of that name, once it has been looked up.
+    mode_c* mode = nullptr;
 };
 
 /// What a mode change did.
@@ -63,7 +69,10 @@ public:
     mode_stack_c(const mode_stack_c&) = delete;
     mode_stack_c& operator=(const mode_stack_c&) = delete;
 
-    void set_clis(clis_c* server) { m_clis = server; }
+    /// `lock` is this process's handle on the server state's lock, or null.
+    void set_clis(clis_c* server, wrq_lock_t_* lock = nullptr);
+    /// Runs the lines of a VLAN batch when its mode is left.
+    void set_line_runner(vlan_line_runner_t run) { m_run_line = std::move(run); }
     /// The output filter of the current line.
     filter_c* get_filter() const { return m_filter; }
     void set_filter(filter_c* filter) { m_filter = filter; }
@@ -78,6 +87,9 @@ public:
     void set_current_mode_index(int index) final { m_current_index = index; }
     const char* mode_name_at(int index) const final { return (*this)[index]->mode_name.c_str(); }
     bool is_virtual_base_at(int index) const final { return (*this)[index]->virtual_base; }
+
+    /// The mode of an entry; null when the server state has none for it.
+    mode_c* get_mode(int index) const;
 
     // The top entry.
     mode_fq_c* get_top() const { return m_entries.back().get(); }
@@ -122,7 +134,7 @@ public:
     /// A line that leads from "/exec" to the current mode, from malloc; null when there is none.
     char* get_commands() const;
     /// Adds the arguments of every entered mode to a message, outermost first.
-    void add_stack_commands(msg_c& msg) const;
+    void add_stack_commands(tlv_ptrs_c& msg) const;
     /// Enters the modes that the commands of `fq` enter. `context` keeps the last one's arguments.
     void populate_from_fqcmd(const char* fq, parse_context_c& context);
 
@@ -142,8 +154,12 @@ public:
 private:
     bool is_silent() const;
     bool top_has_commands() const;
-    void run_vlan_batch();
+    /// Takes off the top entry, with or without telling those who care.
+    void leave(bool select_history);
+    void leave_silently();
     void announce_leaving();
+    void run_vlan_batch();
+    bool may_change_iib() const;
     /// The real mode behind a name that stands for several; empty when there is none.
     std::string resolve_mode(const char* mode, const char* fq, tlv_ptrs_c* args);
     mode_change_t enter_scheduler(const char* fq, tlv_ptrs_c* args);
@@ -151,7 +167,9 @@ private:
     std::vector<std::unique_ptr<mode_fq_c>> m_entries;
     filter_c* m_filter = nullptr;
     clis_c* m_clis;
+    wrq_lock_t_* m_lock = nullptr;
     match_c& m_matcher;
+    vlan_line_runner_t m_run_line;
     bool m_exit_notifications = true;
     uint64_t m_interface_key = 0;
     iib_cache_c* m_iib_cache = nullptr;

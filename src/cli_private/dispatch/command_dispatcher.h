@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-struct wrq_lock_t_;
+class msg_c;
+class simple_lexer_c;
 
 /// Told of a line that does not parse, with the dispatcher's error context.
 using acfg_callback_t = void (*)(void* context, string_c message, int* status, string_c line);
@@ -51,6 +52,12 @@ public:
                                fixed_string_c* out = nullptr);
     /// Runs a file of the switch from configuration mode on; 1 when every line was accepted.
     int dispatch_file(const char* path, const char* source_name, clis_c* server);
+
+    /// Collects a parsed line of a virtual section, and runs all that were collected when the line
+    /// ends the section.
+    int virtual_mode_handle_command(parse_context_c& context, filter_c* filter,
+                                    command_token_data_c& command, const char* line,
+                                    const char* fq);
 
     // Parsing.
 
@@ -177,7 +184,9 @@ private:
     void prepare_context(parse_context_c& context) const;
     command_token_data_c* parse_afresh(parse_context_c& context, const char* text);
     command_token_data_c* parse_no_form(parse_context_c& context, const char* text);
-    bool parse_output_segments(parse_context_c& context, class lexer_c& lexer);
+    bool parse_output_segments(parse_context_c& context, simple_lexer_c& lexer);
+    bool take_output_segment(parse_context_c& segment, command_token_data_c& command,
+                             const std::string& text, const tlv_ptrs_c& piped_args);
     command_token_data_c* fetch_in_enclosing_modes(parse_context_c& context, const char* start,
                                                    const char* end, bool confined);
     int report_parse_error(parse_context_c& context, const char* text);
@@ -185,16 +194,17 @@ private:
     void report_file_error(int line_number, const char* line);
 
     // Execution.
-    int virtual_mode_handle_command(parse_context_c& context, filter_c* filter,
-                                    command_token_data_c& command, const char* line,
-                                    const char* fq);
     int end_virtual_section(filter_c* filter, const char* return_to);
     bool confirm(parse_context_c& context, command_token_data_c& command);
     int run_script(parse_context_c& context, command_token_data_c& command);
     int send_to_proxy(parse_context_c& context, const char* line, command_token_data_c& command,
                       int reason, filter_c* filter, const std::string& full_name);
-    int report_failure(const char* component, const char* line, int result, msg_c& reply,
-                       filter_c* filter);
+    void report_failure(const std::string& component, const tlv_ptrs_c& args, int result,
+                        const msg_c& reply, filter_c* filter);
+    void follow_reply(parse_context_c& context, const char* line, command_token_data_c& command,
+                      const msg_c& reply, std::string& fq);
+    void keep_mode_data(const msg_c& reply, const command_token_data_c& command);
+    void restore_filter_commands(filter_c* filter);
     mode_change_t reenter_mode(command_token_data_c& command, tlv_ptrs_c& args);
     mode_change_t switch_mode_for_line(const char* line, const char* fq,
                                        command_token_data_c& command, tlv_ptrs_c& args);
@@ -231,6 +241,8 @@ private:
     command_token_data_c* m_found_command = nullptr;
     /// The command that the user has agreed to already, for the length of its line.
     const command_token_data_c* m_confirmed_command = nullptr;
+    /// What follows a ";" on the line, kept safe from the lines that this one runs.
+    const char* m_next_command = nullptr;
     /// Whether the command was found outside configuration mode.
     bool m_exec_mode = false;
     /// 1 when the expanded line holds a password in clear.

@@ -33,6 +33,11 @@ int is_valid_filename(const char* name, int length);
 /// The pipes and the redirection of the line as typed, and the same with secrets masked.
 extern std::string filter_redir_str;
 extern std::string filter_redir_log_str;
+/// Whether one of them has a secret argument.
+extern bool filter_redir_has_secret;
+
+/// Forgets the redirection, the pipe texts and the repetition that a parse has noted.
+void reset_line_output();
 
 /// Opens the target, asking what it must, and with 1 points the standard output at it. Returns 1
 /// when it is open, 0 when the output stays on the terminal, -1 when the command must not run.

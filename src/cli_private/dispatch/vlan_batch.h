@@ -2,6 +2,7 @@
 // semaphore that all shells share: the VLAN changes of two shells never interleave.
 #pragma once
 
+#include <functional>
 #include <semaphore.h>
 #include <string>
 #include <vector>
@@ -19,16 +20,21 @@ extern int g_xml_vlan_ret;
 
 extern std::vector<std::string> vlan_config_commands;
 
+constexpr char CLI_VLAN_MODE[] = "/exec/configure/vlan";
+
 int cli_is_vlan_command_batch();
 /// 0 while lines are being collected, else 1.
 int cli_is_vlan_command_run();
 
 /// Opens a batch, dropping what an earlier one left. Returns 0.
 int cli_process_vlan_config_entry();
-/// Collects a line and returns 0; -1 while the batch runs, when the caller must execute the line.
+/// Collects a line and returns 0; -1 when no batch is collecting, and the caller must execute it.
 int cli_process_vlan_config_command(const char* line);
-/// Runs the lines and closes the batch; -1 when none is open.
-int cli_process_vlan_config_exit();
+/// Runs one line in the VLAN mode and returns its result.
+using vlan_line_runner_t = std::function<int(const char* line)>;
+/// Runs the lines and closes the batch; -1 when none is open. When they cannot run, for want of a
+/// runner or of the semaphore, the user is told.
+int cli_process_vlan_config_exit(const vlan_line_runner_t& run);
 
 /// Waits for the semaphore at most `tries` times; 0 when this process has it, else -1.
 int cli_lock_vlan_exec(int timeout_seconds, int tries);

@@ -1,0 +1,116 @@
+#include "cli_private/dispatch/vlan_batch.h"
+
+#include "cli_private/common/scoped_value.h"
+#include "cli_private/running_config/line_expansion.h"
+#include "platform/log/debug.h"
+#include "platform/system/clock.h"
+#include "platform/values/result_codes.h"
+
+#include <cerrno>
+#include <ctime>
+
+int vlan_config_batch = 0;
+int vlan_config_run = 0;
+sem_t* vlan_mutex = nullptr;
+int g_xml_vlan_ret = 0;
+std::vector<std::string> vlan_config_commands;
+
+namespace {
+
+constexpr int lock_timeout_seconds = 2;
+constexpr int lock_tries = 31;
+
+/// One wait for the semaphore, as long as `seconds` take on the platform's clock.
+int wait_for_lock(int seconds)
+{
+    using namespace std::chrono;
+    const milliseconds real(cli_poll_timeout(cli_clock_now() + std::chrono::seconds(seconds)));
+    const auto end = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()) + real;
+    const timespec deadline{static_cast<time_t>(end / 1s), static_cast<long>((end % 1s).count())};
+    return sem_timedwait(vlan_mutex, &deadline) == 0 ? 0 : errno;
+}
+
+void run_lines(const vlan_line_runner_t& run)
+{
+    const scoped_value_c running(vlan_config_run, 1);
+    CLI_TRACE(trace_bit::general, "Executing...");
+    for (const std::string& line : std::exchange(vlan_config_commands, {})) {
+        CLI_TRACE(trace_bit::general, "%s", cli_first_word(line).c_str());
+        if (const int result = run(line.c_str()))
+            g_xml_vlan_ret = result;
+    }
+    CLI_TRACE(trace_bit::general, "Done");
+}
+
+} // namespace
+
+int cli_is_vlan_command_batch()
+{
+    return vlan_config_batch;
+}
+
+int cli_is_vlan_command_run()
+{
+    return !vlan_config_batch || vlan_config_run;
+}
+
+int cli_process_vlan_config_entry()
+{
+    vlan_config_commands.clear();
+    vlan_config_batch = 1;
+    g_xml_vlan_ret = 0;
+    return 0;
+}
+
+int cli_process_vlan_config_command(const char* line)
+{
+    if (cli_is_vlan_command_run())
+        return -1;
+    CLI_TRACE(trace_bit::general, "saving cmd=%s", cli_first_word(line).c_str());
+    vlan_config_commands.emplace_back(line);
+    return 0;
+}
+
+int cli_process_vlan_config_exit(const vlan_line_runner_t& run)
+{
+    if (!vlan_config_batch)
+        return -1;
+    if (vlan_config_run)
+        return 0;
+
+    if (vlan_config_commands.empty()) {
+        // Nothing to order against other shells.
+    } else if (run && cli_lock_vlan_exec(lock_timeout_seconds, lock_tries) == 0) {
+        run_lines(run);
+        cli_unlock_vlan_exec();
+    } else {
+        std::printf("Failed to run the commands. Please try again later.\n");
+        g_xml_vlan_ret = CLI_ERROR;
+    }
+    vlan_config_batch = 0;
+    return 0;
+}
+
+int cli_lock_vlan_exec(int timeout_seconds, int tries)
+{
+    if (vlan_config_run)
+        return 0;
+    for (; vlan_mutex && tries > 0; --tries) {
+        const int error = wait_for_lock(timeout_seconds);
+        CLI_TRACE(trace_bit::general, "wait for the VLAN lock: %d, %d tries", error, tries);
+        if (error != ETIMEDOUT)
+            return error ? -1 : 0;
+    }
+    return -1;
+}
+
+int cli_unlock_vlan_exec()
+{
+    if (vlan_config_run)
+        return 0;
+    int value = 0;
+    if (!vlan_mutex || sem_getvalue(vlan_mutex, &value) != 0)
+        return -1;
+    CLI_TRACE(trace_bit::general, "VLAN lock value %d", value);
+    return value == 0 ? sem_post(vlan_mutex) : 0;
+}
