@@ -52,6 +52,12 @@ void* cli_malloc(placement where, size_t size, cli_mem_type_t tag);
 /// Frees a block of either memory; null is allowed.
 void cli_free(void* block);
 
+/// Whether the address lies in a segment that this process may not write.
+bool cli_is_read_only(const void* address);
+/// How many of this process's requests a segment has refused. A text that finds no memory just
+/// stays as it was, so whoever fills many compares this before and after.
+unsigned cli_allocation_failures();
+
 /// Base of the classes whose objects can live in a segment. It has no state: an object's memory
 /// follows from its address, and what the object allocates goes to that same memory.
 ///

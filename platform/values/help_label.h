@@ -42,6 +42,7 @@ public:
     pnode_ref_c* step = nullptr; ///< the match step being helped
     /// The mode where the candidates were found, when that is not the current one.
     std::optional<std::string> found_mode;
+    unsigned modes_consulted = 0; ///< besides the current one
 
 private:
     const tlv_ptrs_c* m_args = nullptr;

@@ -18,6 +18,10 @@ int cli_read_commands_file(mode_tree_c& modes, const char* path,
 /// Runs every statement of a file, loaded or not. 0 when all succeeded, else -1.
 int process_file(mode_tree_c& modes, const char* path);
 
+/// Some directives fail without a message. This gives the position and text of the first that did
+/// in the file read last; empty when none did.
+const std::string& cmdfile_silent_failure();
+
 /// Runs one statement; non-zero on success.
 int run_directive(mode_tree_c& modes, parse_tree_c& graph, const char* statement,
                   cmd_data_c& command);

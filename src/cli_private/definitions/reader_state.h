@@ -39,6 +39,10 @@ void cmdfile_error(const char* format, ...) CLI_PRINTF(1, 2);
 /// Silent in the server, and while definitions are listed or converted.
 void cmdfile_warning(const char* format, ...) CLI_PRINTF(1, 2);
 void cli_out_of_shmem_msg();
+/// The errors reported since the process started.
+int cmdfile_error_count();
+/// Sends a finished line to where the errors go.
+void cmdfile_deliver(const std::string& line);
 
 /// Sets the position that errors are reported at; a name that is too long is cut.
 void cmdfile_set_position(std::string_view file, int line);

@@ -93,17 +93,21 @@ private:
 
 } // namespace
 
+std::string_view take_line(std::string_view& text)
+{
+    auto line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(line.size() + 1, text.size()));
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
 void for_each_statement(std::string_view text, std::string_view path,
                         const std::function<void(statement_t&)>& handle)
 {
     statement_cutter_c cutter(path, handle);
-    while (!text.empty()) {
-        auto line = text.substr(0, text.find('\n'));
-        text.remove_prefix(std::min(line.size() + 1, text.size()));
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        cutter.add_line(line);
-    }
+    while (!text.empty())
+        cutter.add_line(take_line(text));
     cutter.end_statement();
 }
 

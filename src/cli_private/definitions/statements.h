@@ -15,6 +15,9 @@ struct statement_t {
     int line = 0;
 };
 
+// Takes the first line off a text, and gives it without its line end.
+std::string_view take_line(std::string_view& text);
+
 // Hands the statements of `text` to `handle`, in order.
 //
 // A statement ends at a ';' outside double quotes, before the next line that is not indented, or at

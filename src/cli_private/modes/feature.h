@@ -34,4 +34,7 @@ public:
 
     /// Adds the features in `store` that are not here yet, each under its stored id.
     void restore_from_rvd(rvd2_handle_t store);
+
+private:
+    int add(const char* name, feature_c*& out, uint32_t id);
 };

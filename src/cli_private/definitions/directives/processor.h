@@ -7,5 +7,5 @@ class tlv_ptrs_c;
 
 // Carries out one statement of a definition file; non-zero means success. `graph` holds the syntax
 // of the command being defined, `command` its attributes, and `args` the words of the statement.
-using directive_processor_t = int(mode_tree_c& modes, parse_tree_c& graph, tlv_ptrs_c& args,
+using directive_processor_t = int(mode_tree_c& modes, parse_tree_c& graph, const tlv_ptrs_c& args,
                                   cmd_data_c& command);
