@@ -15,6 +15,7 @@ struct _cli_data_t {
     pid_t pid;
     zeq_ref_t request = nullptr; ///< null when the sender is this process
     std::string output = {};     ///< printed and not yet sent
+    bool stopped = false;        ///< nobody reads the output any more
 };
 
 using cli_handler_t = int (*)(_cli_data_t* data, void* context);
@@ -61,7 +62,14 @@ std::vector<std::string> cli_registered_cmds();
 
 /// Serves the requests that have come; for a loop that polls `cli_component_g.handle`.
 void cli_serve_pending();
-/// Serves until SIGTERM or SIGINT, registering again whenever the CLI server has restarted.
+/// Serves one request, if it is from the switch's service user.
+void cli_serve(zeq_ref_t request);
+/// Runs a request whose fields are `args`, whoever sent it, and replies.
+void cli_run_request(zeq_ref_t request, const tlv_ptrs_c& args);
+/// Waits a while, at most `timeout`, for a message; it is null when none came. SIGTERM and SIGINT
+/// end this wait and every later one: then the result is false.
+bool cli_wait_for_message(zeq_message_ptr& message, std::optional<cli_duration_t> timeout = {});
+/// Serves until SIGTERM or SIGINT.
 void cli_main_loop();
 
 class command_context_c {
@@ -81,11 +89,16 @@ bool cli_iget_string(const _cli_data_t* data, std::string_view label, const char
                      uint32_t* index);
 bool cli_iget_integer(const _cli_data_t* data, std::string_view label, int32_t* number,
                       uint32_t* index);
+bool cli_get_hex(const _cli_data_t* data, std::string_view label, uint32_t* number);
+/// The line as it was executed; null when the request has none.
+const char* cli_get_command_line(const _cli_data_t* data);
 
 /// Prints to the user who gave the command. Negative once nobody is listening.
 int cli_cmd_printf(_cli_data_t* data, const char* format, ...) CLI_PRINTF(2, 3);
 int cli_cmd_write(_cli_data_t* data, std::string_view text);
 int cli_flush(_cli_data_t* data);
+/// False once the user has stopped the output.
+bool cli_more_output(const _cli_data_t* data);
 /// Prints "% TEXT", makes TEXT the reply's error text, and gives CLI_ERROR for the handler to
 /// return.
 int cli_cmd_error(_cli_data_t* data, const char* format, ...) CLI_PRINTF(2, 3);

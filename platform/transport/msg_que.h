@@ -25,12 +25,14 @@ public:
     zeq_sap_t get_sap() const { return zeq_sap_get(m_handle); }
 
     /// Sends a command; with `wants_reply`, `cli_receive` will get the reply.
-    int send(zeq_sap_t sap, const char* handler, int reason, const msg_c& msg, bool wants_reply);
+    int send(zeq_sap_t sap, const char* handler, int reason, msg_c& msg, bool wants_reply);
     /// Waits for the reply to the oldest command, writing the output ahead of it to standard
     /// output. `msg` gives the time-out and becomes the reply. The result is the handler's, or
     /// CLI_BATCH_ACKNOWLEDGED, CLI_ERROR_MSG_QUE (the component died), CLI_ERROR_TIMEOUT or
     /// CLI_ERROR_INTERRUPTED.
     int cli_receive(msg_c& msg, const char* handler);
+    /// The same, with the output going to `print`.
+    int receive(msg_c& msg, const std::function<void(std::string_view)>& print);
     /// Runs a batch with this process's own handlers; one TLV per command acknowledges it.
     static int process_batched_msg(const tlv_ptrs_c& batch, tlv_ptrs_c& acknowledgements);
 
@@ -42,6 +44,7 @@ private:
     zeq_handle_t m_handle = -1;
     unsigned m_depth = 0;
     std::vector<uint32_t> m_awaited;
+    bool m_abandoned = false;
 };
 
 /// 0 while the component has not registered, -1 when it has no access point.

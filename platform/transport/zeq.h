@@ -10,7 +10,8 @@
 //   ETIMEDOUT     nothing came in time            EBADMSG     a message was cut or malformed
 //   EMSGSIZE      the payload is too long         ENOBUFS     the peer has stopped reading
 //
-// The transport belongs to one thread of its process.
+// Threads that use the transport hold the process lock, which it releases while it waits; only one
+// of them may wait on a handle.
 
 #include "platform/system/clock.h"
 

@@ -1,0 +1,83 @@
+#include "platform/transport/connection.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zeq {
+
+connection_c::connection_c(uint64_t id, unique_fd_c socket) : m_id(id), m_socket(std::move(socket))
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+        m_uid = peer.uid;
+        m_pid = peer.pid;
+    }
+}
+
+int connection_c::write(const frame_head_t& head, const void* payload)
+{
+    m_output.append(zeq_bytes(head));
+    if (head.length > 0)
+        m_output.append(static_cast<const char*>(payload), head.length);
+    return flush();
+}
+
+int connection_c::flush()
+{
+    constexpr size_t kept_capacity = 16384;
+    while (backlog() > 0) {
+        const ssize_t sent = send(fd(), m_output.data() + m_written, backlog(), MSG_NOSIGNAL);
+        if (sent >= 0)
+            m_written += sent;
+        else if (errno == EAGAIN)
+            break;
+        else if (errno != EINTR)
+            return ECONNRESET;
+    }
+    if (m_written >= backlog())
+        m_output.erase(0, std::exchange(m_written, 0));
+    if (m_output.empty() && m_output.capacity() > kept_capacity)
+        m_output.shrink_to_fit();
+    return 0;
+}
+
+int connection_c::read(std::vector<zeq_message_ptr>& messages)
+{
+    char block[65536];
+    const ssize_t got = TEMP_FAILURE_RETRY(recv(fd(), block, sizeof block, 0));
+    if (got < 0 && errno == EAGAIN)
+        return EAGAIN;
+    if (got <= 0)
+        return m_input.empty() ? ECONNRESET : EBADMSG;
+
+    std::string_view bytes(block, got);
+    if (!m_input.empty())
+        bytes = m_input.append(bytes);
+    const int error = take_frames(bytes, messages);
+    if (bytes.size() != m_input.size() || bytes.data() != m_input.data())
+        std::string(bytes).swap(m_input);
+    return error;
+}
+
+int connection_c::take_frames(std::string_view& bytes, std::vector<zeq_message_ptr>& messages) const
+{
+    frame_head_t head{};
+    while (bytes.size() >= sizeof head) {
+        std::memcpy(&head, bytes.data(), sizeof head);
+        if (head.length > ZEQ_MAX_PAYLOAD || head.kind < frame_kind::request ||
+            head.kind > frame_kind::response_with_more)
+            return EBADMSG;
+        if (bytes.size() - sizeof head < head.length)
+            break;
+        messages.emplace_back(new zeq_message_t{
+            head, std::string(bytes.substr(sizeof head, head.length)), 0, m_id, m_uid, m_pid});
+        bytes.remove_prefix(sizeof head + head.length);
+    }
+    return 0;
+}
+
+} // namespace zeq

@@ -1,0 +1,67 @@
+#pragma once
+
+// Messages as frames on one stream socket. Only platform/transport uses this.
+
+#include "platform/system/files.h"
+#include "platform/transport/zeq.h"
+
+#include <deque>
+#include <vector>
+
+namespace zeq {
+
+enum class frame_kind : uint32_t { request = 1, response = 2, response_with_more = 3 };
+
+struct frame_head_t {
+    uint32_t length; ///< of the payload that follows
+    frame_kind kind;
+    uint32_t opcode;
+    uint32_t token;
+};
+static_assert(sizeof(frame_head_t) == 16);
+
+} // namespace zeq
+
+struct zeq_message_t {
+    zeq::frame_head_t head{};
+    std::string payload = {};
+    int status = 0;
+    uint64_t connection = 0; ///< the way back
+    uid_t uid = static_cast<uid_t>(-1);
+    pid_t pid = 0;
+};
+
+namespace zeq {
+
+/// Never waits: what the socket does not take at once is kept for `flush`. An int result is 0, or
+/// the error that has ended the connection.
+class connection_c {
+public:
+    connection_c(uint64_t id, unique_fd_c socket);
+
+    uint64_t id() const { return m_id; }
+    int fd() const { return m_socket.get(); }
+    size_t backlog() const { return m_output.size() - m_written; }
+
+    int write(const frame_head_t& head, const void* payload);
+    int flush();
+    /// Reads once and appends the messages that are then whole; EAGAIN when nothing had come.
+    int read(std::vector<zeq_message_ptr>& messages);
+
+    zeq_sap_t destination = 0;        ///< 0 when the peer made the connection
+    std::deque<frame_head_t> awaited; ///< our requests that it has yet to answer
+    bool watched_for_room = false;
+
+private:
+    int take_frames(std::string_view& bytes, std::vector<zeq_message_ptr>& messages) const;
+
+    uint64_t m_id;
+    unique_fd_c m_socket;
+    uid_t m_uid = static_cast<uid_t>(-1);
+    pid_t m_pid = 0;
+    std::string m_input; ///< the beginning of a frame
+    std::string m_output;
+    size_t m_written = 0;
+};
+
+} // namespace zeq
