@@ -12,15 +12,10 @@ int32_t typed_type(std::string_view line, bool helping)
     return line.size() > 1 || helping ? word[0] - '0' : password_type::none;
 }
 
-bool is_encrypted(int32_t type)
+std::string_view password_text(std::string_view rest, int32_t type, password_syntax_t syntax)
 {
-    return type != password_type::none && type != password_type::clear;
-}
-
-std::string_view password_text(std::string_view rest, int32_t type, bool space_delimited)
-{
-    if (!space_delimited)
-        return is_encrypted(type) ? str_trim_end(rest) : rest;
+    if (!syntax.space_delimited)
+        return syntax.reversible || password_is_encrypted(type) ? str_trim_end(rest) : rest;
     if (rest.empty() || !str_is_quote(rest[0]))
         return str_first_word(rest);
     const size_t closing = rest.find(rest[0], 1);
@@ -56,13 +51,13 @@ parse_result_t str_parse_password(std::string_view line, password_syntax_t synta
     password = {};
     password.reversible = syntax.reversible;
     password.type = typed_type(line, syntax.helping);
-    if (password.type == (syntax.reversible ? password_type::md5 : password_type::des3))
+    if (!password_type_fits(password.type, syntax.reversible))
         return parse_result_t::invalid_at(0);
 
     size_t start = password.type == password_type::none ? 0 : 1;
     start += str_span(line.substr(start), is_space);
     const std::string_view rest = line.substr(start);
-    const std::string_view text = password_text(rest, password.type, syntax.space_delimited);
+    const std::string_view text = password_text(rest, password.type, syntax);
     if (text.size() > password_value_t::max_text) {
         password.too_long = 1;
         return parse_result_t::invalid_at(start + password_value_t::max_text);
@@ -79,7 +74,7 @@ parse_result_t str_parse_password(std::string_view line, password_syntax_t synta
     if (password.type == password_type::none)
         password.type = password_type::clear;
     // Nobody could see such a blank, and a hash of it can't be put right later.
-    if (!syntax.reversible && !syntax.space_delimited && is_space(text.back()))
+    if (!syntax.space_delimited && is_space(text.back()))
         return parse_result_t::invalid_at(start + str_trim_end(text).size());
     return parse_result_t::complete_at(start);
 }

@@ -25,6 +25,9 @@ struct ipv4_address_t {
     }
 };
 
+/// The value of `fcid`, which is laid out like an IPv4 address. Its first byte is mostly zero.
+using fcid_value_t = ipv4_address_t;
+
 /// The value of `ipprefix` and `ipmaskorlen`.
 struct ipv4_prefix_t {
     ipv4_address_t address;

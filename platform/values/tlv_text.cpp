@@ -4,6 +4,7 @@
 
 #include "platform/values/range_text.h"
 #include "platform/values/text.h"
+#include "platform/values/token_text.h"
 
 namespace {
 
@@ -44,6 +45,29 @@ constexpr struct {
     {tlv_type::uinteger, decimal_text<uint32_t>},
     {tlv_type::longlong, decimal_text<int64_t>},
     {tlv_type::vsan, decimal_text<int32_t>},
+    {tlv_type::bridge_domain, decimal_text<int32_t>},
+    {tlv_type::hex, hex_text},
+    {tlv_type::time, time_text},
+    {tlv_type::floating, float_text},
+    {tlv_type::asn, asn_text},
+    {tlv_type::binary, octets_text},
+    {tlv_type::password, password_text},
+    {tlv_type::uri, uri_text},
+    {tlv_type::ipv4_address, ipv4_address_text},
+    {tlv_type::ipv4_prefix, ipv4_prefix_text},
+    {tlv_type::mask_or_length, ipv4_prefix_text},
+    {tlv_type::ipv6_address, ipv6_address_text},
+    {tlv_type::ipv6_prefix, ipv6_prefix_text},
+    {tlv_type::name_or_address, host_text},
+    {tlv_type::ethernet, mac_address_text},
+    {tlv_type::fcid, fcid_text},
+    {tlv_type::wwn, wwn_text},
+    {tlv_type::lun, lun_text},
+    {tlv_type::sid, system_id_text},
+    {tlv_type::nid, system_id_text},
+    {tlv_type::lid, system_id_text},
+    {tlv_type::net, system_id_text},
+    {tlv_type::community, community_text},
     {tlv_type::integer_range, integer_range_text},
     {tlv_type::integer_list, integer_list_text},
     {tlv_type::uinteger_range, uinteger_range_text},

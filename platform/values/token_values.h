@@ -15,6 +15,17 @@ constexpr int32_t md5 = 5;  ///< one-way
 constexpr int32_t type7 = 7;
 } // namespace password_type
 
+constexpr bool password_is_encrypted(int32_t type)
+{
+    return type != password_type::none && type != password_type::clear;
+}
+
+/// A hash can't stand for a password that has to be read back, nor a cipher for one that must not.
+constexpr bool password_type_fits(int32_t type, bool reversible)
+{
+    return type != (reversible ? password_type::md5 : password_type::des3);
+}
+
 /// The value of `password`.
 struct password_value_t {
     static constexpr size_t max_text = 256;
