@@ -17,6 +17,9 @@ int qel_tamber_exec_cmd(const char* line);
 const char* qel_tamber_get_prompt();
 }
 
+/// Exports the id of a VRF (null: the session's) for the programs that commands start.
+int clic_vrf_name_to_id_to_env(const char* vrf);
+
 /// Writes the accounting record of the command just run; gives the result its caller is to use.
 int accounting_log_command(int result, int redirected);
 

@@ -22,6 +22,12 @@ inline bool is_global_command(const command_token_data_c& command)
     return command.mode_name == mode_path::global;
 }
 
+/// The index of the component whose definitions hold the command; 0 for none.
+inline int component_index_of(const command_token_data_c& command)
+{
+    return static_cast<int>(static_cast<unsigned>(command.command_index) >> 16);
+}
+
 inline bool is_exec_mode(std::string_view mode)
 {
     return mode == mode_path::exec || mode == "/exec/";

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class command_token_data_c;
 class tlv_ptrs_c;
+struct cmd_destination_t;
 struct cmd_mode_data_t;
 struct cmd_txh_t;
 struct interface_table_entry_;
@@ -15,6 +17,13 @@ extern "C" {
 extern const char* g_cmd_showfunc_name;
 extern const char* g_cmd_showfunclib_name;
 }
+
+/// A function of the module `library`, which then stays open, or with "" of the process. Null when
+/// there is none; for a module that is said.
+void* find_named_function(const std::string& function, const std::string& library);
+
+/// The function of a "dynamic-sap" handler: chooses where the command in `handle` goes.
+using cli_destination_function_t = void (*)(cmd_destination_t* destination, void* handle);
 
 /// Sends a command to its access point: in `slot`, or with 0 in every slot when the command has a
 /// slot token. `leaving_mode` tells the handler that the mode which the command entered is being
@@ -49,7 +58,7 @@ bool check_command_arguments(tlv_ptrs_c& args, command_token_data_c& command, co
 int dl_runtime_cmd_arg_check(param_info_cpp_* block, command_token_data_c& command,
                              char** error_text);
 /// 0 when every interface that must exist on that condition does; else says which, and gives -1.
-int verify_cond_must_exist_interfaces(tlv_ptrs_c& args, int handle);
+int verify_cond_must_exist_interfaces(tlv_ptrs_c& args, int no_form);
 interface_table_entry_* find_ite(uint64_t mask);
 
 /// Tells the handler of `command` (may be null) that the mode it entered is being left, and does

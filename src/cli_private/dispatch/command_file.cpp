@@ -1,0 +1,96 @@
+// Runs a file of configuration commands.
+#include "cli_private/dispatch/command_dispatcher.h"
+
+#include "cli_private/common/scoped_value.h"
+#include "cli_private/modes/mode_names.h"
+#include "platform/runtime/fq.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/system/wrq.h"
+#include "platform/values/result_codes.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+constexpr size_t long_file = 8000;
+constexpr int progress_interval = 71;
+constexpr int progress_width = 43;
+
+/// The lines that entered a mode below configuration mode, joined by ":".
+std::string mode_text_of(std::string_view fq)
+{
+    if (fq.starts_with(CLI_FQ_CONFIG_ROOT))
+        fq.remove_prefix(sizeof CLI_FQ_CONFIG_ROOT - 1);
+    if (fq.starts_with(CLI_FQ_SEPARATOR))
+        fq.remove_prefix(1);
+    std::string text(fq);
+    std::ranges::replace(text, CLI_FQ_SEPARATOR, ':');
+    return text;
+}
+
+/// Takes the next line off `rest`.
+std::string take_line(std::string_view& rest)
+{
+    std::string line(rest.substr(0, rest.find('\n')));
+    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return line;
+}
+
+} // namespace
+
+void command_dispatcher_c::report_file_error(int line_number, const char* line)
+{
+    error_print("%s(%d):", m_error_text.empty() ? "Invalid command" : m_error_text.c_str(),
+                line_number);
+    // Unless a user reads this, it goes to a log, and the line may hold a secret.
+    if (!m_interactive)
+        return;
+    if (*get_mode_fq_cmd())
+        error_print(" %s\n", mode_text_of(get_mode_fq_cmd()).c_str());
+    error_print(" %s\n", line);
+}
+
+int command_dispatcher_c::dispatch_file(const char* path, const char* source_name, clis_c* server)
+{
+    const std::optional<std::string> contents = cli_read_file(cli_host_path(path));
+    if (!contents) {
+        if (errno != ENOENT)
+            cli_debug_history("log: Startup configuration not present");
+        return 0;
+    }
+    init(server);
+    set_config_mode();
+    m_source_name = source_name ? source_name : "";
+
+    const bool shows_progress = m_interactive && contents->size() > long_file;
+    bool accepted = true;
+    {
+        const scoped_value_c not_typed(m_typed_input, 0);
+        std::string_view rest = *contents;
+        std::string line;
+        for (int number = 1; !rest.empty() && line != "end"; ++number) {
+            if (shows_progress && number % progress_interval == 0)
+                std::fprintf(stderr, "\rsending line [%d]", number);
+            line = take_line(rest);
+            const int result = handle_command(line.c_str(), nullptr, nullptr);
+            accepted = accepted && result >= 0;
+            if (result == CLI_ERROR_INTERRUPTED)
+                break;
+            if (result < 0)
+                report_file_error(number, line.c_str());
+            wrq_sched_may_yield();
+        }
+        // The last line may have asked for a continuation that never came.
+        if (!m_pending.empty() && handle_command("", nullptr, nullptr) < 0)
+            accepted = false;
+    }
+
+    if (shows_progress)
+        std::fprintf(stderr, "\r%*s\n", progress_width, "");
+    pop_to(mode_path::configure);
+    return accepted;
+}

@@ -1,0 +1,271 @@
+#include "cli_private/dispatch/redirection.h"
+
+#include "cli_private/dispatch/output_pipes.h"
+#include "cli_tirel/params/cli_tirel_params.h"
+#include "platform/aaa/role_check.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/system/syserr.h"
+#include "platform/uri/remote_copy.h"
+#include "platform/uri/uri.h"
+#include "platform/values/text.h"
+#include "qel/handler.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+int redirection = 0;
+int redirection_append = 0;
+int has_redirection = 0;
+param_info_cpp_* pinfo_redirection = nullptr;
+uri_info_t* uri_info_p = nullptr;
+std::string redirection_path;
+int fd_redir = 0;
+int saved_stdout = -1;
+bool invoke_uri_copy = false;
+int g_cli_zipped_redirection = 0;
+std::string filter_redir_str;
+std::string filter_redir_log_str;
+bool filter_redir_has_secret = false;
+
+namespace {
+
+enum setup_t : int { refused = -1, stays_on_terminal = 0, opened = 1 };
+
+constexpr char default_file_name[] = "cmd_output";
+constexpr int max_answer = 285;
+constexpr std::string_view local_schemes[] = {"volatile", "bootflash", "usb1", "usb2", "slot0"};
+
+constexpr struct {
+    uint32_t scheme;
+    int (*put)(const uri_copy_request_t&);
+    const char* name_in_message;
+    const char* before_path;
+} remote_schemes[] = {
+    {URI_TFTP, uri_copy_tftp_put, "tftp://", ""},
+    {URI_FTP, uri_copy_ftp_put, "ftp:", "/"},
+    {URI_SCP, uri_copy_scp_put, "scp:", "/"},
+    {URI_SFTP, uri_copy_sftp_put, "sftp:", "/"},
+};
+
+/// The target among the redirection's arguments, with the VRF that follows it.
+uri_info_t* find_target()
+{
+    uri_info_t* uri = nullptr;
+    for (int i = 0; pinfo_redirection && i < pinfo_redirection->arg_count; ++i) {
+        const param_arg_& arg = *pinfo_redirection->args[i];
+        if (!uri && arg.type == QEL_ARG_URI && arg.value && arg.length >= sizeof *uri)
+            uri = static_cast<uri_info_t*>(arg.value);
+        else if (uri && arg.type == QEL_ARG_STRING && arg.value)
+            set_text_field(uri->vrf, static_cast<const char*>(arg.value));
+    }
+    return uri;
+}
+
+/// Nothing when the user gives up.
+std::optional<std::string> ask_for_file_name()
+{
+    for (;;) {
+        const std::unique_ptr<char, void (*)(void*)> answer(
+            cli_ask("Enter output filename:", default_file_name), std::free);
+        if (!answer || !*answer)
+            return default_file_name;
+        if (!is_valid_filename(answer.get(), max_answer)) {
+            std::printf("Invalid filename\n");
+            continue;
+        }
+        const std::string name(answer.get(), std::strcspn(answer.get(), " "));
+        if (name != answer.get() &&
+            !cli_can_i(text_format("Confirm filename[%s] (yes/no)?", name.c_str()).c_str(), true))
+            return std::nullopt;
+        return name.empty() ? default_file_name : name;
+    }
+}
+
+bool complete_path(uri_info_t& uri)
+{
+    const std::optional<std::string> name = ask_for_file_name();
+    if (!name)
+        return false;
+    const std::string path = std::string(*uri.path ? uri.path : "/") + *name;
+    if (path.size() >= sizeof uri.path) {
+        std::printf("Error: Redirection URI path too long\n");
+        return false;
+    }
+    set_text_field(uri.path, path);
+    return true;
+}
+
+/// Sets redirection_path and invoke_uri_copy; false, after a message, when the target is refused.
+bool locate(const uri_info_t& uri)
+{
+    invoke_uri_copy = std::ranges::count(local_schemes, uri.scheme) == 0;
+    if (invoke_uri_copy) {
+        redirection_path = cli_host_path(
+            text_format("/volatile/%s_%d", qel_util_get_filename(uri.path), getppid()));
+        return true;
+    }
+    if (!role_user_has_write_perm()) {
+        std::printf("Permission denied: Cannot write to a file.\n");
+        return false;
+    }
+    const int status = util_cli_targetfs_path_get(&uri, redirection_path);
+    if (status != 0)
+        std::printf("Error: %s\n", syserr2str(status));
+    return status == 0;
+}
+
+bool give_to_user(int file)
+{
+    const passwd* user = getpwuid(geteuid());
+    return fchown(file, geteuid(), user ? user->pw_gid : getegid()) == 0;
+}
+
+unique_fd_c open_file()
+{
+    const std::string shown = cli_switch_path(redirection_path);
+    // A temporary file has a name that anyone can foresee, in a directory where anyone can write.
+    const int flags = invoke_uri_copy ? O_NOFOLLOW : redirection_append ? O_APPEND : 0;
+    unique_fd_c file(open(redirection_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags,
+                          invoke_uri_copy ? 0600 : 0666));
+    if (!file) {
+        std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
+    } else if (!give_to_user(file.get())) {
+        std::printf("Cannot change the ownership of file: %s\n", shown.c_str());
+        file.reset();
+    } else if (!(flags & O_APPEND) && ftruncate(file.get(), 0) != 0 && errno != EINVAL) {
+        std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
+        file.reset();
+    }
+    return file;
+}
+
+int duplicate(int descriptor)
+{
+    return fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+}
+
+} // namespace
+
+void cli_set_zipped_redirection(int on)
+{
+    g_cli_zipped_redirection = on;
+}
+
+int is_valid_filename(const char* name, int length)
+{
+    if (!name || length < 1)
+        return 0;
+    const std::string_view text(name, strnlen(name, static_cast<size_t>(length)));
+    return !text.starts_with("../") && text.find("/../") == text.npos;
+}
+
+void reset_line_output()
+{
+    if (pinfo_redirection) {
+        close_redirection(false);
+        delete_legacy_param(std::exchange(pinfo_redirection, nullptr));
+    }
+    uri_info_p = nullptr;
+    redirection = redirection_append = g_cli_loop_it = 0;
+    redirection_path.clear();
+    filter_redir_str.clear();
+    filter_redir_log_str.clear();
+    filter_redir_has_secret = false;
+}
+
+int m_setup_redirection(unsigned redirect_stdout)
+{
+    if (has_redirection)
+        return opened;
+    uri_info_p = find_target();
+    if (!uri_info_p)
+        return stays_on_terminal;
+    const bool names_file = *qel_util_get_filename(uri_info_p->path) != '\0';
+    if ((!names_file && !complete_path(*uri_info_p)) || !locate(*uri_info_p))
+        return refused;
+    if (!redirection_append && names_file && access(redirection_path.c_str(), F_OK) == 0 &&
+        !cli_can_i("Warning: There is already a file existing with this name. Do you want to "
+                   "overwrite (yes/no)?",
+                   false))
+        return refused;
+
+    const unique_fd_c file = open_file();
+    fd_redir = file ? std::max(duplicate(file.get()), 0) : 0;
+    if (fd_redir == 0)
+        return stays_on_terminal;
+    has_redirection = 1;
+    if (redirect_stdout == 1) {
+        std::fflush(stdout);
+        saved_stdout = duplicate(STDOUT_FILENO);
+        if (saved_stdout >= 0)
+            dup2(fd_redir, STDOUT_FILENO);
+    }
+    return opened;
+}
+
+void close_redirection(bool deliver)
+{
+    if (!std::exchange(has_redirection, 0))
+        return;
+    if (saved_stdout >= 0) {
+        std::fflush(stdout);
+        std::clearerr(stdout); // a full device must not silence the terminal
+        dup2(saved_stdout, STDOUT_FILENO);
+        close(std::exchange(saved_stdout, -1));
+    }
+    close(std::exchange(fd_redir, 0));
+    if (!std::exchange(invoke_uri_copy, false))
+        return;
+    if (deliver)
+        qel_redirection_handle();
+    unlink(redirection_path.c_str());
+}
+
+void qel_redirection_handle()
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        qel_redirection_handle_forked();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    if (child < 0)
+        std::printf("redirection fork failed\n");
+    while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+void qel_redirection_handle_forked()
+{
+    const uri_info_t& uri = *uri_info_p;
+    const auto remote = std::ranges::find_if(
+        remote_schemes, [&](const auto& row) { return row.scheme == uri.type; });
+    if (remote == std::end(remote_schemes)) {
+        std::printf("Error: output cannot be redirected to %s:\n", uri.scheme);
+        return;
+    }
+
+    const param_info_cpp_* session = pinfo_redirection;
+    uri_copy_request_t request;
+    request.host = qel_interactive_hostname_populate(session, "Enter hostname:", uri);
+    if (uri.type != URI_TFTP)
+        request.user = qel_interactive_username_populate(session, "Enter username:", uri);
+    request.vrf = !*uri.vrf && session->current_uri && *session->current_uri->vrf
+                      ? session->current_uri->vrf
+                      : qel_interactive_vrf_populate(session, "", uri);
+    request.password = uri.password;
+    request.port = uri.port;
+    request.local_file = redirection_path;
+    request.remote_path = uri.path;
+    if (remote->put(request) != 0)
+        std::printf("Error: failed to copy to %s%s%s%s\n", remote->name_in_message,
+                    request.host.c_str(), remote->before_path, uri.path);
+}
