@@ -18,11 +18,12 @@ typedef int qel_handler_t(param_info_cpp_* block);
 /* Add this to a result to have no accounting record written. It is taken out again. */
 enum { QEL_RESULT_NO_ACCOUNTING = 8 };
 
-/* Asks a yes/no question: 1 for "y" or "yes" in any case, and for an empty question. A session
- * without a user takes the default. */
+/* Asks a yes/no question: 1 for "y" or "yes" in any case, and for an empty question. A script is
+ * not asked: it means what it says, and the answer is yes. */
 int cli_can_i(const char* question, int default_no);
 
-/* Asks for up to 200 characters. The caller frees the answer; null for an empty question. */
+/* Asks for up to 200 characters; a script gets the default. The caller frees the answer. Null for
+ * an empty question. */
 char* cli_ask(const char* question, const char* default_answer);
 
 /* The line editor's size, or 80 by 24 without one. */

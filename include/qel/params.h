@@ -36,7 +36,7 @@ enum {
     QEL_ARG_HEX_LIST = 0x40100080,
 
     QEL_ARG_INTERFACE = 0x40200001,       /* the first word is the ifindex */
-    QEL_ARG_INTERFACE_RANGE = 0x40200002, /* see qel/verify.h */
+    QEL_ARG_INTERFACE_RANGE = 0x40200002, /* qel_intf_range_t_ */
     QEL_ARG_WWN = 0x40300002,
     QEL_ARG_LUN = 0x40300004,
     QEL_ARG_VSAN = 0x40400001,

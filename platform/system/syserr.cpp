@@ -30,5 +30,6 @@ const char* syserr2str(int status)
         if (known.status == status)
             return known.text;
     const int error = status & 0xfff;
-    return status == zeq_error_status(error) ? std::strerror(error) : "unknown error";
+    const bool from_errno = status == zeq_error_status(error) || status == syserr_status(error);
+    return from_errno ? std::strerror(error) : "unknown error";
 }

@@ -1,5 +1,11 @@
 // The texts of the platform's status codes.
 #pragma once
 
-/// Never null. A transport status gives the text of its error number.
+/// The status of a platform service that failed with a system error number.
+constexpr int syserr_status(int error)
+{
+    return 0x40550000 | (error & 0xfff);
+}
+
+/// Never null. A status made from an error number gives that number's text.
 extern "C" const char* syserr2str(int status);

@@ -5,14 +5,12 @@
 
 struct param_info_cpp_;
 
-enum class input_kind_t { text = 0, yes_no = 2 };
-
 struct user_input_request_t {
     const char* prompt = "";
     const char* default_answer = "";
-    size_t limit = 0; // characters of the answer that are kept
-    input_kind_t kind = input_kind_t::text;
-    const param_info_cpp_* session = nullptr; // in script mode the default is taken unasked
+    const char* script_answer = nullptr;      // taken unasked in script mode; null: the default
+    size_t limit = 0;                         // characters of the answer that are kept
+    const param_info_cpp_* session = nullptr; // says whether it is in script mode
 };
 
 // Asks, and stores the answer in `answer`, which holds `limit` characters and the terminator. An

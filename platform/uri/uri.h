@@ -36,8 +36,11 @@ const char* uri_map_get_scheme_from_uri_type(unsigned type);
 // The local path of a scheme's root; empty when the scheme or server is not on this supervisor.
 std::string uri_map_targetfs_path_get(const char* scheme, const char* server);
 
-// `path` under `directory`, with ".", ".." and repeated slashes resolved. Nothing when it climbs
-// above the first component of `directory`.
+// The same as a path of the switch; null for a scheme that is no file system.
+const char* uri_map_scheme_directory(const char* scheme);
+
+// `path` under `directory`, with ".", ".." and repeated slashes resolved and a final slash kept;
+// the top itself is empty. Nothing when it climbs above the top.
 std::optional<std::string> uri_map_targetfs_path_cat(std::string_view directory,
                                                      std::string_view path);
 

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 // Requests.
 enum : uint32_t {
@@ -35,6 +38,25 @@ enum : uint32_t {
     ZEQ_OPC_QEL_CFG_CMD_DONE = 943, // qeld_config_done_t
 };
 
+// In the order in which a session subscribes to them.
+constexpr uint32_t qeld_notifications[] = {
+    INTERFACE_TABLE_UPDATE,
+    ZEQ_OPC_QEL_UNDEBUG_ALL,
+    QEL_STATE_CHANGE_UPDATE,
+    CLOCK_SET_TIMEZONE_NOTIF,
+    ACTIVE_CONFIG_EQUALS_SAVED,
+    ALIAS_UPDATE,
+    PLUG_IN_STUB_RESOLVED,
+    ZEQ_OPC_SYSMGR_ALL_SCOPES_STARTED,
+    AAA_QEL_AUTHOR_NOTIFY,
+    ZEQ_OPC_FMGR_USER_DISCONNECT,
+    ZEQ_OPC_QEL_ABS_TIMEOUT,
+    ZEQ_OPC_QEL_LOGOUT_WARNING,
+    ZEQ_OPC_DRIVER_RESET,
+    ZEQ_OPC_MMODE_CHANGED_NORMAL_MODE,
+    ZEQ_OPC_MMODE_CHANGED_MAINTENANCE_MODE,
+};
+
 // What a store or fetch request is about.
 enum class qeld_item_t : uint32_t {
     store_alias = 1,
@@ -44,7 +66,7 @@ enum class qeld_item_t : uint32_t {
     store_privilege = 5,
     fetch_privilege = 6,
     store_setting = 7,
-    raise_event = 9,
+    raise_event = 9, // an opcode, then the notification's payload
 };
 
 // Begins every store and fetch request.
@@ -157,3 +179,22 @@ struct qeld_policy_reply_t {
     uint32_t status;
     uint32_t blocked;
 };
+
+// Takes a record off the front of received bytes; nothing when they are too few.
+template <typename Record>
+std::optional<Record> qeld_take(std::string_view& bytes)
+{
+    if (bytes.size() < sizeof(Record))
+        return std::nullopt;
+    Record record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    bytes.remove_prefix(sizeof record);
+    return record;
+}
+
+// Whether a received text field ends within its size.
+template <size_t Size>
+bool qeld_is_terminated(const char (&field)[Size])
+{
+    return std::memchr(field, '\0', Size) != nullptr;
+}

@@ -59,6 +59,7 @@ int tirel_launch_process(tirel_process_t* process, pid_t pgid, int input, int ou
                          const int to_close[2], int error_output, int foreground);
 
 // The terminal.
+void tirel_give_terminal(pid_t pgid);
 int tirel_set_process_group(pid_t pid, pid_t pgid, int foreground, const char* label);
 void tirel_put_job_in_foreground(tirel_job_t* job, int resume);
 void tirel_put_job_in_background(tirel_job_t* job, int resume);

@@ -1,6 +1,7 @@
 // Turns a parsed command into the parameter block that handler functions receive.
 #pragma once
 
+#include "cli_private/common/attributes.h"
 #include "qel/params.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct eol_node_t {
     char lib[24]; // the module; its file is "lib%s.so"
     uint16_t msg_type;
     uint32_t flags; // the command's main attribute word
+
+    bool has(attribute which) const { return (flags & attribute_set_t::mask(which)) != 0; }
 };
 
 // The handler of the command for which a block was made last.

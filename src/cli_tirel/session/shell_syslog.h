@@ -1,6 +1,10 @@
 // The shell's own syslog messages.
 #pragma once
 
+#include "platform/log/syslog.h"
+
+extern syslog_facility_t syslog_fac_LOG_QELD;
+
 enum {
     QELD_SYSLOG_CONFIG_I,          // user, session id
     QELD_SYSLOG_EOL_ERR,           // function, library, signal

@@ -1,0 +1,102 @@
+#include "platform/system/syserr.h"
+#include "platform/uri/uri.h"
+#include "platform/values/text.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether symbolic links lead `path` out of `root`.
+bool leads_outside(const std::string& path, const std::string& root)
+{
+    std::error_code error;
+    const fs::path real_root = fs::weakly_canonical(root, error);
+    const fs::path real = fs::weakly_canonical(path, error);
+    if (error)
+        return error != std::errc::permission_denied; // opening it will fail with the true reason
+    // What is still a link here leads nowhere yet, and creating the file would follow it.
+    return fs::is_symlink(real, error) ||
+           std::ranges::mismatch(real_root, real).in1 != real_root.end();
+}
+
+} // namespace
+
+std::optional<std::string> uri_map_targetfs_path_cat(std::string_view directory,
+                                                     std::string_view path)
+{
+    std::string joined;
+    for (const std::string_view part : {directory, path}) {
+        for (const std::string_view component : text_split(part, "/")) {
+            if (component == "..") {
+                if (joined.empty())
+                    return std::nullopt;
+                joined.resize(joined.rfind('/'));
+            } else if (component != ".") {
+                joined.append("/").append(component);
+            }
+        }
+    }
+    if (path.ends_with('/'))
+        joined += '/';
+    return joined;
+}
+
+int util_cli_targetfs_path_get(const uri_info_t* uri, std::string& out)
+{
+    const std::string root = uri_map_targetfs_path_get(uri->scheme, uri->server);
+    if (root.empty())
+        return syserr_status(ENODEV);
+    const auto path = uri_map_targetfs_path_cat("", get_text_field(uri->path));
+    if (!path || leads_outside(root + *path, root))
+        return syserr_status(EACCES);
+    out = root + *path;
+    return 0;
+}
+
+int util_cli_targetfs_path_get(const uri_info_t* uri, char* out, size_t size)
+{
+    std::string path;
+    if (const int status = util_cli_targetfs_path_get(uri, path))
+        return status;
+    if (path.size() >= size)
+        return syserr_status(ENAMETOOLONG);
+    std::memcpy(out, path.c_str(), path.size() + 1);
+    return 0;
+}
+
+std::vector<std::string> uriutil_complete(const char* text)
+{
+    const std::string_view typed = text;
+    const size_t slash = typed.rfind('/');
+    const std::string head(typed.substr(0, (slash != typed.npos ? slash : typed.find(':')) + 1));
+    const std::string_view prefix = typed.substr(head.size());
+
+    uri_info_t uri;
+    std::string directory;
+    const bool typing_server = head.ends_with("://");
+    if (typing_server || qel_xml_parse_uri(&uri, head.c_str()) != 0 ||
+        util_cli_targetfs_path_get(&uri, directory) != 0)
+        return {};
+
+    std::vector<std::string> completions;
+    std::error_code error;
+    for (fs::directory_iterator entry(directory, error), end; entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename();
+        const bool hidden = name.starts_with('.') && prefix.empty();
+        std::error_code ignored;
+        if (name.starts_with(prefix) && !hidden)
+            completions.push_back(head + name + (entry->is_directory(ignored) ? "/" : ""));
+    }
+    std::ranges::sort(completions);
+    return completions;
+}
+
+const char* qel_util_get_filename(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
