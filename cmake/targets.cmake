@@ -13,6 +13,9 @@ function(qel_add_subdirectories parent)
     endforeach()
 endfunction()
 
+# All that a running switch needs: every program and module, and no test.
+add_custom_target(switch)
+
 # qel_program(NAME [SOURCES files...] [LIBRARIES targets...]): bin/NAME, by default from all the
 # sources of the current folder.
 function(qel_program name)
@@ -22,6 +25,7 @@ function(qel_program name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    add_dependencies(switch ${name})
     install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
@@ -41,5 +45,6 @@ function(qel_module name)
     endif()
     add_library(${name} MODULE ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+    add_dependencies(switch ${name})
     install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()

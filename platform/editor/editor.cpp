@@ -263,6 +263,14 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     return state.buffer.c_str();
 }
 
+void gl_change_prompt(GetLine* editor, const char* prompt)
+{
+    if (!editor)
+        return;
+    state_of(editor).prompt = prompt;
+    gl_replace_prompt(editor, prompt);
+}
+
 bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action)
 {
     if (!editor)

@@ -75,6 +75,9 @@ void gl_destroy(GetLine* editor);
 /// gl_return_status says why. The text is valid until the next call.
 const char* gl_read_line(GetLine* editor, const char* prompt);
 
+/// Gives the line that is being read another prompt.
+void gl_change_prompt(GetLine* editor, const char* prompt);
+
 enum class gl_key_result_t {
     keep_editing, ///< the action printed nothing
     redraw,       ///< the action printed whole lines: show the prompt and the line again

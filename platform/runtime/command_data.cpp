@@ -15,7 +15,14 @@ bool step_past(bool found, uint32_t* index)
     return found;
 }
 
+int (*more_output)(const char* text) = nullptr;
+
 } // namespace
+
+void cli_set_more_output(int (*print)(const char* text))
+{
+    more_output = print;
+}
 
 bool cli_is_set(const _cli_data_t* data, std::string_view label)
 {
@@ -68,7 +75,9 @@ int cli_cmd_write(_cli_data_t* data, std::string_view text)
 {
     if (data->stopped)
         return -1;
-    if (!data->request)
+    if (!data->request && more_output)
+        data->stopped = !more_output(std::string(text).c_str());
+    else if (!data->request)
         data->stopped = std::fwrite(text.data(), 1, text.size(), stdout) != text.size();
     else if (data->output.append(text).size() >= OUTPUT_PIECE)
         cli_flush(data);

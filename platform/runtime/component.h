@@ -93,6 +93,10 @@ bool cli_get_hex(const _cli_data_t* data, std::string_view label, uint32_t* numb
 /// The line as it was executed; null when the request has none.
 const char* cli_get_command_line(const _cli_data_t* data);
 
+/// Gives the runtime the function that prints the text of this process's own commands, and says
+/// whether that worked.
+void cli_set_more_output(int (*print)(const char* text));
+
 /// Prints to the user who gave the command. Negative once nobody is listening.
 int cli_cmd_printf(_cli_data_t* data, const char* format, ...) CLI_PRINTF(2, 3);
 int cli_cmd_write(_cli_data_t* data, std::string_view text);

@@ -44,3 +44,8 @@ bool if_modflash_available()
 {
     return cli_setting_flag("has_modflash", true);
 }
+
+int pdb_get_chassis_family()
+{
+    return static_cast<int>(cli_setting_number("chassis_family", 3));
+}

@@ -14,6 +14,9 @@ uint32_t sysmgr_kvu_get();
 /// default.
 bool cli_is_platform_tarn();
 
+/// The chassis family, 0 when it is unknown: "chassis_family", 3 by default.
+int pdb_get_chassis_family();
+
 /// File systems that are not on every switch: "has_slot0", "has_slot1", "has_usb" and
 /// "has_modflash", all true by default.
 bool if_platform_has_slot0();

@@ -25,6 +25,8 @@ constexpr struct {
     {"/volatile", EVERYONES},
     {"/tmp", EVERYONES},
     {"/rd/fifo", EVERYONES},
+    {"/userdata", EVERYONES},
+    {"/var/lock", EVERYONES},
     {"/var/log", OWNERS},
     {"/var/store", 0700},
     {"/var/run/zeq/open", EVERYONES},

@@ -4,6 +4,7 @@
 #include "platform/transport/endpoint.h"
 
 #include <pthread.h>
+#include <sys/socket.h>
 
 using zeq::endpoint_c;
 using zeq::frame_head_t;
@@ -82,6 +83,14 @@ zeq_sap_t zeq_sap_get(zeq_handle_t handle)
 bool zeq_sap_is_bound(zeq_sap_t sap)
 {
     return zeq::connect_to(sap) || errno == EAGAIN;
+}
+
+pid_t zeq_sap_owner(zeq_sap_t sap)
+{
+    const unique_fd_c socket = zeq::connect_to(sap);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : -1;
 }
 
 int zeq_send(zeq_handle_t handle, zeq_sap_t destination, uint32_t opcode, const void* payload,

@@ -62,6 +62,8 @@ void zeq_unbind(zeq_handle_t handle);
 zeq_sap_t zeq_sap_get(zeq_handle_t handle);
 /// True when a process listens at the access point.
 bool zeq_sap_is_bound(zeq_sap_t sap);
+/// That process, or -1.
+pid_t zeq_sap_owner(zeq_sap_t sap);
 
 /// With `sent`, a request: `*sent` receives a reference that holds its token. Without, the message
 /// expects no reply.

@@ -115,6 +115,7 @@ public:
     std::string& virtual_commands() { return m_virtual_commands; }
 
     // Interface information. Without a cache every block is null; only the server changes blocks.
+    iib_cache_c* get_iib_cache() const { return m_iib_cache; }
     void set_iib_cache(iib_cache_c* cache) { m_iib_cache = cache; }
     uint64_t& interface_key() { return m_interface_key; }
     iib_rec_c* get_iib(const char* ifname);

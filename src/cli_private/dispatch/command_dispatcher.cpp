@@ -3,6 +3,7 @@
 
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
+#include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/dispatch/line_scope.h"
 #include "cli_private/grammar/command_search.h"
 #include "cli_private/grammar/parse_context.h"
@@ -108,9 +109,13 @@ void command_dispatcher_c::print_caret(const char* line, const char* position, c
         return error_print("%s in \"%s\"\n", text, cli_first_word(line).c_str());
 
     // A caret can use the line on the screen only when it is the very line that was parsed.
-    const bool behind_prompt = m_typed_input && !std::strchr(line, '\n');
+    const std::string_view screen =
+        g_cli_screen_line && !cli_is_alias_expanded() ? g_cli_screen_line : line;
+    std::string in_front;
+    if (m_typed_input && !m_prompt.empty() && !std::strchr(line, '\n') && screen.ends_with(line))
+        (in_front = m_prompt) += screen.substr(0, screen.size() - std::strlen(line));
     string_c message;
-    cli_get_error2(message, behind_prompt ? m_prompt.c_str() : "", line, position, text);
+    cli_get_error2(message, in_front.c_str(), line, position, text);
     error_print("%s\n", message.c_str());
 }
 
@@ -182,7 +187,7 @@ void command_dispatcher_c::send_cached()
     restore_filter_commands(filter);
 
     for (const cached_command_c& cached : commands) {
-        parse_context_c context(m_clis->get_dns_lookup(), m_typed_input, false);
+        parse_context_c context(m_resolves_names && m_clis->get_dns_lookup(), m_typed_input, false);
         command_token_data_c* command = parse_afresh(context, cached.command.c_str());
         if (!command) {
             cli_debug_history("log: Error sending cached command (%s)",

@@ -154,6 +154,8 @@ public:
     const std::string& get_source_name() const { return m_source_name; }
     void set_privilege(int level) { m_privilege = level; }
     int get_privilege() const { return m_privilege; }
+    /// Off: no host name is looked up, whatever the server's setting.
+    void set_name_resolution(bool on) { m_resolves_names = on; }
     void set_root(bool root) { m_root = root; }
     /// The callback is used only while the context is set too.
     void set_acfg_callback(acfg_callback_t callback) { m_acfg_callback = callback; }
@@ -173,6 +175,7 @@ public:
     std::string& get_comment() { return m_comment; }
     /// Whether the line goes on in the next one.
     bool has_pending_text() const { return !m_pending.empty(); }
+    const std::string& get_pending_text() const { return m_pending; }
 
 private:
     friend class line_handler_c;
@@ -225,6 +228,7 @@ private:
     bool m_collected_send = false;
     bool m_mode_hold = false;
     bool m_root = false;
+    bool m_resolves_names = true;
     int m_privilege = 15;
     int m_timeout = 0;
     std::string m_source_name;

@@ -243,6 +243,8 @@ bool command_dispatcher_c::take_output_segment(parse_context_c& segment,
 
     for (const char* label : {"|", ">>", ">"})
         segment.del_label(label);
+    if (!cli_protect_pipe_patterns(segment))
+        return false;
     cli_expand_command_line(words, segment);
     std::string piped;
     cli_expand_command_line_log(piped, piped_args, true);

@@ -49,6 +49,8 @@ extern int g_colorize;
 extern int g_cli_do_logging; ///< leaving configuration mode goes to the syslog
 /// The status character of the running line in the session's trace ring, or null.
 extern char* g_cli_history_status;
+/// What stands behind the prompt, "" for a line that nobody typed; null: the line being parsed.
+extern const char* g_cli_screen_line;
 
 // While a file is loaded without being executed: "switchport mode" implies "switchport".
 extern bool g_try_switchport;

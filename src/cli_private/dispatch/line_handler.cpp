@@ -19,7 +19,8 @@ int command_dispatcher_c::handle_command(const char* line, filter_c* filter, fix
 line_handler_c::line_handler_c(command_dispatcher_c& dispatcher, const char* line, filter_c* filter)
     : m_dispatcher(dispatcher), m_stack(dispatcher.m_mode_stack), m_line(line), m_filter(filter),
       m_scope(dispatcher, filter),
-      m_context(dispatcher.m_clis->get_dns_lookup(), dispatcher.m_typed_input, false),
+      m_context(dispatcher.m_resolves_names && dispatcher.m_clis->get_dns_lookup(),
+                dispatcher.m_typed_input, false),
       m_began_in_exec(m_stack.is_in(mode_path::exec)), m_text(line)
 {
 }

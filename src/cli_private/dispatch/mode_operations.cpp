@@ -171,7 +171,7 @@ mode_change_t command_dispatcher_c::reenter_mode(command_token_data_c& command, 
     const line_scope_c scope(*this, m_mode_stack.get_filter());
     const std::string fq = m_mode_stack.get_fq();
     const char* line = cli_fq_get_command(fq.c_str());
-    parse_context_c context(m_clis->get_dns_lookup(), m_typed_input, false);
+    parse_context_c context(m_resolves_names && m_clis->get_dns_lookup(), m_typed_input, false);
     command_token_data_c* entering = parse_afresh(context, line);
     if (!entering) {
         cli_debug_history("par: Couldn't parse command: %s", cli_first_word(line).c_str());

@@ -7,6 +7,7 @@
 #include "platform/system/root.h"
 #include "platform/values/string.h"
 #include "platform/values/text.h"
+#include "platform/values/tlv.h"
 #include "qel/handler.h"
 
 #include <filesystem>
@@ -108,6 +109,19 @@ constexpr struct {
 };
 
 } // namespace
+
+bool cli_protect_pipe_patterns(tlv_ptrs_c& args)
+{
+    for (tlv_c* arg : args) {
+        if (arg->type != tlv_type::implied_text)
+            continue;
+        std::string words = "--";
+        if (!append_word(words, arg->text()))
+            return false;
+        arg->set_text(arg->label_view(), arg->text(), arg->type, words);
+    }
+    return true;
+}
 
 bool cli_translate_pipe(const char* command, const char* segment, string_array_c& list)
 {

@@ -5,6 +5,11 @@
 #pragma once
 
 class string_array_c;
+class tlv_ptrs_c;
+
+/// Has each grep expression among a pipe's arguments expand to "--" and one word, so that it can be
+/// taken neither for an option nor for a file.
+bool cli_protect_pipe_patterns(tlv_ptrs_c& args);
 
 /// Appends the commands of any pipe. `command` is the text of the command whose output is piped,
 /// `segment` begins with the pipe word.

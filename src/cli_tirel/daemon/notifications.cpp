@@ -202,6 +202,12 @@ int tirel_update_this_session(zeq_ref_t message)
     return 0;
 }
 
+void tirel_apply_author_methods(const aaa_author_config_t& config)
+{
+    for (uint32_t i = 0; i < config.count; ++i)
+        apply_authorization_method(config.methods[i]);
+}
+
 int cli_authorization_update(zeq_ref_t message)
 {
     // No payload at all means no methods; a broken one must not switch authorization off.
@@ -209,8 +215,8 @@ int cli_authorization_update(zeq_ref_t message)
     if (config ? config->count > aaa_author_config_t::max_methods : zeq_payload_size(message) != 0)
         return 0;
     g_cli_tacacs_authorization = 0;
-    for (uint32_t i = 0; config && i < config->count; ++i)
-        apply_authorization_method(config->methods[i]);
+    if (config)
+        tirel_apply_author_methods(*config);
     return 0;
 }
 

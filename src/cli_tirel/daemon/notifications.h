@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+struct aaa_author_config_t;
 struct plugin_record_t;
 
 // The status of standard input when the absolute time-out was last set.
@@ -30,6 +31,9 @@ int tirel_update_this_session(zeq_ref_t message);
 int cli_authorization_update(zeq_ref_t message);
 int cli_fmgr_user_disconnect_handler(zeq_ref_t message);
 int qel_handle_all_scopes_started(zeq_ref_t message);
+
+// Applies the methods, in order, to the authorization that is in force.
+void tirel_apply_author_methods(const aaa_author_config_t& config);
 
 // The kinds of session update. Null is ignored.
 int tirel_update_alias(const qeld_alias_change_t* change);

@@ -1,0 +1,96 @@
+#include "platform/system/config_lock.h"
+
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/values/string.h"
+#include "platform/values/text.h"
+
+#include <ctime>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr mode_t anyone_may_write = 0666;
+
+std::map<std::string, unique_fd_c>& held_locks()
+{
+    static std::map<std::string, unique_fd_c> locks;
+    return locks;
+}
+
+std::string lock_path(std::string_view file)
+{
+    const std::string_view name = file.substr(file.rfind('/') + 1);
+    return cli_host_path(CLI_LOCK_DIR) + '/' + std::string(name) + ".lock";
+}
+
+unique_fd_c open_lock_file(const std::string& path)
+{
+    // In a directory that all may write, another user's file can only be opened without O_CREAT.
+    constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
+    if (unique_fd_c existing{open(path.c_str(), flags)})
+        return existing;
+    if (access(cli_parent_directory(path).c_str(), F_OK) != 0)
+        cli_make_directories(cli_parent_directory(path), S_ISVTX | ACCESSPERMS);
+    unique_fd_c created(open(path.c_str(), flags | O_CREAT, anyone_may_write));
+    if (created)
+        fchmod(created.get(), anyone_may_write);
+    return created;
+}
+
+bool write_holder(int fd, const char* owner)
+{
+    const std::time_t now = std::time(nullptr);
+    char time_text[32];
+    return ftruncate(fd, 0) == 0 &&
+           cli_write_all(fd, text_format("%s\n%s", owner, ctime_r(&now, time_text)));
+}
+
+} // namespace
+
+unique_fd_c cli_open_lock_file(const char* name)
+{
+    return open_lock_file(lock_path(name));
+}
+
+int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,
+                         fixed_string_c& since)
+{
+    if (cli_holds_config_file_lock(file))
+        return 1;
+    holder = "?";
+    since = "?";
+    const std::string path = lock_path(file);
+    unique_fd_c lock = open_lock_file(path);
+    if (!lock)
+        return 0;
+
+    struct flock whole_file {};
+    whole_file.l_type = F_WRLCK;
+    if (fcntl(lock.get(), F_SETLK, &whole_file) != 0) {
+        const std::string record = cli_read_all(lock.get()).value_or("");
+        if (const auto lines = text_split(record, "\n"); lines.size() == 2) {
+            holder = lines[0];
+            since = lines[1];
+        }
+        return 0;
+    }
+    if (!write_holder(lock.get(), owner))
+        return 0;
+    held_locks()[path] = std::move(lock);
+    return 1;
+}
+
+int cli_unlock_config_file(const char* file)
+{
+    return static_cast<int>(held_locks().erase(lock_path(file)));
+}
+
+bool cli_holds_config_file_lock(const char* file)
+{
+    return held_locks().contains(lock_path(file));
+}

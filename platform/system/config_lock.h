@@ -1,0 +1,21 @@
+// Locks on configuration files, between the processes of one switch. A lock ends with its holder
+// and is not inherited by a child.
+#pragma once
+
+#include "platform/system/files.h"
+
+class fixed_string_c;
+
+/// Every user's shell must be able to create files here.
+constexpr char CLI_LOCK_DIR[] = "/var/lock";
+
+/// Opens, and if need be creates, a file of that directory that every user can write.
+unique_fd_c cli_open_lock_file(const char* name);
+
+/// Locks the base name of `file` for `owner`; 1 also when this process holds it already. On 0 the
+/// two texts say who holds it and since when.
+int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,
+                         fixed_string_c& since);
+/// 0 when this process does not hold the lock.
+int cli_unlock_config_file(const char* file);
+bool cli_holds_config_file_lock(const char* file);

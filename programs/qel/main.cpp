@@ -1,0 +1,193 @@
+// The switch's shell: a thin host for libcli_tparser.
+#include "cli_private/common/text_util.h"
+#include "platform/runtime/control_c.h"
+#include "platform/system/root.h"
+#include "platform/values/result_codes.h"
+#include "programs/qel/remote_command.h"
+#include "programs/qel/terminal.h"
+#include "qel/params.h"
+
+#include <cerrno>
+
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int exit_usage = 2;
+
+constexpr char usage[] = R"(Usage: qel [OPTION...]
+
+Opens the switch's shell. With -c, -f or piped input it runs the lines without prompts or paging,
+goes on after a line that fails, and exits with 0 only when every line succeeded.
+
+  -c LINE         run a line; may be repeated
+  -f FILE         run the lines of a file of the host
+  -o BITS         session options: 1 no configuration notices, 2 system session,
+                  32 refuse commands silently
+  --line-card     run as a line card's shell, without the server and the shell daemon
+  --private-tree  the same, with parse trees that no other shell shares
+  -h, --help      show this text
+
+As an output filter:
+  -x XPATH                     select from XML
+  -J                           turn XML into JSON
+  -S HOST VRF PASSWORD COMMAND run a command on a host; PASSWORD is fd:N or none
+)";
+
+struct options_t {
+    std::vector<const char*> lines;
+    const char* file = nullptr;
+    int session_options = 0;
+    session_kind_t kind = session_kind_t::supervisor;
+};
+
+[[noreturn]] void refuse_usage()
+{
+    std::fputs(usage, stderr);
+    std::exit(exit_usage);
+}
+
+/// Hands the rest of the arguments to one of the installation's programs.
+[[noreturn]] void become_filter(const char* program, char** arguments)
+{
+    std::string path = cli_install_dir() + "/bin/" + program;
+    arguments[0] = path.data();
+    execv(path.c_str(), arguments);
+    std::fprintf(stderr, "qel: %s: %s\n", program, std::strerror(errno));
+    std::exit(EXIT_FAILURE);
+}
+
+/// These forms start no session, and take their arguments as they are.
+void run_if_filter(int argc, char** argv)
+{
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "-x")
+        become_filter("qel-xpath", argv + 1);
+    if (first == "-J")
+        become_filter("qel-json", argv + 1);
+    if (first == "-S" && argc != 6)
+        refuse_usage();
+    if (first == "-S")
+        std::exit(run_remote_command(argv[2], argv[3], argv[4], argv[5]));
+}
+
+options_t parse_options(int argc, char** argv)
+{
+    constexpr option long_options[] = {{"help", no_argument, nullptr, 'h'},
+                                       {"line-card", no_argument, nullptr, 'L'},
+                                       {"private-tree", no_argument, nullptr, 'P'},
+                                       {}};
+    options_t options;
+    for (int letter; (letter = getopt_long(argc, argv, "c:f:o:h", long_options, nullptr)) != -1;) {
+        switch (letter) {
+        case 'c':
+            options.lines.push_back(optarg);
+            break;
+        case 'f':
+            options.file = optarg;
+            break;
+        case 'o':
+            options.session_options = text_to_number<int>(optarg).value_or(-1);
+            break;
+        case 'L':
+            options.kind = session_kind_t::line_card;
+            break;
+        case 'P':
+            options.kind = session_kind_t::private_tree;
+            break;
+        case 'h':
+            std::fputs(usage, stdout);
+            std::exit(EXIT_SUCCESS);
+        default:
+            refuse_usage();
+        }
+    }
+    if (optind < argc || options.session_options < 0)
+        refuse_usage();
+    return options;
+}
+
+/// Runs lines without a user, and remembers whether all went well.
+class script_c {
+public:
+    explicit script_c(const session_c& session) : m_session(session) {}
+
+    void run_line(const char* line)
+    {
+        if (m_ended)
+            return;
+        const int result = m_session.run(line);
+        m_continues = result == CLI_OK_COMMAND_CONTINUE;
+        const bool interrupted = cmd_control_c_check();
+        m_ended = result == CLI_END_SESSION || interrupted;
+        m_failed |= interrupted || (result != CLI_OK && result != CLI_END_SESSION && !m_continues);
+    }
+
+    void run_file(FILE* file)
+    {
+        char* line = nullptr;
+        size_t capacity = 0;
+        while (!m_ended && getline(&line, &capacity, file) >= 0) {
+            cli_stripnl(line);
+            run_line(line);
+        }
+        std::free(line);
+        if (std::ferror(file)) {
+            std::perror("qel: reading the commands");
+            m_failed = true;
+        }
+    }
+
+    int finish() const
+    {
+        if (m_continues)
+            std::printf("%% Incomplete command\n");
+        return m_failed || m_continues ? EXIT_FAILURE : EXIT_SUCCESS;
+    }
+
+private:
+    const session_c& m_session;
+    bool m_failed = false;
+    bool m_continues = false;
+    bool m_ended = false;
+};
+
+int run_script(const options_t& options)
+{
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(
+        options.file ? std::fopen(options.file, "re") : nullptr, std::fclose);
+    if (options.file && !file) {
+        std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
+        return EXIT_FAILURE;
+    }
+    const qel_exec_mode_ mode = options.lines.empty() ? QEL_EXEC_FILE : QEL_EXEC_BATCH;
+    const session_c session(options.kind, mode, options.session_options, nullptr);
+    if (!session.started())
+        return EXIT_FAILURE;
+
+    script_c script(session);
+    for (const char* line : options.lines)
+        script.run_line(line);
+    if (file || options.lines.empty())
+        script.run_file(file ? file.get() : stdin);
+    return script.finish();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The programs that the shell starts are to find the same root from any directory.
+    cli_set_root(std::string(cli_root()));
+    run_if_filter(argc, argv);
+    const options_t options = parse_options(argc, argv);
+    if (options.session_options & QEL_OPTION_SYSTEM_SESSION && !cli_is_service_user(geteuid())) {
+        std::fputs("qel: only the switch's owner may open a system session\n", stderr);
+        return EXIT_FAILURE;
+    }
+    if (options.lines.empty() && !options.file && isatty(STDIN_FILENO))
+        return run_on_terminal(options.kind, options.session_options);
+    return run_script(options);
+}

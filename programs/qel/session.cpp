@@ -1,0 +1,127 @@
+#include "programs/qel/session.h"
+
+#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/history_groups.h"
+#include "cli_private/dispatch/output_pipes.h"
+#include "cli_private/dispatch/vlan_batch.h"
+#include "cli_tirel/daemon/notifications.h"
+#include "cli_tirel/jobs/execute.h"
+#include "cli_tirel/session/session.h"
+#include "cli_tparser/shell_api/parse_trees.h"
+#include "platform/aaa/accounting.h"
+#include "platform/aaa/identity.h"
+#include "platform/aaa/role_check.h"
+#include "platform/editor/editor.h"
+#include "platform/log/syslog.h"
+#include "platform/memory/segment.h"
+#include "platform/runtime/component.h"
+#include "platform/system/config_lock.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+syslog_facility_t shell_facility{"qel", LOG_LOCAL7, LOG_INFO};
+
+/// The semaphore that all shells of the switch share; the first of them makes it. Null on failure.
+sem_t* open_vlan_semaphore()
+{
+    const unique_fd_c file = cli_open_lock_file("vlan");
+    struct stat status;
+    if (!file || flock(file.get(), LOCK_EX) != 0)
+        return nullptr;
+    void* memory = MAP_FAILED;
+    const bool is_new = fstat(file.get(), &status) == 0 && status.st_size == 0;
+    if (!is_new || ftruncate(file.get(), sizeof(sem_t)) == 0)
+        memory = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
+    auto* semaphore = memory == MAP_FAILED ? nullptr : static_cast<sem_t*>(memory);
+    if (semaphore && is_new)
+        sem_init(semaphore, 1, 1);
+    // The mapping would keep the lock for as long as it lasts.
+    flock(file.get(), LOCK_UN);
+    return semaphore;
+}
+
+bool start_library(session_kind_t kind, int handle, const std::string& user)
+{
+    const char* tty = ttyname(STDIN_FILENO);
+    const std::string terminal = tty ? tty : "none";
+    const std::string session_id = !tty                                ? "batch"
+                                   : terminal.starts_with("/dev/pts/") ? tty + std::strlen("/dev/")
+                                                                       : "console";
+    if (kind == session_kind_t::private_tree)
+        g_cli_no_smm_reason = CLI_NO_SMM_PRIVATE_TREE;
+    if (kind == session_kind_t::line_card && !clic_setup_parsetree_lc())
+        return false;
+    const auto init = kind == session_kind_t::supervisor ? qel_tamber_init : qel_tamber_init_lc;
+    return init(handle, CMD_OUTPUT_TEXT, user.c_str(), session_id.c_str(), terminal.c_str()) >= 0;
+}
+
+} // namespace
+
+session_c::session_c(session_kind_t kind, qel_exec_mode_ mode, int options, GetLine* editor)
+{
+    hulvet_sys_facility = &shell_facility;
+    gl_in_lib = editor;
+    set_gl_in_libtparser(editor);
+    qel_tamber_set_execution_mode(mode, editor);
+    qel_tamber_init_shell();
+    tirel_set_pagination(mode == QEL_EXEC_INTERACTIVE);
+    tirel_set_roles_checking(1);
+    tirel_set_generic_option(options);
+    qel_internal_q_handle = std::max(m_handle.get(), 0);
+
+    const std::string user = aaa_user_name(geteuid());
+    m_started = start_library(kind, m_handle.get(), user);
+    if (!m_started)
+        return;
+    qel_tamber_set_user_info(user.c_str(), role_user_is_admin(),
+                             static_cast<int>(cli_user_static_role));
+    qel_tamber_set_working_dir("bootflash", "/bootflash", URI_BOOTFLASH);
+    if (chdir(cli_host_path("/tmp").c_str()) != 0)
+        cli_debug_history("sys: Couldn't change to /tmp %s", std::strerror(errno));
+    init_aaa_authorization();
+    set_config_cmd_done_handler(aaa_accounting_log);
+    vlan_mutex = open_vlan_semaphore();
+    g_cli_config_batch_exec_bypass = 0;
+}
+
+session_c::~session_c()
+{
+    if (!m_started)
+        return;
+    // Leaving the modes sends what they have held back, whatever interrupted the last line.
+    qel_tamber_exec_cmd("");
+    qel_tamber_exec_cmd(nullptr);
+    cli_cleanup();
+    clic_cleanup();
+}
+
+int session_c::request_fd()
+{
+    return cli_component_g.handle;
+}
+
+void session_c::serve() const
+{
+    pollfd sources[] = {{notification_fd(), POLLIN, 0}, {request_fd(), POLLIN, 0}};
+    if (poll(sources, std::size(sources), 0) <= 0)
+        return;
+    if (sources[0].revents)
+        while (const auto message = zeq_receive(m_handle.get(), {.timeout = cli_duration_t{}}))
+            qel_handle_cli_config_updates(m_handle.get(), message.get());
+    if (sources[1].revents)
+        cli_serve_pending();
+}
+
+int session_c::run(const char* line) const
+{
+    serve();
+    return g_ret_code = qel_tamber_exec_cmd(line);
+}

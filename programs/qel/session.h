@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cli_tparser/shell_api/shell_api.h"
+#include "platform/transport/zeq.h"
+
+enum class session_kind_t { supervisor, line_card, private_tree };
+
+/// The library's session, from start-up to clean-up, with all that the library leaves to its host.
+class session_c {
+public:
+    /// `editor` is null unless the mode is the interactive one.
+    session_c(session_kind_t kind, qel_exec_mode_ mode, int options, GetLine* editor);
+    ~session_c();
+    session_c(const session_c&) = delete;
+    session_c& operator=(const session_c&) = delete;
+
+    bool started() const { return m_started; }
+    /// Where the shell daemon's notifications arrive, and the server's requests.
+    int notification_fd() const { return m_handle.get(); }
+    static int request_fd();
+
+    /// Handles what has arrived on both.
+    void serve() const;
+    /// Runs a line and returns its result.
+    int run(const char* line) const;
+
+private:
+    zeq_binding_c m_handle{ZEQ_SAP_ANY, "qel"};
+    bool m_started = false;
+};

@@ -1,0 +1,63 @@
+#include "cli_tparser/shell_api/shell_api.h"
+#include "platform/log/debug.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr rlim_t least_address_space = rlim_t{144} << 20;
+constexpr rlim_t least_stack = rlim_t{2} << 20;
+
+unsigned long long wide(rlim_t value)
+{
+    return value;
+}
+
+template <typename Resource>
+rlimit get_limit(Resource resource)
+{
+    rlimit limit{};
+    getrlimit(resource, &limit);
+    CLI_TRACE(trace_bit::daemon, "getrlimit %d: soft %llx hard %llx", static_cast<int>(resource),
+              wide(limit.rlim_cur), wide(limit.rlim_max));
+    return limit;
+}
+
+template <typename Resource>
+void set_limit(Resource resource, rlim_t value)
+{
+    const rlimit old = get_limit(resource), wanted{value, value};
+    CLI_TRACE(trace_bit::daemon, "setrlimit %d: %llx", static_cast<int>(resource), wide(value));
+    if (setrlimit(resource, &wanted) == 0)
+        return;
+    const int error = errno;
+    std::printf("QEL may not load properly. (Not enough memory resource)\n"
+                "Please check rlimit of your process.\n"
+                "Errno: %d; Error string: %s\n"
+                "TYPE : %d\n"
+                "new softlimit %llx hardlimit %llx\n"
+                "old softlimit %llx hardlimit %llx\n",
+                error, std::strerror(error), static_cast<int>(resource), wide(value), wide(value),
+                wide(old.rlim_cur), wide(old.rlim_max));
+    std::fflush(stdout);
+}
+
+template <typename Resource>
+void raise_hard_limit(Resource resource, rlim_t least)
+{
+    if (const rlim_t hard = get_limit(resource).rlim_max; hard != 0 && hard < least)
+        set_limit(resource, least);
+}
+
+} // namespace
+
+void clic_init_check_rlimit()
+{
+    raise_hard_limit(RLIMIT_AS, least_address_space);
+    raise_hard_limit(RLIMIT_STACK, least_stack);
+    if (const rlimit core = get_limit(RLIMIT_CORE); core.rlim_cur < core.rlim_max)
+        set_limit(RLIMIT_CORE, core.rlim_max);
+}
