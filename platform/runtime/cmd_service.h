@@ -1,4 +1,4 @@
-// The serving side of commands whose definitions say `handler auto SAP`. See examples/slots.
+// The serving side of commands whose definitions say `handler auto SAP`. See examples/access_point.
 #pragma once
 
 #include "platform/runtime/cmd_request.h"
