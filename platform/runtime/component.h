@@ -66,6 +66,8 @@ void cli_serve_pending();
 void cli_serve(zeq_ref_t request);
 /// Runs a request whose fields are `args`, whoever sent it, and replies.
 void cli_run_request(zeq_ref_t request, const tlv_ptrs_c& args);
+/// The same, but it only sends the output, and leaves the reply to the caller.
+int cli_run_handler(zeq_ref_t request, const tlv_ptrs_c& args, msg_c& reply);
 /// Waits a while, at most `timeout`, for a message; it is null when none came. SIGTERM and SIGINT
 /// end this wait and every later one: then the result is false.
 bool cli_wait_for_message(zeq_message_ptr& message, std::optional<cli_duration_t> timeout = {});

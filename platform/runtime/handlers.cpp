@@ -134,12 +134,17 @@ int command_context_c::call_command(const tlv_ptrs_c& args, msg_c* reply)
     return run(data);
 }
 
+int cli_run_handler(zeq_ref_t request, const tlv_ptrs_c& args, msg_c& reply)
+{
+    _cli_data_t data{args, reply, vouched_uid(args, zeq_sender_uid(request)),
+                     zeq_sender_pid(request), request};
+    return run(data);
+}
+
 void cli_run_request(zeq_ref_t request, const tlv_ptrs_c& args)
 {
     msg_c reply;
-    _cli_data_t data{args, reply, vouched_uid(args, zeq_sender_uid(request)),
-                     zeq_sender_pid(request), request};
-    const int result = run(data);
+    const int result = cli_run_handler(request, args, reply);
     cli_wire_reply(cli_component_g.handle, request, result, reply);
 }
 

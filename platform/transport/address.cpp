@@ -133,3 +133,8 @@ unique_fd_c above_standard_streams(int fd)
 }
 
 } // namespace zeq
+
+bool zeq_sap_belongs_to(zeq_sap_t sap, pid_t pid)
+{
+    return zeq::is_dynamic(sap) && (sap & ~zeq::DYNAMIC) >> 8 == pid;
+}

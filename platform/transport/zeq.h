@@ -64,6 +64,8 @@ zeq_sap_t zeq_sap_get(zeq_handle_t handle);
 bool zeq_sap_is_bound(zeq_sap_t sap);
 /// That process, or -1.
 pid_t zeq_sap_owner(zeq_sap_t sap);
+/// True when the transport chose the access point for that process.
+bool zeq_sap_belongs_to(zeq_sap_t sap, pid_t pid);
 
 /// With `sent`, a request: `*sent` receives a reference that holds its token. Without, the message
 /// expects no reply.

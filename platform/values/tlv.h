@@ -149,6 +149,7 @@ class tlv_ptrs_c : public array<tlv_c*, ARRAY_DELETES> {
 public:
     tlv_ptrs_c() = default;
     tlv_ptrs_c(const tlv_ptrs_c& other) : array() { add(other); }
+    tlv_ptrs_c(tlv_ptrs_c&& other) noexcept { swap(other); }
     tlv_ptrs_c& operator=(const tlv_ptrs_c& other);
 
     // These append copies; `add(tlv_c*)` takes the TLV over. 0 when memory ran out.

@@ -1,0 +1,211 @@
+// What components register: themselves, features, and run-time tokens, ranges and keywords.
+
+#include "cli_private/common/host_util.h"
+#include "cli_private/common/scoped_value.h"
+#include "cli_private/dispatch/component_lookup.h"
+#include "platform/runtime/server_requests.h"
+#include "platform/system/endpoint.h"
+#include "platform/transport/command_wire.h"
+#include "programs/clis/server.h"
+
+namespace {
+
+bool is_shell(const comp_tag_c& tag)
+{
+    return tag.get_name() == CLI_CLIENT_COMPONENT;
+}
+
+/// A shell's registration is not worth a write to the store: it would only slow its start.
+[[nodiscard]] auto unstored_if(bool unstored, comp_tag_ptrs_c& tags)
+{
+    const bool persistent = tags.is_persistent();
+    tags.set_persistent(persistent && !unstored);
+    return scope_exit_c([&tags, persistent] { tags.set_persistent(persistent); });
+}
+
+void remove_tag(comp_tag_ptrs_c& tags, const comp_tag_c* tag)
+{
+    for (uint32_t index = 0; tag && index < tags.count(); ++index) {
+        if (tags[index] == tag) {
+            const auto unstored = unstored_if(is_shell(*tag), tags);
+            return tags.rvd_array::del(index);
+        }
+    }
+}
+
+void remove_dead_shells(comp_tag_ptrs_c& tags)
+{
+    for (uint32_t index = tags.count(); index-- > 0;)
+        if (is_shell(*tags[index]) && cli_is_proc_dead(tags[index]->get_epid()))
+            remove_tag(tags, tags[index]);
+}
+
+/// The tag that the request names, if its sender registered it.
+comp_tag_c* own_tag(server_t& server, const _cli_data_t* data)
+{
+    comp_tag_c* tag = server.state.comp_tags.find(data->args.string_or(field::component),
+                                                  data->args.string_or(field::tag));
+    return tag && tag->get_epid() == static_cast<uint32_t>(data->pid) ? tag : nullptr;
+}
+
+int outcome(bool done)
+{
+    return done ? CLI_OK : CLI_ERROR_NO_MEMORY;
+}
+
+int register_component(server_t& server, _cli_data_t* data)
+{
+    const char* name = data->args.string_or(field::component);
+    const char* tag_text = data->args.string_or(field::tag);
+    if (!*name || std::string_view(name) == CLI_SERVER_COMPONENT)
+        return CLI_ERROR_INVALID_COMPONENT_NAME;
+    const zeq_sap_t sap = data->args.integer_or(field::sender_sap);
+    if (!zeq_sap_belongs_to(sap, data->pid))
+        return CLI_ERROR_PERMISSION;
+    const bool by_name = data->args.integer_or(field::options) & CLI_INIT_BY_NAME_ONLY;
+
+    const write_guard_c guard = server.write();
+    comp_tag_ptrs_c& tags = server.state.comp_tags;
+    remove_dead_shells(tags);
+    remove_tag(tags, tags.find(name, tag_text));
+    const auto unstored = unstored_if(name == CLI_CLIENT_COMPONENT, tags);
+    comp_tag_c* tag = nullptr;
+    return outcome(
+        tags.add(name, tag_text, data->pid, 0, sap, tag, by_name ? COMP_TAG_BY_NAME_ONLY : 0));
+}
+
+void set_ready(server_t& server, const comp_tag_c& tag)
+{
+    const write_guard_c guard = server.write();
+    const auto unstored = unstored_if(is_shell(tag), server.state.comp_tags);
+    server.state.comp_tags.set_ready(&tag);
+}
+
+int component_ready(server_t& server, _cli_data_t* data)
+{
+    const comp_tag_c* tag = own_tag(server, data);
+    if (!tag)
+        return CLI_ERROR_INVALID_COMPONENT_NAME;
+    if (is_shell(*tag)) {
+        set_ready(server, *tag);
+        msg_c msg;
+        return cli_wire_send(cli_component_g.handle, tag->get_sap(), "_cli_done_command",
+                             CLI_REASON_EXECUTE, msg, nullptr, {.never_block = true});
+    }
+
+    // Sessions wait for readiness, so no new command overtakes the recorded ones.
+    const receiver_t receiver{tag->get_name().c_str(), tag->get_tag().c_str(),
+                              tag->get_display_name().c_str(), tag->get_sap()};
+    start_job([&server, receiver] {
+        replay_to_component(server, receiver);
+        const comp_tag_c* current = server.state.comp_tags.find(receiver.full_name.c_str());
+        if (current && current->get_sap() == receiver.sap)
+            set_ready(server, *current);
+    });
+    return CLI_OK;
+}
+
+int unregister_component(server_t& server, _cli_data_t* data)
+{
+    const write_guard_c guard = server.write();
+    remove_tag(server.state.comp_tags, own_tag(server, data));
+    return CLI_OK;
+}
+
+int find_component(server_t&, _cli_data_t* data)
+{
+    data->reply.set(field::target_sap, cli_get_comp_sap(data->args.string_or(field::component)));
+    return CLI_OK;
+}
+
+int set_feature(server_t& server, _cli_data_t* data)
+{
+    const char* name = data->args.string_or(field::name);
+    const write_guard_c guard = server.write();
+    feature_ptrs_c& features = server.state.features;
+    if (!data->args.integer_or(field::value))
+        return features.del(name), CLI_OK;
+    feature_c* feature = features.find(name);
+    return outcome(feature || features.add(name, feature));
+}
+
+int set_keyword(server_t& server, _cli_data_t* data)
+{
+    const write_guard_c guard = server.write();
+    return outcome(server.state.dynamic_keywords.add_dynamic_keyword(
+        data->args.string_or(field::name), data->args.integer_or(field::value)));
+}
+
+int set_range(server_t& server, _cli_data_t* data)
+{
+    const tlv_c* lower = data->args.find(field::value);
+    const tlv_c* upper = data->args.find(field::upper);
+    const write_guard_c guard = server.write();
+    return lower && upper &&
+                   server.state.dynamic_ranges.set_range(data->args.string_or(field::name), *lower,
+                                                         *upper)
+               ? CLI_OK
+               : CLI_ERROR_INVALID_ARG;
+}
+
+int change_token(server_t& server, _cli_data_t* data)
+{
+    const tlv_ptrs_c& args = data->args;
+    const char* name = args.string_or(field::name);
+    const char* keyword = args.string_or(field::value);
+    const char* session = args.string_or(field::session, nullptr);
+
+    const write_guard_c guard = server.write();
+    dynamic_token_ptrs_c& tokens = server.state.dynamic_tokens;
+    // Items belong to no process, so that a component finds its own again after a restart.
+    constexpr unsigned any_process = 0;
+    switch (static_cast<token_action>(args.integer_or(field::action, -1))) {
+    case token_action::add_item:
+        return outcome(tokens.add_token_item(name, keyword, any_process,
+                                             args.string_or(field::help, nullptr), session,
+                                             args.integer_or(field::options)));
+    case token_action::del_item:
+        return outcome(tokens.del_token_item(name, keyword, any_process, session));
+    case token_action::commit:
+        return outcome(tokens.commit_token_items(name, session));
+    case token_action::abort:
+        return outcome(tokens.abort_token_items(name, session));
+    case token_action::del_token:
+        tokens.del_token(name);
+        return CLI_OK;
+    }
+    return CLI_ERROR_INVALID_ARG;
+}
+
+constexpr server_command_t commands[] = {
+    {server_request::register_component, register_component},
+    {server_request::component_ready, component_ready},
+    {server_request::unregister_component, unregister_component},
+    {server_request::find_component, find_component},
+    {server_request::set_feature, set_feature},
+    {server_request::set_keyword, set_keyword},
+    {server_request::set_range, set_range},
+    {server_request::change_token, change_token},
+};
+
+} // namespace
+
+void register_registry_commands(server_t& server)
+{
+    register_commands(server, commands);
+}
+
+void open_registry(server_t& server)
+{
+    cli_set_comp_sap_resolver([](const char* full_name) {
+        const comp_tag_c* tag = cli_get_server()->comp_tags.find(full_name);
+        return tag ? tag->get_sap() : 0;
+    });
+
+    const write_guard_c guard = server.write();
+    comp_tag_ptrs_c& tags = server.state.comp_tags;
+    const auto unstored = unstored_if(true, tags);
+    comp_tag_c* own = nullptr;
+    if (tags.add(CLI_SERVER_COMPONENT, "", dreft_get_epid(), 0, ZEQ_SAP_CLI_SERVER, own))
+        tags.set_ready(own);
+}

@@ -1,0 +1,235 @@
+// qelctl: starts and stops the services of the switch under $QEL_ROOT.
+
+#include "cli_private/modes/server_state.h"
+#include "platform/aaa/accounting.h"
+#include "platform/interfaces/interface_manager.h"
+#include "platform/memory/segment.h"
+#include "platform/system/files.h"
+#include "platform/system/layout.h"
+#include "platform/system/root.h"
+#include "platform/values/text.h"
+#include "programs/qelctl/service.h"
+
+#include <filesystem>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char USAGE[] =
+    "usage: qelctl start [--definitions DIR]...  start the services that are not running\n"
+    "       qelctl stop                          stop them all\n"
+    "       qelctl restart                       stop them, and start them as they were\n";
+
+constexpr char LOCK_PATH[] = "/var/run/qelctl.lock";
+/// What the running services were started from: the build, the definitions, their directories.
+constexpr char STAMP_PATH[] = "/var/run/qelctl.stamp";
+constexpr std::chrono::seconds START_TIMEOUT{120};
+
+using directories_t = std::vector<std::string>;
+
+const service_c daemon_service("qeld");
+const service_c server_service("clis");
+const service_c demo_service("demo");
+
+bool fail(const std::string& what)
+{
+    std::fprintf(stderr, "qelctl: %s\n", what.c_str());
+    return false;
+}
+
+fs::path shipped_definitions()
+{
+    return cli_install_dir() + "/share/qel/definitions";
+}
+
+/// Changes when a file of the directories does.
+std::string fingerprint(const directories_t& directories)
+{
+    std::set<std::string> files;
+    std::error_code ignored;
+    for (const std::string& directory : directories)
+        for (const fs::directory_entry& file : fs::directory_iterator(directory, ignored))
+            files.insert(file.path().native() +
+                         std::to_string(file.last_write_time(ignored).time_since_epoch().count()));
+    size_t hash = 0;
+    for (const std::string& file : files)
+        hash = hash * 31 + std::hash<std::string>()(file);
+    return std::to_string(hash);
+}
+
+std::vector<std::string> stamp_of(const directories_t& extra)
+{
+    directories_t all = extra;
+    all.push_back(cli_host_path(CLI_DEFINITION_DIR));
+    std::vector stamp{fingerprint({cli_install_dir() + "/bin", cli_install_dir() + "/lib"}),
+                      fingerprint(all)};
+    stamp.insert(stamp.end(), extra.begin(), extra.end());
+    return stamp;
+}
+
+std::vector<std::string> running_stamp()
+{
+    const std::string text = cli_read_file(cli_host_path(STAMP_PATH)).value_or("");
+    const auto lines = text_split(text, "\n");
+    std::vector<std::string> stamp(lines.begin(), lines.end());
+    stamp.resize(std::max<size_t>(stamp.size(), 2));
+    return stamp;
+}
+
+directories_t running_directories()
+{
+    const auto stamp = running_stamp();
+    return {stamp.begin() + 2, stamp.end()};
+}
+
+/// The root's definitions are links to the shipped ones, beside any files of its own.
+void link_definitions()
+{
+    const fs::path directory = cli_host_path(CLI_DEFINITION_DIR);
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory, ignored))
+        if (fs::read_symlink(entry, ignored)
+                .parent_path()
+                .native()
+                .ends_with("share/qel/definitions"))
+            fs::remove(entry, ignored);
+    for (const fs::directory_entry& file : fs::directory_iterator(shipped_definitions(), ignored))
+        fs::create_symlink(file, directory / file.path().filename(), ignored);
+}
+
+/// Whether the service has registered with the running server, and is ready.
+bool is_ready_component(const service_c& service)
+{
+    if (cli_smalloc_is_stale())
+        cli_smalloc_close();
+    auto* state =
+        static_cast<clis_c*>(cli_smalloc_open(segment_id::server) ? cli_get_fixed_data() : nullptr);
+    wrq_lock_t* lock = nullptr;
+    if (!state || !state->create_lock(0, &lock))
+        return false;
+    bool ready = false;
+    if (state->acquire_lock(clis_c::read_side, lock)) {
+        const comp_tag_c* tag =
+            state->parse_tree_ready ? state->comp_tags.find(service.name().c_str()) : nullptr;
+        ready = tag && tag->is_ready() && tag->get_epid() == static_cast<uint32_t>(service.pid());
+        state->release_lock(clis_c::read_side, lock);
+    }
+    state->destroy_lock(lock);
+    return ready;
+}
+
+bool start_one(const service_c& service, const directories_t& arguments, std::string& started)
+{
+    if (service.is_running())
+        return true;
+    const auto ready = [&] {
+        return &service == &daemon_service ? zeq_sap_is_bound(ZEQ_SAP_SHELL_DAEMON)
+                                           : is_ready_component(service);
+    };
+    if (!service.start(arguments))
+        return fail("cannot start " + service.name() + ": " + std::strerror(errno));
+    const bool settled =
+        cli_wait_until(START_TIMEOUT, [&] { return ready() || !service.is_running(); });
+    std::fputs(service.log().c_str(), stderr);
+    if (!settled || !service.is_running())
+        return fail(service.name() + " did not start");
+    started += (started.empty() ? "" : ", ") + service.name();
+    return true;
+}
+
+bool stop()
+{
+    bool stopped = true;
+    for (const service_c* service : {&demo_service, &server_service, &daemon_service})
+        stopped = (service->stop() || fail(service->name() + " does not stop")) && stopped;
+    return stopped;
+}
+
+void warn_of_differences(const directories_t& directories)
+{
+    const auto running = running_stamp();
+    const auto wanted = stamp_of(directories);
+    if (running[0] != wanted[0])
+        std::fputs("The running services are older than this build; stop them to use it.\n",
+                   stderr);
+    if (running[1] != wanted[1])
+        std::fputs("The running services have other definitions; stop them to change that.\n",
+                   stderr);
+}
+
+bool start(const directories_t& directories)
+{
+    link_definitions();
+    const bool afresh = !server_service.is_running();
+    if (afresh) {
+        // A new server starts from the saved configuration, and so must the component.
+        demo_service.stop();
+        unlink(cli_host_path(im_state_path).c_str());
+        aaa_accounting_create_log();
+        std::string stamp;
+        for (const std::string& line : stamp_of(directories))
+            stamp += line + "\n";
+        const unique_fd_c file(creat(cli_host_path(STAMP_PATH).c_str(), 0600));
+        cli_write_all(file.get(), stamp);
+    } else {
+        warn_of_differences(directories);
+    }
+
+    std::string started;
+    if (!start_one(daemon_service, {}, started) ||
+        !start_one(server_service, directories, started) || !start_one(demo_service, {}, started)) {
+        if (afresh)
+            stop();
+        return false;
+    }
+    if (!started.empty())
+        std::fprintf(stderr, "Started %s in %s; they run until they are stopped (./run --stop).\n",
+                     started.c_str(), cli_root().c_str());
+    return true;
+}
+
+bool run(std::string_view action, const directories_t& directories)
+{
+    if (action == "stop" && access(cli_root().c_str(), F_OK) != 0)
+        return true;
+    if (!cli_is_service_user(geteuid()))
+        return (action == "start" && zeq_sap_is_bound(ZEQ_SAP_CLI_SERVER)) ||
+               fail("only the owner of " + cli_root() + " can start and stop its services");
+
+    // Two of us at once take turns, and the second finds the work done.
+    const unique_fd_c lock(cli_lay_out_root() ? open(cli_host_path(LOCK_PATH).c_str(),
+                                                     O_RDWR | O_CREAT | O_CLOEXEC, 0600)
+                                              : -1);
+    if (!lock || flock(lock.get(), LOCK_EX) != 0)
+        return fail("cannot lay out " + cli_root() + ": " + std::strerror(errno));
+    if (action == "start")
+        return start(directories);
+    return stop() && (action == "stop" || start(running_directories()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string_view action = argc > 1 ? argv[1] : "";
+    directories_t directories;
+    int next = 2;
+    for (; action == "start" && next + 1 < argc && std::string_view(argv[next]) == "--definitions";
+         next += 2) {
+        std::error_code error;
+        directories.push_back(fs::canonical(argv[next + 1], error));
+        if (error)
+            return !fail(std::string(argv[next + 1]) + ": " + error.message());
+    }
+    if (next != argc || (action != "start" && action != "stop" && action != "restart")) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    return run(action, directories) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
