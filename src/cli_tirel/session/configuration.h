@@ -19,6 +19,8 @@ struct qel_cfg_info_t {
 };
 static_assert(sizeof(qel_cfg_info_t) == 108 && offsetof(qel_cfg_info_t, abs_timeout) == 96);
 
+constexpr char qeld_default_hostname[] = "switch";
+
 constexpr int QEL_HOSTNAME_CHANGED = 9876;
 
 // Applies the record to the session. Returns QEL_HOSTNAME_CHANGED or 0; null is ignored.

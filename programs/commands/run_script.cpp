@@ -1,0 +1,94 @@
+// run-script FILE [NAME="VALUE"]...
+//
+// The handler runs in a child of the shell, so the script's arguments, modes and directory end with
+// the script.
+#include "cli_private/common/scoped_value.h"
+#include "cli_private/common/session_seam.h"
+#include "cli_tirel/session/session.h"
+#include "cli_tirel/variables/line_parser.h"
+#include "cli_tirel/variables/variables.h"
+#include "platform/system/files.h"
+#include "platform/system/syserr.h"
+#include "platform/uri/uri.h"
+#include "platform/values/result_codes.h"
+#include "platform/values/text.h"
+#include "qel/handler.h"
+
+#include <cerrno>
+
+#include <dlfcn.h>
+
+namespace {
+
+constexpr int command_file_mode = 2; // of g_cli_execution_mode
+constexpr int max_depth = 8;
+
+// Inherited by the child that runs a script within this one.
+int depth;
+
+std::optional<std::string> read_script(const uri_info_t& location)
+{
+    std::string path;
+    int status = util_cli_targetfs_path_get(&location, path);
+    if (status == 0) {
+        if (auto text = cli_read_file(path))
+            return text;
+        status = syserr_status(errno);
+    }
+    std::printf("%% Cannot read %s: %s\n", uri_to_string(location).c_str(), syserr2str(status));
+    return std::nullopt;
+}
+
+bool define_arguments(const char* arguments)
+{
+    // The variable parser knows only some ways to write a location, and has no use for this one.
+    tirel_var_yyparse_cmd_line(text_format("run-script bootflash: %s", arguments).c_str());
+    if (g_cli_yyerr != QEL_VAR_NO_ERROR) {
+        std::printf("Error: %s\n", g_cli_yyerrstr[g_cli_yyerr]);
+        return false;
+    }
+    if (g_cli_var_cmd != QEL_VAR_RUN_SCRIPT_LINE) {
+        std::printf("%% Arguments have the form NAME=\"VALUE\"\n");
+        return false;
+    }
+    tirel_var_add_run_script_args();
+    return true;
+}
+
+// Goes on after a line that fails, as the shell does with any file of commands.
+bool run_lines(std::string_view script)
+{
+    bool all_succeeded = true;
+    for (const std::string_view line : text_split(script, "\r\n")) {
+        const int result = qel_tamber_exec_cmd(std::string(line).c_str());
+        if (result == CLI_END_SESSION)
+            break;
+        if (result == CLI_ERROR_INTERRUPTED)
+            return false;
+        all_succeeded &=
+            result == CLI_OK || result == CLI_OK_DONT_RECORD || result == CLI_OK_COMMAND_CONTINUE;
+    }
+    return all_succeeded;
+}
+
+} // namespace
+
+extern "C" int qel_run_script(param_info_cpp_* block)
+{
+    if (depth == max_depth) {
+        std::printf("%% Scripts may be nested at most %d deep\n", max_depth);
+        return 1;
+    }
+    const auto script = read_script(*static_cast<const uri_info_t*>(block->args[0]->value));
+    if (!script ||
+        (block->arg_count > 1 && !define_arguments(static_cast<char*>(block->args[1]->value))))
+        return 1;
+
+    const scoped_value_c nesting(depth, depth + 1);
+    const scoped_value_c execution_mode(g_cli_execution_mode, command_file_mode);
+    const scoped_value_c script_mode(g_cli_script_mode, 1);
+    const scoped_value_c paging(g_cli_paginate_mode, 0);
+    const bool succeeded = run_lines(*script);
+    dlerror(); // one left by a line of the script would be taken for this handler's own
+    return succeeded ? 0 : 1;
+}
