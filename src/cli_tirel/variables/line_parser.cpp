@@ -138,17 +138,24 @@ void print_caret(size_t column)
     std::fprintf(stderr, "%*s^\n", static_cast<int>(column), "");
 }
 
-} // namespace
-
-void tirel_var_reset()
+// `line` may be the result of the last parse.
+void start_parse(const char* line)
 {
     g_cli_yyerr_pos = g_cli_yycolumn = g_cli_yystatus = g_cli_yytoken_count = 0;
     g_cli_var_cmd = QEL_VAR_CMD_NONE;
     g_cli_yyerr = QEL_VAR_NO_ERROR;
-    g_cli_var_cmd_line[0] = '\0';
+    robust_strncpy(g_cli_var_cmd_line, line);
+    robust_strncpy(g_cli_var_head_cmd, g_cli_var_cmd_line);
     g_cli_yyploc = g_cli_var_cmd_line;
     tirel_var_clear_nv_pair();
     tirel_var_free_args();
+}
+
+} // namespace
+
+void tirel_var_reset()
+{
+    start_parse("");
 }
 
 int tirel_var_process_command()
@@ -179,15 +186,13 @@ int tirel_var_expand_variable(const char* reference)
 int tirel_var_yyparse_cmd_line(const char* line)
 {
     line += std::strspn(line, " ");
-    const bool parse = needs_parsing(line);
-    // A line worth parsing may be the result of the last parse, which is about to be overwritten.
-    const std::string typed = parse ? line : "";
-    tirel_var_reset();
-    robust_strncpy(g_cli_var_cmd_line, parse ? typed.c_str() : line);
-    robust_strncpy(g_cli_var_head_cmd, g_cli_var_cmd_line);
-    if (!parse)
+    if (!needs_parsing(line)) {
+        start_parse(line);
         return 0;
+    }
 
+    const std::string typed = line;
+    start_parse(line);
     g_cli_yystatus = line_parser_c(typed).parse() ? 0 : 1;
     if (g_cli_var_cmd == QEL_VAR_SUBSTITUTION && typed.size() >= sizeof g_cli_var_cmd_line)
         g_cli_yyerr = QEL_VAR_VALUE_TOO_LONG;
