@@ -16,7 +16,8 @@ struct help_label_c : malloc_c {
     std::string default_text;
     int kind = HELP_KIND_TOKEN;
     std::string suffix;
-    uint32_t static_role = 0; ///< the role word of the token that offers it
+    uint32_t static_role = 0;      ///< the role word of the token that offers it
+    const pnode_c* node = nullptr; ///< that token's node; null for a candidate from elsewhere
 };
 
 class help_label_ptrs_c : public array<help_label_c*, ARRAY_DELETES> {

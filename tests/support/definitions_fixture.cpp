@@ -4,6 +4,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/definitions/cli_read_commands_file.h"
 #include "cli_private/grammar/token_id.h"
+#include "platform/runtime/component_index.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
@@ -65,6 +66,7 @@ bool definitions_fixture_c::try_load(std::string_view text, std::string name)
 
     // Only the server goes on after any number of errors.
     const scoped_value_c as_server(g_cli_context_server, true);
+    add_comp_index(name.substr(0, name.find('.')));
     cli_set_comp_index_from_name(name.substr(0, name.find('.')).c_str());
     const int result = cli_read_commands_file(modes, cli_host_path(path).c_str(), collect_error);
     errors = std::exchange(reported, {});

@@ -32,7 +32,7 @@ graph_ptr_t make_leaf(const pnode_c& neighbour, const char* name, token_type_t t
         CLI_WARN_NO_MEMORY();
         return nullptr;
     }
-    leaf->component_name = neighbour.component_name;
+    leaf->component_index = neighbour.component_index;
     record->use_count = 0;
     record->node = leaf.get();
     leaf->bind(type, record.release());

@@ -3,6 +3,7 @@
 #include "cli_private/definitions/cli_read_commands_file.h"
 #include "cli_private/grammar/token_id.h"
 #include "cli_private/modes/server_state.h"
+#include "platform/runtime/component_index.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 
@@ -36,6 +37,7 @@ bool is_definition_file(const fs::path& path)
 
 int load_file(mode_tree_c& modes, const fs::path& path, cmdfile_handler_t error_handler)
 {
+    add_comp_index(path.stem().native());
     cli_set_comp_index_from_name(path.stem().c_str());
     if (cli_read_commands_file(modes, path.c_str(), error_handler) == 0)
         return 0;

@@ -139,17 +139,20 @@ public:
     /// lets the search pass over a keyword without reading its record.
     void note_initials();
 
+    /// The name of the component whose definitions made the node; empty when it is not known.
+    const char* component_name() const;
+
     /// Orders nodes by age, so that no result depends on an address.
     std::uint32_t serial() const { return m_serial; }
 
     pnode_type_t type;
     bool complete = false; ///< while compiling: a finished construct
+    std::uint16_t component_index = 0;
     string_c name;
     pnode_c* parent = nullptr; ///< set in the first node of a member's chain
     pnode_c* previous = nullptr;
     pnode_ptrs_c next;
     pnode_ptrs_c sub;
-    const char* component_name = nullptr; ///< whose definitions made the node; null when unknown
     std::uint32_t flags = 0;
     token_type_t token_type = token_type_t::none;
     token_data_c* data = nullptr;

@@ -54,6 +54,11 @@ public:
     /// for null, for a step that has children, and for one that was given up before.
     static void free_path(pnode_ref_c* step);
 
+    /// A step from the pool, or from the heap once that is used up; null without memory.
+    static pnode_ref_c* take(pnode_c* for_node);
+    /// Ends the life of every step.
+    static void release_all();
+
     pnode_c* node = nullptr;
     bool hidden = false;    ///< inherited along the path
     bool continued = false; ///< a line continuation followed the word
@@ -157,3 +162,6 @@ int compare_pnode_ref_names(const pnode_ref_c* a, const pnode_ref_c* b);
 /// Whether the node's repeat limit lets it occur once more after `tlvs`. An enumeration with a
 /// limit also takes each value (`tlv`, null allowed) only once.
 bool arg_count_below_limit(const pnode_c& node, tlv_ptrs_c& tlvs, const tlv_c* tlv);
+
+/// Tells a word's TLV which node it came from, and that node's ids and flags.
+void note_source(tlv_c& tlv, const pnode_c& node);

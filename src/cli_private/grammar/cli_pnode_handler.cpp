@@ -1,0 +1,109 @@
+#include "cli_private/grammar/cli_pnode_handler.h"
+
+namespace {
+
+constexpr pnode_handler_c leaf_handler;
+constexpr container_pnode_handler_c container_handler;
+constexpr optional_pnode_handler_c optional_handler;
+constexpr plus_pnode_handler_c plus_handler;
+
+const pnode_handler_c* handler_of(const pnode_c& node)
+{
+    switch (node.type) {
+    case pnode_type_t::leaf:
+    case pnode_type_t::root:
+        return &leaf_handler;
+    case pnode_type_t::optional:
+        return &optional_handler;
+    case pnode_type_t::group:
+    case pnode_type_t::select:
+        return &container_handler;
+    case pnode_type_t::plus:
+        return &plus_handler;
+    default:
+        return nullptr;
+    }
+}
+
+void get_leaves_of(const pnode_ptrs_c& nodes, pnode_ptrs_c& leaves)
+{
+    for (pnode_c* node : nodes) {
+        if (node->is_leaf())
+            leaves.append(node);
+        pn_handler_get_all_nodes(*node, leaves);
+    }
+}
+
+} // namespace
+
+bool adjacency_c::enter(const pnode_c& node)
+{
+    if (std::count(m_entered, m_entered + m_entered_count, &node) > 0 ||
+        std::ranges::count(m_more_entered, &node) > 0)
+        return false;
+    if (m_entered_count < usual_count)
+        m_entered[m_entered_count++] = &node;
+    else
+        m_more_entered.push_back(&node);
+    return true;
+}
+
+void adjacency_c::add(pnode_c& node)
+{
+    if (node.may_begin_with(initials) && (node.is_leaf() || enter(node)))
+        pn_handler_add_self_to_adjacency(node, *this);
+}
+
+void adjacency_c::add_following(pnode_c& node)
+{
+    if (const pnode_ptrs_c* following = node.find_next_node_list())
+        for (pnode_c* next : *following)
+            add(*next);
+}
+
+void pnode_handler_c::get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves) const
+{
+    get_leaves_of(node.next, leaves);
+}
+
+void pnode_handler_c::add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const
+{
+    adjacency.add_leaf(node);
+}
+
+void container_pnode_handler_c::get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves) const
+{
+    get_leaves_of(node.sub, leaves);
+    get_leaves_of(node.next, leaves);
+}
+
+void container_pnode_handler_c::add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const
+{
+    for (pnode_c* member : node.sub)
+        adjacency.add(*member);
+}
+
+void optional_pnode_handler_c::add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const
+{
+    container_pnode_handler_c::add_self_to_adjacency(node, adjacency);
+    adjacency.add_following(node);
+}
+
+void plus_pnode_handler_c::add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const
+{
+    if (node.previous && node.previous->type != pnode_type_t::root)
+        adjacency.add(*node.previous);
+    adjacency.add_following(node);
+}
+
+void pn_handler_get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves)
+{
+    if (const pnode_handler_c* handler = handler_of(node))
+        handler->get_all_nodes(node, leaves);
+}
+
+void pn_handler_add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency)
+{
+    if (const pnode_handler_c* handler = handler_of(node))
+        handler->add_self_to_adjacency(node, adjacency);
+}

@@ -1,0 +1,62 @@
+// How a parse graph is walked: a handler for each type of node knows which leaves it stands for.
+#pragma once
+
+#include <vector>
+
+#include "cli_private/grammar/pnode.h"
+
+/// Receives the leaves that may be typed at one place of a graph. A leaf can come more than once.
+class adjacency_c {
+public:
+    virtual ~adjacency_c() = default;
+    virtual void add_leaf(pnode_c& leaf) = 0;
+
+    /// Adds what `node` stands for.
+    void add(pnode_c& node);
+    /// Adds what may follow `node`.
+    void add_following(pnode_c& node);
+
+    /// Keywords that cannot begin with one of these letters (pnode_c::initial_bit) are passed over.
+    std::uint32_t initials = ~std::uint32_t{0};
+
+private:
+    /// Whether the container or repetition is met for the first time. Expanding each only once ends
+    /// the loops of repetitions, and keeps runs of optional parts from multiplying.
+    bool enter(const pnode_c& node);
+
+    static constexpr std::size_t usual_count = 32;
+    const pnode_c* m_entered[usual_count];
+    std::size_t m_entered_count = 0;
+    std::vector<const pnode_c*> m_more_entered;
+};
+
+/// Of leaves and roots.
+class pnode_handler_c {
+public:
+    /// Appends the leaves below `node`, in the order of the syntax.
+    virtual void get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves) const;
+    virtual void add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const;
+};
+
+/// Of groups and selects, which are entered through any member.
+class container_pnode_handler_c : public pnode_handler_c {
+public:
+    void get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves) const override;
+    void add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const override;
+};
+
+/// Of optional parts, which can also be skipped.
+class optional_pnode_handler_c : public container_pnode_handler_c {
+public:
+    void add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const override;
+};
+
+/// Of repetitions, which lead back to their predecessor, or on.
+class plus_pnode_handler_c : public pnode_handler_c {
+public:
+    void add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency) const override;
+};
+
+// These go to the handler of the node's type; nothing happens for a type without one.
+void pn_handler_get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves);
+void pn_handler_add_self_to_adjacency(pnode_c& node, adjacency_c& adjacency);

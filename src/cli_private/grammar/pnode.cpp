@@ -1,0 +1,281 @@
+#include "cli_private/grammar/pnode.h"
+
+#include "cli_private/common/token_seam.h"
+#include "cli_private/grammar/cli_pnode_handler.h"
+#include "platform/runtime/component_index.h"
+
+#include <utility>
+
+namespace {
+
+std::uint32_t g_last_serial;
+
+bool pnodes_equal(const pnode_c* a, const pnode_c* b)
+{
+    return a->type == b->type && a->name == b->name &&
+           std::ranges::equal(a->next, b->next, pnodes_equal) &&
+           std::ranges::equal(a->sub, b->sub, pnodes_equal);
+}
+
+template <typename predicate_t>
+pnode_c* first_of(const pnode_ptrs_c& nodes, predicate_t wanted)
+{
+    const auto found = std::ranges::find_if(nodes, wanted);
+    return found == nodes.end() ? nullptr : *found;
+}
+
+/// Calls `visit` for the leaves below `node`, in the order of the syntax, until it gives true.
+template <typename visitor_t>
+pnode_c* visit_leaves(const pnode_c& node, const visitor_t& visit)
+{
+    for (const pnode_ptrs_c* list : {&node.sub, &node.next}) {
+        for (pnode_c* below : *list) {
+            if (below->is_leaf() && visit(*below))
+                return below;
+            if (pnode_c* found = visit_leaves(*below, visit))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+class node_adjacency_c : public adjacency_c {
+public:
+    explicit node_adjacency_c(pnode_ptrs_c& out) : m_out(out) {}
+    void add_leaf(pnode_c& leaf) override { m_out.add(&leaf); }
+
+private:
+    pnode_ptrs_c& m_out;
+};
+
+} // namespace
+
+pnode_ptrs_c& pnode_ptrs_c::operator=(const pnode_ptrs_c& other)
+{
+    const bool was_empty = empty();
+    for (uint32_t i = 0, total = other.count(); i < total; ++i)
+        was_empty ? append(other[i]) : add(other[i]);
+    return *this;
+}
+
+bool pnode_ptrs_c::add(pnode_c* node)
+{
+    return position_of(node) >= 0 || append(node);
+}
+
+pnode_c* pnode_ptrs_c::pop()
+{
+    if (empty())
+        return nullptr;
+    pnode_c* last = back();
+    truncate(count() - 1);
+    return last;
+}
+
+int pnode_ptrs_c::position_of(const pnode_c* node) const
+{
+    const auto found = std::find(begin(), end(), node);
+    return found == end() ? -1 : static_cast<int>(found - begin());
+}
+
+void pnode_ptrs_c::sort_names()
+{
+    std::ranges::stable_sort(*this, {}, [](const pnode_c* node) { return node->name.view(); });
+}
+
+void pnode_ptrs_c::make_unique_names()
+{
+    sort_names();
+    // Of each name the last one stays.
+    std::ranges::reverse(*this);
+    const auto same_name = [](const pnode_c* a, const pnode_c* b) { return a->name == b->name; };
+    truncate(std::unique(begin(), end(), same_name) - begin());
+    std::ranges::reverse(*this);
+}
+
+void pnode_ptrs_c::make_unique_ptrs()
+{
+    truncate(std::remove(begin(), end(), nullptr) - begin());
+    std::ranges::sort(*this, std::greater(), &pnode_c::serial);
+    truncate(std::unique(begin(), end()) - begin());
+}
+
+pnode_c::pnode_c(pnode_type_t node_type, const char* node_name)
+    : type(node_type), name(node_name), m_serial(++g_last_serial)
+{
+}
+
+pnode_c::~pnode_c()
+{
+    bind(token_type_t::none, nullptr);
+}
+
+void pnode_c::bind(token_type_t new_type, token_data_c* record)
+{
+    if (record)
+        ++record->use_count;
+    if (data && data->node == this)
+        data->node = nullptr;
+    if (data)
+        clip_token_data_release(token_type, data);
+    token_type = new_type;
+    data = record;
+    m_initials = any_initial;
+    if (record)
+        record->node = this;
+}
+
+bool pnode_c::is_dynamic_string() const
+{
+    return token_type == token_type_t::string && data &&
+           data_as<string_token_data_c>()->has(string_flag::dynamic);
+}
+
+const char* pnode_c::component_name() const
+{
+    return find_comp_name_from_index(component_index);
+}
+
+bool pnode_c::add_next(pnode_c* node)
+{
+    if (!next.add(node))
+        return false;
+    node->previous = this;
+    return true;
+}
+
+bool pnode_c::add_sub(pnode_c* node)
+{
+    if (!sub.add(node))
+        return false;
+    node->parent = this;
+    return true;
+}
+
+pnode_c* pnode_c::get_left_most_with_parent()
+{
+    pnode_c* node = this;
+    while (!node->parent && node->previous)
+        node = node->previous;
+    return node;
+}
+
+pnode_c* pnode_c::get_parent()
+{
+    return get_left_most_with_parent()->parent;
+}
+
+pnode_ptrs_c* pnode_c::find_next_node_list()
+{
+    for (pnode_c* node = this; node; node = node->get_parent())
+        if (!node->next.empty())
+            return &node->next;
+    return nullptr;
+}
+
+void pnode_c::add_adjacent(pnode_ptrs_c* out)
+{
+    node_adjacency_c(*out).add_following(*this);
+}
+
+int pnode_c::find_name(const char* text, pnode_ptrs_c& out)
+{
+    const bool was_empty = out.empty();
+    int found = 0;
+    visit_leaves(*this, [&](pnode_c& leaf) {
+        if (leaf.is_named(text))
+            found += was_empty ? out.append(&leaf) : out.add(&leaf);
+        return false;
+    });
+    return found;
+}
+
+pnode_c* pnode_c::find_first(const char* text)
+{
+    return visit_leaves(*this, [text](const pnode_c& leaf) { return leaf.is_named(text); });
+}
+
+pnode_c* pnode_c::find_name_in_next(pnode_c* other)
+{
+    return first_of(next, [other](const pnode_c* node) {
+        if (node->name != other->name || node->type != other->type)
+            return false;
+        return !node->data || !other->data ||
+               (node->data->hidden == other->data->hidden &&
+                node->data->count == other->data->count &&
+                !unmatching_interface_tokens(node, other));
+    });
+}
+
+pnode_c* pnode_c::find_optional_name_in_next(pnode_c* other)
+{
+    if (other->type != pnode_type_t::optional || other->sub.count() != 1 ||
+        !other->sub[0]->is_leaf())
+        return nullptr;
+    return first_of(next, [&wanted = other->sub[0]->name](const pnode_c* node) {
+        return node->type == pnode_type_t::optional && !node->sub.empty() &&
+               node->sub[0]->is_leaf() && node->sub[0]->name == wanted;
+    });
+}
+
+pnode_c* pnode_c::find_group_in_next(pnode_c* other, pnode_type_t group_type)
+{
+    return first_of(next, [&](const pnode_c* node) {
+        return node->type == group_type && std::ranges::equal(node->sub, other->sub, pnodes_equal);
+    });
+}
+
+void pnode_c::reset()
+{
+    for (pnode_ptrs_c* list : {&next, &sub}) {
+        for (pnode_c* node : *list)
+            destroy(node);
+        list->reset();
+    }
+}
+
+void pnode_c::destroy(pnode_c* node)
+{
+    if (node)
+        node->reset();
+    delete node;
+}
+
+void pnode_c::note_initials()
+{
+    if (const auto* keyword = is_keyword() ? data_as<keyword_token_data_c>() : nullptr) {
+        m_initials = 0;
+        for (const string_c* spelling : {&keyword->keyword, &keyword->alias, &keyword->xml_name})
+            m_initials |= initial_bit(*spelling->c_str());
+    }
+    for (const pnode_ptrs_c* list : {&sub, &next})
+        for (pnode_c* node : *list)
+            node->note_initials();
+}
+
+bool unmatching_interface_tokens(const pnode_c* a, const pnode_c* b)
+{
+    if (a->token_type != token_type_t::interface && a->token_type != token_type_t::interface_mrange)
+        return false;
+    if (a->token_type != b->token_type)
+        return true;
+    return a->data && b->data &&
+           a->data_as<interface_token_data_c>()->media_mask !=
+               b->data_as<interface_token_data_c>()->media_mask;
+}
+
+int stronger_token(const pnode_c* a, const pnode_c* b)
+{
+    const auto is_free_text = [](const pnode_c* node) {
+        return node->token_type == token_type_t::string && !node->is_dynamic_string();
+    };
+    if (a->is_keyword())
+        return -1;
+    if (is_free_text(a))
+        return 1;
+    if (a->is_dynamic_string())
+        return b->is_keyword() || b->token_type == token_type_t::enumeration ? 1 : -1;
+    if (is_free_text(b))
+        return -1;
+    return static_cast<int>(a->token_type) - static_cast<int>(b->token_type);
+}
