@@ -1,5 +1,6 @@
 #include "platform/runtime/cmd_frontend.h"
 
+#include "platform/runtime/component_index.h"
 #include "platform/system/settings.h"
 #include "platform/values/text.h"
 
@@ -80,6 +81,11 @@ void cmd_set_comp_index(int index)
 int cmd_get_comp_index()
 {
     return component_index;
+}
+
+void get_component_name(char* name, size_t size)
+{
+    std::snprintf(name, size, "%s", find_comp_name_from_index(component_index));
 }
 
 const char* cmd_get_sw_version()
