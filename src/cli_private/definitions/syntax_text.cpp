@@ -72,7 +72,8 @@ bool blank_leading_optional_no(std::string& syntax)
 std::string without_read_only_parts(std::string syntax)
 {
     for (auto at = syntax.find(read_only_mark); at != npos; at = syntax.find(read_only_mark, at))
-        syntax.replace(at, std::min(find_closing(syntax, at, '[', ']'), syntax.size()) - at, " ");
+        syntax.replace(at, std::min(find_closing(syntax, at, '[', ']'), syntax.size()) - at, 1,
+                       ' ');
     return syntax;
 }
 
