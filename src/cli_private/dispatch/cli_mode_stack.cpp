@@ -217,8 +217,12 @@ void mode_stack_c::populate_from_fqcmd(const char* fq, parse_context_c& context)
         return set_config_mode();
 
     mode_c* mode = get_mode(get_size() - 1);
-    // The last element runs to the end of `fq`, so it is terminated.
-    const command_token_data_c* command = mode ? mode->get_command(context, last.data()) : nullptr;
+    const command_token_data_c* command = nullptr;
+    if (mode && m_clis) {
+        const server_read_lock_c lock(*m_clis, m_lock);
+        // The last element runs to the end of `fq`, so it is terminated.
+        command = mode->get_command(context, last.data());
+    }
     if (!command)
         return;
     std::string entered;

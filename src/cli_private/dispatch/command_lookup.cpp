@@ -2,6 +2,7 @@
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_dispatcher.h"
+#include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/dispatch/history_groups.h"
 #include "cli_private/dispatch/output_pipes.h"
@@ -160,6 +161,10 @@ command_token_data_c* command_dispatcher_c::get_command(parse_context_c& context
     else
         lexer.set(end);
 
+    // Token handlers walk the run-time lists, whose entries the server frees and moves.
+    std::optional<server_read_lock_c> lock;
+    if (m_clis)
+        lock.emplace(*m_clis, m_lock);
     command_token_data_c* command = fetch_command(context, line, end);
     if (command && context.result == CLI_FILTER_COMMAND && !parse_output_segments(context, lexer))
         return nullptr;

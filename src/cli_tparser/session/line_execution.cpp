@@ -3,6 +3,7 @@
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_aliases.h"
+#include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
@@ -203,6 +204,7 @@ int clic_c::handle_range_command(const char* command, fixed_string_c* out)
 
 bool clic_c::validate_command(const char* line)
 {
+    const server_read_lock_c lock(*m_server, m_lock);
     for (mode_c* mode = m_server->mode_tree.find_mode(get_mode_name()); mode;
          mode = mode->get_parent()) {
         parse_context_c context(false, m_dispatcher->get_typed_input(), user.is_root);
