@@ -5,7 +5,6 @@
 #include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/dispatch/output_pipes.h"
-#include "cli_private/tokens/callouts/path_arguments.h"
 #include "cli_tirel/daemon/announcements.h"
 #include "cli_tirel/jobs/execute.h"
 #include "cli_tirel/session/session.h"
@@ -41,7 +40,7 @@ int slot_of_interface(const tlv_c& arg)
 }
 
 /// Asks the function that a definition names as LIBRARY/FUNCTION, or as a function of the process.
-std::optional<cmd_destination_t> ask_for_destination(tlv_ptrs_c& args,
+std::optional<cmd_destination_t> ask_for_destination(const param_info_cpp_& block,
                                                      const command_token_data_c& command)
 {
     const std::string_view name = command.slot_parser;
@@ -53,15 +52,16 @@ std::optional<cmd_destination_t> ask_for_destination(tlv_ptrs_c& args,
         return std::nullopt;
     }
     cmd_destination_t destination{cmd_node::local, 0};
-    command_token_data_c scratch;
-    void* handle = tlv_2_msg_handle(args, "userdef token match", scratch);
+    void* handle = cmd_paraminfo_to_rxhandle(&block);
+    if (!handle)
+        return std::nullopt;
     reinterpret_cast<cli_destination_function_t>(symbol)(&destination, handle);
     cmd_paraminfo_to_rxhandle_free(handle);
     return destination;
 }
 
 /// Where a command without a slot goes; nothing, after a message, when that cannot be told.
-std::optional<cmd_destination_t> single_destination(tlv_ptrs_c& args,
+std::optional<cmd_destination_t> single_destination(const param_info_cpp_& block,
                                                     const command_token_data_c& command)
 {
     const auto sap = static_cast<uint32_t>(command.handler_sap);
@@ -77,7 +77,7 @@ std::optional<cmd_destination_t> single_destination(tlv_ptrs_c& args,
     }
     if (sap != 0 || command.slot_parser.empty())
         return {{cmd_node::local, sap}};
-    return ask_for_destination(args, command);
+    return ask_for_destination(block, command);
 }
 
 uint32_t node_of_slot(int slot)
@@ -185,7 +185,7 @@ int send_tirel_command(tlv_ptrs_c& args, const char* line, command_token_data_c&
     transaction_c transaction(*block, command, mode_data);
     int status = CMD_STATUS_ERROR;
     if (slot == 0 && command.slot_token.empty()) {
-        if (const auto destination = single_destination(args, command))
+        if (const auto destination = single_destination(*block, command))
             status = transaction.send(*destination, 0);
     } else if (std::ranges::count(upgrade_states, g_cli_user_mode) > 0) {
         std::printf("%% not allowed during upgrade, use 'slot <nb> <cmd>' or 'attach module <nb>' "

@@ -88,7 +88,7 @@ int subtract(tlv_c& arg, list_t list, const failed_ranges_& failed,
 
 int qel_cmd_authorize(const char* line, author_type_ type)
 {
-    if (qel_internal_q_handle == -1 && cmd_get_zeq_q() == -1) {
+    if (qel_internal_q_handle < 1 && cmd_get_zeq_q() < 1) {
         std::printf("Error: AAA authorization failed, queue not initialized\n");
         return -1;
     }

@@ -4,10 +4,6 @@
 
 #include <string>
 
-/// In g_cli_tacacs_authorization: the kinds of command that AAA must authorize.
-constexpr int AUTHORIZE_CONFIG_COMMANDS = 0x4;
-constexpr int AUTHORIZE_EXEC_COMMANDS = 0x8;
-
 /// In g_cli_generic_option: the local role check refuses without a message.
 constexpr int QEL_OPTION_QUIET_ROLE_CHECK = 0x20;
 

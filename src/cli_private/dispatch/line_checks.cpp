@@ -113,8 +113,8 @@ line_handler_c::outcome_t line_handler_c::authorize()
         g_cli_bypass_tacacs_authorization)
         return go_on;
     const bool configures = is_config_command(*m_command);
-    if (!(m_dispatcher.m_exec_mode && (g_cli_tacacs_authorization & AUTHORIZE_EXEC_COMMANDS)) &&
-        !(configures && (g_cli_tacacs_authorization & AUTHORIZE_CONFIG_COMMANDS)))
+    if (!(m_dispatcher.m_exec_mode && (g_cli_tacacs_authorization & author_exec)) &&
+        !(configures && (g_cli_tacacs_authorization & author_config)))
         return go_on;
 
     std::string masked;
