@@ -80,6 +80,11 @@ zeq_sap_t zeq_sap_get(zeq_handle_t handle)
     return endpoint ? endpoint->sap() : outcome(EBADF);
 }
 
+bool zeq_has_subscribers(uint32_t opcode)
+{
+    return !zeq::subscribers_of(opcode).empty();
+}
+
 bool zeq_sap_is_bound(zeq_sap_t sap)
 {
     return zeq::connect_to(sap) || errno == EAGAIN;

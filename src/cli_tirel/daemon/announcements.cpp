@@ -53,6 +53,9 @@ int tirel_cfg_cmd_done_notify()
     if (g_cli_debug_filter & debug_config_done)
         std::puts("ZEQ_OPC_QEL_CFG_CMD_DONE Notification sent");
 
+    // This runs for every line of a configuration, and mostly nobody listens.
+    if (!zeq_has_subscribers(ZEQ_OPC_QEL_CFG_CMD_DONE))
+        return 0;
     const int handle = open_cli_zeq_handle();
     if (handle < 1)
         return 0;
