@@ -3,10 +3,10 @@
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
 #include "cli_private/common/scoped_value.h"
-#include "cli_private/common/session_seam.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tirel/variables/variables.h"
+#include "cli_tparser/shell_api/shell_api.h"
 #include "platform/system/files.h"
 #include "platform/system/syserr.h"
 #include "platform/uri/uri.h"
@@ -88,7 +88,11 @@ extern "C" int qel_run_script(param_info_cpp_* block)
     const scoped_value_c execution_mode(g_cli_execution_mode, command_file_mode);
     const scoped_value_c script_mode(g_cli_script_mode, 1);
     const scoped_value_c paging(g_cli_paginate_mode, 0);
+    const std::string first_mode = qel_get_current_mode();
     const bool succeeded = run_lines(*script);
+    // Leaving the script's modes sends what they have held back.
+    if (qel_get_current_mode() != first_mode)
+        qel_tamber_exec_cmd("\\end");
     dlerror(); // one left by a line of the script would be taken for this handler's own
     return succeeded ? 0 : 1;
 }
