@@ -1,0 +1,16 @@
+#include "cli_private/common/switches.h"
+#include "qel/handler.h"
+
+// terminal verify-only
+extern "C" int qel_terminal_verify_only(param_info_cpp_*)
+{
+    g_cli_verify_mode = 1;
+    return 0;
+}
+
+// terminal no verify-only
+extern "C" int qel_terminal_no_verify_only(param_info_cpp_*)
+{
+    g_cli_verify_mode = 0;
+    return 0;
+}

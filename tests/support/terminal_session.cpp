@@ -1,0 +1,316 @@
+#include "tests/support/terminal_session.h"
+
+#include "platform/values/text.h"
+#include "tests/support/temp_root.h"
+
+#include <chrono>
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr auto patience = std::chrono::seconds(20);
+constexpr char escape = '\033';
+
+std::string_view without_trailing_blanks(std::string_view text)
+{
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+bool matches(std::string_view pattern, std::string_view text)
+{
+    constexpr std::string_view anything = "{*}";
+    const size_t wildcard = pattern.find(anything);
+    if (wildcard == std::string_view::npos)
+        return pattern == text;
+    if (!text.starts_with(pattern.substr(0, wildcard)))
+        return false;
+    for (size_t rest = wildcard; rest <= text.size(); ++rest)
+        if (matches(pattern.substr(wildcard + anything.size()), text.substr(rest)))
+            return true;
+    return false;
+}
+
+/// The length of the prompt that begins a line, without its blank; 0 when there is none.
+size_t prompt_length(std::string_view line)
+{
+    const std::string_view word = line.substr(0, line.find(' '));
+    const bool is_prompt =
+        word.size() > 1 && is_letter(word.front()) && (word.back() == '#' || word.back() == '>');
+    return is_prompt ? word.size() : 0;
+}
+
+class replay_c {
+public:
+    explicit replay_c(terminal_session_c& terminal) : m_terminal(terminal) {}
+
+    testing::AssertionResult take(std::string_view line)
+    {
+        constexpr std::string_view answer_mark = "{answer:";
+        if (const size_t prompt = prompt_length(line))
+            return type_command(line.substr(0, prompt),
+                                line.substr(std::min(prompt + 1, line.size())));
+        if (const size_t mark = line.find(answer_mark); mark != std::string_view::npos) {
+            const std::string question(line.substr(0, mark));
+            std::string answer(line.substr(mark + answer_mark.size()));
+            answer.pop_back();
+            auto result = reaches(question, false);
+            m_terminal.press(answer + '\r');
+            expect(question + answer);
+            return result;
+        }
+        expect(line);
+        return testing::AssertionSuccess();
+    }
+
+private:
+    void expect(std::string_view line) { m_expected.emplace_back(without_trailing_blanks(line)); }
+
+    testing::AssertionResult type_command(std::string_view prompt, std::string_view command)
+    {
+        if (auto result = reaches(std::string(prompt) + ' ' + m_left_in_editor, true); !result)
+            return result;
+        m_terminal.clear();
+        m_expected.clear();
+        if (!m_left_in_editor.empty())
+            m_terminal.press("\025");
+        m_left_in_editor.clear();
+        m_terminal.press(command);
+        if (command.ends_with('?'))
+            m_left_in_editor = command.substr(0, command.size() - 1);
+        else
+            m_terminal.press("\r");
+        expect(std::string(prompt) + ' ' + std::string(command));
+        return testing::AssertionSuccess();
+    }
+
+    testing::AssertionResult reaches(const std::string& last_line, bool editing)
+    {
+        std::vector<std::string> wanted = m_expected;
+        wanted.emplace_back(without_trailing_blanks(last_line));
+        auto result = m_terminal.waits_until([&] {
+            return std::ranges::equal(wanted, m_terminal.lines(), matches) &&
+                   (!editing || m_terminal.is_editing());
+        });
+        if (!result) {
+            result << "\n--- in place of ---";
+            for (const std::string& line : wanted)
+                result << '\n' << line;
+        }
+        return result;
+    }
+
+    terminal_session_c& m_terminal;
+    std::vector<std::string> m_expected;
+    std::string m_left_in_editor;
+};
+
+} // namespace
+
+terminal_session_c::terminal_session_c(const std::vector<std::string>& arguments, int rows,
+                                       int columns)
+{
+    std::vector<std::string> words = arguments;
+    words.insert(words.begin(), program_path("qel"));
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0,
+                       0};
+    int master = -1;
+    std::fflush(nullptr);
+    m_pid = forkpty(&master, nullptr, nullptr, &size);
+    if (m_pid == 0) {
+        setenv("TERM", "vt100", 1);
+        for (const char* inherited : {"LINES", "COLUMNS", "CLIC_LEVEL"})
+            unsetenv(inherited);
+        for (const int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    m_master.reset(master);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+}
+
+terminal_session_c::~terminal_session_c()
+{
+    if (m_pid <= 0)
+        return;
+    // The shell leads a process group, which its children share.
+    kill(-m_pid, SIGKILL);
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+}
+
+void terminal_session_c::press(std::string_view keys) const
+{
+    cli_write_all(m_master.get(), keys);
+}
+
+void terminal_session_c::resize(int rows, int columns) const
+{
+    const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0,
+                       0};
+    ioctl(m_master.get(), TIOCSWINSZ, &size);
+}
+
+std::vector<std::string> terminal_session_c::lines() const
+{
+    std::vector<std::string> shown;
+    for (size_t row = 0; row <= m_row; ++row)
+        shown.emplace_back(without_trailing_blanks(m_lines[row]));
+    return shown;
+}
+
+std::string terminal_session_c::screen() const
+{
+    std::string text;
+    for (const std::string& line : lines())
+        (text += line) += '\n';
+    text.pop_back();
+    return text;
+}
+
+void terminal_session_c::clear()
+{
+    m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<ptrdiff_t>(m_row));
+    m_row = 0;
+}
+
+bool terminal_session_c::is_editing() const
+{
+    termios attributes{};
+    return tcgetattr(m_master.get(), &attributes) == 0 && !(attributes.c_lflag & ICANON) &&
+           !(attributes.c_oflag & OPOST);
+}
+
+testing::AssertionResult terminal_session_c::waits_until(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (bool open = true; !done(); open = read_output(5))
+        if (!open || std::chrono::steady_clock::now() > deadline)
+            return testing::AssertionFailure() << "the screen is:\n" << screen();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult terminal_session_c::shows(std::string_view text)
+{
+    return waits_until([&] { return screen().find(text) != std::string::npos; });
+}
+
+testing::AssertionResult terminal_session_c::prompts(std::string_view text)
+{
+    return waits_until([&] { return lines().back() == text && is_editing(); });
+}
+
+std::string terminal_session_c::run(std::string_view line, std::string_view next_prompt)
+{
+    EXPECT_TRUE(waits_until([&] { return is_editing() && !lines().back().empty(); }));
+    clear();
+    press(std::string(line) + '\r');
+    EXPECT_TRUE(waits_until([&] {
+        return m_row > 0 && lines().back() == next_prompt && is_editing();
+    })) << "after "
+        << line;
+    std::string output;
+    for (size_t row = 1; row < m_row; ++row)
+        (output += without_trailing_blanks(m_lines[row])) += '\n';
+    return output;
+}
+
+int terminal_session_c::exit_status()
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    int status = 0;
+    while (waitpid(m_pid, &status, WNOHANG) != m_pid) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return -1;
+        if (!read_output(5))
+            poll(nullptr, 0, 5);
+    }
+    m_pid = -1;
+    read_output(0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool terminal_session_c::read_output(int milliseconds)
+{
+    pollfd source{m_master.get(), POLLIN, 0};
+    if (poll(&source, 1, milliseconds) <= 0)
+        return true;
+    char buffer[16384];
+    const ssize_t length = read(m_master.get(), buffer, sizeof buffer);
+    for (ssize_t i = 0; i < length; ++i)
+        put(buffer[i]);
+    return length > 0;
+}
+
+void terminal_session_c::put(char character)
+{
+    if (character == escape || !m_escape.empty()) {
+        m_escape += character;
+        if (m_escape.size() > 1 && m_escape != "\033[" &&
+            (m_escape[1] != '[' || is_letter(character)))
+            apply_escape();
+    } else if (character == '\r') {
+        m_column = 0;
+    } else if (character == '\n') {
+        m_lines.resize(std::max(m_lines.size(), ++m_row + 1));
+    } else if (character == '\b') {
+        m_column -= m_column > 0;
+    } else if (character == '\t' || static_cast<unsigned char>(character) >= ' ') {
+        std::string& line = m_lines[m_row];
+        line.resize(std::max(line.size(), m_column + 1), ' ');
+        line[m_column++] = character;
+    }
+}
+
+void terminal_session_c::apply_escape()
+{
+    const std::string sequence = std::exchange(m_escape, {});
+    if (sequence[1] != '[')
+        return;
+    const size_t count =
+        text_to_number<size_t>(sequence.substr(2, sequence.size() - 3)).value_or(1);
+    switch (sequence.back()) {
+    case 'A':
+        m_row -= std::min(m_row, count);
+        break;
+    case 'C':
+        m_column += count;
+        break;
+    case 'D':
+        m_column -= std::min(m_column, count);
+        break;
+    case 'J':
+        m_lines.resize(m_row + 1);
+        [[fallthrough]];
+    case 'K':
+        m_lines[m_row].resize(std::min(m_lines[m_row].size(), m_column));
+        break;
+    default:
+        break;
+    }
+}
+
+testing::AssertionResult replay_transcript(terminal_session_c& terminal,
+                                           std::string_view transcript)
+{
+    replay_c replay(terminal);
+    for (size_t number = 1; !transcript.empty(); ++number) {
+        const std::string_view line = transcript.substr(0, transcript.find('\n'));
+        transcript.remove_prefix(std::min(line.size() + 1, transcript.size()));
+        if (line.starts_with("//"))
+            continue;
+        if (auto result = replay.take(line); !result)
+            return result << "\n(before line " << number << " of the transcript)";
+    }
+    return testing::AssertionSuccess();
+}
