@@ -18,6 +18,53 @@ constexpr size_t LEAST_CAPACITY = 4096;
 using allocator_t =
     boost::interprocess::rbtree_best_fit<boost::interprocess::null_mutex_family, void*, 8>;
 
+/// Stands in front of every block.
+struct alignas(8) block_prefix_t {
+    uint32_t size; ///< with this prefix
+    cli_mem_type_t tag;
+    bool pooled;
+};
+
+block_prefix_t& prefix_of(const void* block)
+{
+    return static_cast<block_prefix_t*>(const_cast<void*>(block))[-1];
+}
+
+/// Parse trees are made of a great many small blocks, for which the allocator is slow and has a
+/// large least size. They are cut from chunks of it instead, and reused by size.
+class small_pool_c {
+public:
+    static constexpr size_t GRAIN = sizeof(block_prefix_t);
+    static constexpr size_t LARGEST = 128;
+
+    /// `size` is a multiple of the grain. Null when there is no room for another chunk.
+    void* take(size_t size, allocator_t& allocator)
+    {
+        if (void*& first = m_free[size / GRAIN])
+            return std::exchange(first, *static_cast<void**>(first));
+        if (m_left < size) {
+            m_next = static_cast<char*>(allocator.allocate(CHUNK));
+            m_left = m_next ? CHUNK : 0;
+            if (!m_next)
+                return nullptr;
+        }
+        m_left -= size;
+        return std::exchange(m_next, m_next + size);
+    }
+
+    void put_back(void* memory, size_t size)
+    {
+        *static_cast<void**>(memory) = std::exchange(m_free[size / GRAIN], memory);
+    }
+
+private:
+    static constexpr size_t CHUNK = 8192;
+
+    void* m_free[LARGEST / GRAIN + 1] = {};
+    char* m_next = nullptr;
+    size_t m_left = 0;
+};
+
 } // namespace
 
 /// The allocator manages all that follows it, as far as the file has been given disk blocks: a full
@@ -28,17 +75,12 @@ struct arena_c::header_t {
     size_t reserved;
     void* fixed_data = nullptr;
     size_t used[CLI_MEM_TYPE_COUNT] = {};
+    small_pool_c pool;
     alignas(16) allocator_t allocator;
 
     header_t(size_t capacity, size_t reserved)
         : capacity(capacity), reserved(reserved), allocator(reserved - sizeof(header_t), 0)
     {
-    }
-
-    /// A block's last byte is its tag.
-    uint8_t& tag_of(void* block) const
-    {
-        return static_cast<uint8_t*>(block)[allocator.size(block) - 1];
     }
 };
 
@@ -135,26 +177,34 @@ void* arena_c::allocate(size_t size, cli_mem_type_t tag)
 {
     if (!m_writable || size >= m_header->capacity)
         return nullptr;
-    void* block = nullptr;
-    while (!(block = m_header->allocator.allocate(size + 1)))
+    constexpr size_t grain = small_pool_c::GRAIN;
+    size = sizeof(block_prefix_t) + (std::max(size, grain) + grain - 1) / grain * grain;
+
+    void* memory =
+        size <= small_pool_c::LARGEST ? m_header->pool.take(size, m_header->allocator) : nullptr;
+    const bool pooled = memory != nullptr;
+    while (!memory && !(memory = m_header->allocator.allocate(size)))
         if (!grow(size))
             return nullptr;
-    m_header->tag_of(block) = static_cast<uint8_t>(tag);
-    m_header->used[static_cast<size_t>(tag)] += m_header->allocator.size(block);
-    return block;
+    m_header->used[static_cast<size_t>(tag)] += size;
+    return new (memory) block_prefix_t{static_cast<uint32_t>(size), tag, pooled} + 1;
 }
 
 void arena_c::release(void* block)
 {
     if (!m_writable)
         return;
-    m_header->used[m_header->tag_of(block)] -= m_header->allocator.size(block);
-    m_header->allocator.deallocate(block);
+    block_prefix_t& prefix = prefix_of(block);
+    m_header->used[static_cast<size_t>(prefix.tag)] -= prefix.size;
+    if (prefix.pooled)
+        m_header->pool.put_back(&prefix, prefix.size);
+    else
+        m_header->allocator.deallocate(&prefix);
 }
 
 size_t arena_c::usable_size(const void* block) const
 {
-    return m_header->allocator.size(block) - 1;
+    return prefix_of(block).size - sizeof(block_prefix_t);
 }
 
 void* arena_c::fixed_data() const

@@ -204,6 +204,25 @@ TEST_F(Reader, TheLoaderReadsModesFirstThenFilesInOrder)
     EXPECT_EQ(graph_of("/exec"), "a $,b $,f $");
 }
 
+TEST(ShippedDefinitions, LoadWithoutAWarning)
+{
+    const temp_root_c root;
+    root.write("/orva/etc/cli/modes.cfg", "");
+    clis_c server;
+    mode_tree_c& modes = server.mode_tree;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(clis_load_command_files(server, {test_data_path("../definitions")}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // A misspelt mode would have been made as a placeholder.
+    mode_ptrs_c all;
+    get_all_sub(&modes, all);
+    for (mode_c* mode : all)
+        EXPECT_TRUE(mode->get_parse_tree()->root.next.empty() ||
+                    !std::strstr(mode->get_prompt(), "Invalid mode"))
+            << mode->get_fullname();
+}
+
 TEST_F(Reader, ATreeLoadsTheDirectoryBelowTheWorkingOne)
 {
     ASSERT_EQ(chdir(cli_root().c_str()), 0);

@@ -192,14 +192,15 @@ struct text_hash_t : std::hash<std::string_view> {
     using is_transparent = void;
 };
 
-constexpr size_t max_remembered_statements = 4096;
+constexpr size_t max_remembered_statements = 16384;
 std::unordered_map<std::string, matched_statement_t, text_hash_t, std::equal_to<>> remembered;
 
-// These differ from one command to the next.
-bool is_worth_remembering(const directive_t& directive)
+// Most statements occur once. One is remembered only when its hash has been seen before.
+bool is_repeated(std::string_view statement)
 {
-    const std::string_view syntax = directive.syntax;
-    return !syntax.starts_with("command ") && !syntax.starts_with("syntax ");
+    static size_t seen[max_remembered_statements];
+    const size_t hash = text_hash_t()(statement);
+    return std::exchange(seen[hash % std::size(seen)], hash) == hash;
 }
 
 } // namespace
@@ -241,7 +242,7 @@ statement_match_t match_statement(const char* statement)
         return {.error_offset = static_cast<size_t>(context.error_position - statement)};
 
     const auto* directive = static_cast<const directive_t*>(found->processor);
-    if (is_worth_remembering(*directive)) {
+    if (is_repeated(statement)) {
         if (remembered.size() == max_remembered_statements)
             remembered.clear();
         remembered.try_emplace(statement, directive, context);

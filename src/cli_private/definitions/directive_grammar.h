@@ -18,7 +18,7 @@ struct statement_match_t {
     std::size_t error_offset = 0;           ///< how far a statement that is none made sense
 };
 
-/// Definitions repeat themselves, so a statement that was matched lately is not searched for again.
+/// Definitions repeat themselves, so a statement that keeps coming back is not searched for again.
 statement_match_t match_statement(const char* statement);
 /// Gives back the memory that this takes.
 void forget_matched_statements();

@@ -74,9 +74,12 @@ void stamp_tid_recursive(pnode_c& node, std::string path, std::string last, int 
     if (is_word && node.data)
         stamp(node, path, key);
 
-    for (const pnode_ptrs_c* list : {&node.sub, &node.next})
-        for (pnode_c* below : *list)
-            stamp_tid_recursive(*below, path, last, key);
+    for (pnode_c* member : node.sub)
+        stamp_tid_recursive(*member, path, last, key);
+    if (node.next.count() == 1)
+        return stamp_tid_recursive(*node.next[0], std::move(path), std::move(last), key);
+    for (pnode_c* successor : node.next)
+        stamp_tid_recursive(*successor, path, last, key);
 }
 
 } // namespace
@@ -122,6 +125,7 @@ std::string make_tid_prefix(std::string_view path)
     if (path.starts_with(top_mode))
         path.remove_prefix(top_mode.size());
     std::string name = "CMD";
+    name.reserve(name.size() + path.size());
     for (const char c : path)
         if (c != '-' && c != '+' && c != '@')
             name += c == '/' ? '_' : to_upper(c);
@@ -132,12 +136,15 @@ int get_tid(const char* name, int key, int* is_new)
 {
     struct assignment_t {
         int id;
-        std::unordered_set<int> keys;
+        std::vector<int> keys; // sorted; they mostly arrive so
     };
     auto& assignments = table_of_component<std::unordered_map<std::string, assignment_t>>();
     assignment_t& assignment =
         assignments.try_emplace(name, assignment_t{g_tid_counter, {}}).first->second;
-    if (assignment.keys.insert(key).second) {
+    auto& keys = assignment.keys;
+    if (const auto place = std::ranges::lower_bound(keys, key);
+        place == keys.end() || *place != key) {
+        keys.insert(place, key);
         ++g_tid_counter;
         if (is_new)
             *is_new = 1;
