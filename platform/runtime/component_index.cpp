@@ -55,3 +55,11 @@ int add_comp_index(std::string_view name)
     cli_write_all(file.get(), names().emplace_back(name) + "\n");
     return static_cast<int>(names().size());
 }
+
+uint32_t dreft_get_uuid_from_name(std::string_view name)
+{
+    uint32_t hash = 2166136261;
+    for (const char c : name)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619;
+    return hash;
+}

@@ -70,7 +70,8 @@ msg_c acknowledge(const tlv_c& entry)
         result = run(data);
     }
     reply.set(field::result, result);
-    for (const auto label : {field::command_line, field::fq_command, field::command_crypt})
+    for (const auto label :
+         {field::command_line, field::fq_command, field::command_crypt, field::comment})
         if (const tlv_c* sent = args.find(label); sent && !reply.find(label))
             reply.add(*sent);
     return reply;

@@ -2,6 +2,7 @@
 // and to undo what a command does away with.
 
 #include "cli_private/dispatch/match_batch.h"
+#include "cli_private/running_config/nv_parsed_line.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
@@ -131,7 +132,7 @@ std::vector<recorded_t> expunged_by(server_t& server, const std::string& fq, boo
     nv_rec_c* record = server.db.find_single_cmd(cli_fq_get_conf(parent.c_str()));
     if (!record || !cli_fq_get_interface(fq, interface))
         return found;
-    const char* new_mode = server.parser.interface_mode(interface, layer_set_by(line));
+    const char* new_mode = server.parser.interface_mode(interface, nv_layer_set_by(line));
     for (const auto& child : record->children())
         if (new_mode && !server.parser.definition_of(new_mode, child->get_cmd_line().c_str()))
             found.push_back({parent + CLI_FQ_SEPARATOR + child->get_cmd_line(),
@@ -161,6 +162,14 @@ void configure_members(server_t& server, const request_t& request)
 
     const int result = job.finish();
     msg_c reply;
+    if (!job.failed().members.empty()) {
+        const bool of_vlans =
+            request.msg.has_tlv(tlv_type::integer_list, "/exec/configure:<vlan-id-create-delete>");
+        job.failed().kind =
+            of_vlans ? failed_range_kind_t::integers : failed_range_kind_t::interfaces;
+        job.failed().name = of_vlans ? "<vlan-id-create-delete>" : "<interface>";
+        cmd_failed_ranges_put(reply, job.failed());
+    }
     if (!job.error().empty()) {
         request.print("% " + job.error() + "\n");
         reply.set(field::error_string, job.error());

@@ -36,11 +36,6 @@ public:
     void mark_dirty();
 
 private:
-    void follow_layer_change(std::string_view fq);
-
     wrq_lock_t* m_lock;
     time_t m_last_change = 0;
 };
-
-/// The `iib_layer` that a line puts its interface in; nothing for most lines.
-std::optional<uint8_t> layer_set_by(std::string_view line);

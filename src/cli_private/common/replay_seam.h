@@ -14,7 +14,6 @@ public:
 
     /// Runs a line. True when it was a command that takes no password.
     bool run(const char* line);
-    const char* mode_name() const;
 
 private:
     command_dispatcher_c& m_dispatcher;

@@ -124,7 +124,7 @@ private:
     bool get_cmd_for_if_mode_change(std::string_view mode, nv_parsed_line_t& parsed,
                                     const std::string& ifname);
     void set_layer_mode(const std::string& ifname, unsigned layer);
-    void update_interface_cache(const nv_rec_c& parent, nv_parsed_line_t& parsed);
+    void update_interface_cache(nv_rec_c& parent, nv_parsed_line_t& parsed);
     void store_executed(nv_rec_c& parent, nv_parsed_line_t& parsed, const char* comment);
     nv_rec_c::placement placement() const;
 

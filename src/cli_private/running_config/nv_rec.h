@@ -4,6 +4,7 @@
 #include "cli_private/running_config/nv_children.h"
 #include "cli_private/running_config/nv_keys.h"
 
+#include <functional>
 #include <optional>
 
 class nv_db_c;
@@ -131,6 +132,9 @@ public:
     /// Marks exactly the children that the interface's present mode lacks.
     void mark_children_for_delete(const char* ifname);
 
+    /// Whether its key argument of that label prints as `value`.
+    bool has_key(const char* label, const char* value) const;
+
     /// Hands each descendant to the walk's callbacks.
     bool write_acfg(nv_rec_walk_c& walk);
 
@@ -142,18 +146,21 @@ private:
     enum class placement { sorted, appended };
 
     bool parse_sub_cmd(nv_parsed_line_t& parsed, bool follow_layer) const;
+    void log_unparsed(const char* function, const nv_parsed_line_t& parsed) const;
+    bool any_descendant(const std::function<bool(const nv_rec_c&)>& wanted) const;
     nv_rec_c* store(nv_parsed_line_t& parsed, placement where);
     nv_rec_c* create_child(nv_parsed_line_t& parsed, placement where);
-    bool replace_line(const nv_parsed_line_t& parsed, placement where);
+    bool replace_line(nv_parsed_line_t& parsed, placement where);
     void set_cmd_line(const nv_parsed_line_t& parsed);
     void choose_chmode(nv_parsed_line_t& parsed);
     bool follow_interface_mode(bool mark);
     void follow_mode_sorting();
+    bool remove_if(const std::function<bool(const nv_rec_c&)>& unwanted, bool deep);
     void erase_child(nv_rec_c& child);
     void release_children();
     void index_descendants();
     void rebind_children();
-    void crypt_children(unsigned mode, bool& complete);
+    void crypt_children(bool& complete);
 
     nv_db_c& m_db;
     nv_rec_c* m_parent;

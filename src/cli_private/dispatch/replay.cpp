@@ -1,0 +1,32 @@
+#include "cli_private/common/replay_seam.h"
+
+#include "cli_private/dispatch/command_dispatcher.h"
+#include "cli_private/grammar/command_token_data.h"
+#include "cli_private/modes/mode_names.h"
+
+dispatcher_replay_c::dispatcher_replay_c(command_dispatcher_c& dispatcher)
+    : m_dispatcher(dispatcher), m_typed_input(dispatcher.get_typed_input())
+{
+    dispatcher.set_config_mode();
+    dispatcher.get_mode_stack().set_exit_notifications(false);
+    dispatcher.set_typed_input(0);
+    if (const acfg_callback_t callback = dispatcher.get_acfg_callback()) {
+        int status = 0;
+        callback(dispatcher.get_error_context(), string_c(std::string(43, '-') + "\n"), &status,
+                 "");
+    }
+}
+
+dispatcher_replay_c::~dispatcher_replay_c()
+{
+    m_dispatcher.pop_to(mode_path::configure);
+    m_dispatcher.get_mode_stack().set_exit_notifications(true);
+    m_dispatcher.set_typed_input(m_typed_input);
+}
+
+bool dispatcher_replay_c::run(const char* line)
+{
+    const int result = m_dispatcher.handle_command(line, nullptr, nullptr);
+    const command_token_data_c* command = m_dispatcher.get_found_command();
+    return result >= 0 && command && !command->has(attribute::has_password);
+}

@@ -1,0 +1,74 @@
+#include "cli_private/running_config/nv_children.h"
+
+#include "cli_private/running_config/nv_rec.h"
+
+nv_children_c::nv_children_c() = default;
+nv_children_c::~nv_children_c() = default;
+
+void nv_children_c::add(std::unique_ptr<nv_rec_c> child)
+{
+    child->m_slot = m_slots.size();
+    m_slots.push_back(std::move(child));
+}
+
+void nv_children_c::append(std::unique_ptr<nv_rec_c> child)
+{
+    if (m_sorted && m_in_order < m_slots.size())
+        in_order();
+    add(std::move(child));
+    m_in_order = m_slots.size();
+}
+
+std::unique_ptr<nv_rec_c> nv_children_c::remove(nv_rec_c& child)
+{
+    std::unique_ptr<nv_rec_c> removed = std::move(m_slots[child.m_slot]);
+    if (++m_holes > m_slots.size() / 2)
+        close_holes();
+    return removed;
+}
+
+std::span<const std::unique_ptr<nv_rec_c>> nv_children_c::in_order()
+{
+    if (m_holes > 0)
+        close_holes();
+    if (m_sorted && m_in_order < m_slots.size())
+        sort();
+    return m_slots;
+}
+
+std::vector<nv_rec_c*> nv_children_c::snapshot() const
+{
+    std::vector<nv_rec_c*> records;
+    for (const auto& slot : m_slots)
+        if (slot)
+            records.push_back(slot.get());
+    return records;
+}
+
+void nv_children_c::close_holes()
+{
+    m_in_order -= std::count(m_slots.begin(), m_slots.begin() + m_in_order, nullptr);
+    std::erase(m_slots, nullptr);
+    m_holes = 0;
+    renumber();
+}
+
+void nv_children_c::sort()
+{
+    // Merging, unlike std::sort, is safe with an order that mixes arrival and keys.
+    const auto before = [](const auto& a, const auto& b) {
+        return nv_cmp_rec_ptr(a.get(), b.get()) < 0;
+    };
+    const auto arrivals = m_slots.begin() + m_in_order;
+    std::stable_sort(arrivals, m_slots.end(), before);
+    std::inplace_merge(m_slots.begin(), arrivals, m_slots.end(), before);
+    m_in_order = m_slots.size();
+    renumber();
+}
+
+void nv_children_c::renumber()
+{
+    uint32_t slot = 0;
+    for (const auto& child : m_slots)
+        child->m_slot = slot++;
+}

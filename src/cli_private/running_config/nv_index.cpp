@@ -1,0 +1,112 @@
+#include "cli_private/running_config/nv_index.h"
+
+#include "cli_private/grammar/command_token_data.h"
+#include "cli_private/running_config/nv_rec.h"
+
+namespace {
+
+size_t combine(size_t seed, size_t value)
+{
+    return seed * 1000003 + value;
+}
+
+size_t line_hash(const nv_rec_c* parent, std::string_view line)
+{
+    return combine(std::hash<std::string_view>()(line), std::hash<const void*>()(parent));
+}
+
+bool enters_mode(const nv_rec_c& rec)
+{
+    return !rec.get_cmd_data()->chmode_mode.empty();
+}
+
+} // namespace
+
+void nv_index_c::set_order_sensitive(bool on)
+{
+    if (on != m_order_sensitive)
+        clear();
+    m_order_sensitive = on;
+}
+
+void nv_index_c::clear()
+{
+    m_by_keys.clear();
+    m_by_line.clear();
+}
+
+size_t nv_index_c::hash(const nv_rec_c* parent, const nv_keys_c& keys) const
+{
+    const command_token_data_c& command = *keys.command();
+    const size_t of_command = m_order_sensitive
+                                  ? std::hash<std::string_view>()(command.command_name)
+                                  : combine(command.nvgen_index, command.file_index);
+    return combine(combine(keys.value_hash(), of_command), std::hash<const void*>()(parent));
+}
+
+bool nv_index_c::equal(const nv_rec_c& rec, const nv_rec_c* parent, const nv_keys_c& keys) const
+{
+    const auto compare = m_order_sensitive ? nv_rollback_cmp_keys : nv_cmp_keys;
+    return rec.m_parent == parent && compare(rec.m_keys, keys) == 0;
+}
+
+nv_index_c::table_t::iterator nv_index_c::entry_of(const nv_rec_c& rec, size_t hash)
+{
+    for (auto [entry, end] = m_by_keys.equal_range(hash); entry != end; ++entry)
+        if (equal(*entry->second, rec.m_parent, rec.m_keys))
+            return entry;
+    return m_by_keys.end();
+}
+
+void nv_index_c::add(nv_rec_c& rec)
+{
+    const size_t keys_hash = hash(rec.m_parent, rec.m_keys);
+    rec.m_older_twin = rec.m_newer_twin = nullptr;
+    if (const auto entry = entry_of(rec, keys_hash); entry != m_by_keys.end()) {
+        rec.m_older_twin = entry->second;
+        entry->second = rec.m_older_twin->m_newer_twin = &rec;
+    } else {
+        m_by_keys.emplace(keys_hash, &rec);
+    }
+    if (enters_mode(rec))
+        m_by_line[line_hash(rec.m_parent, rec.m_line)] = &rec;
+}
+
+void nv_index_c::remove(nv_rec_c& rec)
+{
+    if (rec.m_older_twin)
+        rec.m_older_twin->m_newer_twin = rec.m_newer_twin;
+    if (rec.m_newer_twin) {
+        rec.m_newer_twin->m_older_twin = rec.m_older_twin;
+    } else if (const auto entry = entry_of(rec, hash(rec.m_parent, rec.m_keys));
+               entry != m_by_keys.end()) {
+        if (rec.m_older_twin)
+            entry->second = rec.m_older_twin;
+        else
+            m_by_keys.erase(entry);
+    }
+    rec.m_older_twin = rec.m_newer_twin = nullptr;
+
+    if (!enters_mode(rec))
+        return;
+    const auto entry = m_by_line.find(line_hash(rec.m_parent, rec.m_line));
+    if (entry != m_by_line.end() && entry->second == &rec)
+        m_by_line.erase(entry);
+}
+
+nv_rec_c* nv_index_c::find(const nv_rec_c* parent, const nv_keys_c& keys) const
+{
+    for (auto [entry, end] = m_by_keys.equal_range(hash(parent, keys)); entry != end; ++entry)
+        if (equal(*entry->second, parent, keys))
+            return entry->second;
+    return nullptr;
+}
+
+nv_rec_c* nv_index_c::find_mode(const nv_rec_c* parent, std::string_view line) const
+{
+    const auto entry = m_by_line.find(line_hash(parent, line));
+    if (entry == m_by_line.end() || entry->second->m_parent != parent ||
+        entry->second->m_line != line)
+        return nullptr;
+    return entry->second;
+}

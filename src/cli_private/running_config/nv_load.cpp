@@ -1,0 +1,117 @@
+// Reading a dump, and replaying a listing.
+
+#include "cli_private/common/replay_seam.h"
+#include "cli_private/common/text_util.h"
+#include "cli_private/running_config/cli_nv_db.h"
+#include "cli_private/running_config/line_expansion.h"
+#include "platform/log/syslog.h"
+#include "platform/system/clock.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/system/wrq.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char trace_path[] = "/tmp/wpx_logfile";
+constexpr int lines_between_yields = 20;
+constexpr int long_file = 300;
+constexpr int lines_between_counts = 71;
+
+/// Hands `take` each line that is not blank, without its indent, up to the line "end".
+void for_each_line(std::string_view text, const std::function<void(std::string&)>& take)
+{
+    std::string line;
+    int count = 0;
+    for (std::string_view piece : text_split(text, "\n")) {
+        piece = text_trim(piece);
+        if (piece == "end")
+            return;
+        if (piece.empty())
+            continue;
+        take(line.assign(piece));
+        if (++count % lines_between_yields == 0)
+            wrq_sched_may_yield();
+    }
+}
+
+/// The directory is everybody's, so only a plain file of our own will do.
+unique_fd_c open_trace()
+{
+    unique_fd_c file(open(cli_host_path(trace_path).c_str(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != geteuid() || status.st_nlink != 1 || fchmod(file.get(), 0600) != 0 ||
+        ftruncate(file.get(), 0) != 0)
+        return {};
+    return file;
+}
+
+std::string error_text()
+{
+    return text_format("error is %s(%d)", std::strerror(errno), errno);
+}
+
+} // namespace
+
+int nv_db_c::load_file(const char* path)
+{
+    const std::optional<std::string> text = cli_read_file(cli_host_path(path));
+    if (!text)
+        return 0;
+    std::string comment;
+    for_each_line(*text, [&](const std::string& line) {
+        if (line.starts_with("!!")) {
+            comment.append(comment.empty() ? "" : "\n").append(line);
+            return;
+        }
+        add_command(line.c_str(), comment.c_str(), 0);
+        comment.clear();
+    });
+    return 1;
+}
+
+int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
+                       int (*progress)(void*, int), void* argument)
+{
+    const unique_fd_c trace_file = open_trace();
+    const auto trace = [&](const std::string& text) {
+        if (trace_file)
+            cli_write_all(trace_file.get(), text);
+    };
+    errno = 0;
+    const std::optional<std::string> text = cli_read_file(cli_host_path(path));
+    if (!text) {
+        cli_syslog(LOG_CRIT, "%s() : fopen fails for file %s : %s\n", __func__, path,
+                   error_text().c_str());
+        return 0;
+    }
+    trace("after fopen. " + error_text() + " \nfile is " + path + "starting while \n");
+
+    dispatcher_replay_c replay(dispatcher);
+    int count = 0;
+    int reported = 0;
+    cli_duration_t reported_at = cli_clock_now();
+    for_each_line(*text, [&](std::string& line) {
+        if (progress && cli_clock_now() - reported_at >= std::chrono::seconds(1)) {
+            progress(argument, count - std::exchange(reported, count));
+            reported_at = cli_clock_now();
+        }
+        cli_format_rbk_comment(line.data());
+        const bool is_harmless = replay.run(line.c_str());
+        trace("got a line \n" + (is_harmless ? line : cli_first_word(line)) +
+              "\nfinished processing \n");
+        if (++count > long_file && count % lines_between_counts == 0)
+            std::fprintf(stderr, "\rloading...[%d]", count);
+    });
+
+    if (count > long_file)
+        std::printf("\n");
+    m_loaded = true;
+    trace("ending while. " + error_text() + " \n");
+    return 1;
+}
