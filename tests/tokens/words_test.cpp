@@ -3,6 +3,7 @@
 #include "cli_private/tokens/callouts/callout_handlers.h"
 #include "cli_private/tokens/words/enum_handler.h"
 #include "cli_private/tokens/words/keyword_handler.h"
+#include "platform/aaa/password.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/token_values.h"
 #include "tests/tokens/token_fixture.h"
@@ -191,6 +192,18 @@ TEST_F(words, a_password_of_one_word_lets_the_command_go_on)
     expect_help(token, {{"", "0  3  7  WORD"}, {"3 ", "3 WORD"}, {"abc ", " <CR>  next"}});
     expect_help("password", {{"ab", "LINE"}, {"", "0  5  7  LINE"}});
     EXPECT_EQ(help_text("5"), "Specifies an MD5 ENCRYPTED value will follow");
+}
+
+TEST_F(words, what_the_switch_encrypts_it_can_read_back)
+{
+    const std::string clear(32, '~');
+    const auto expect_taken = [&](const char* token, const std::string& word) {
+        expect_words(token, {{word, word}});
+    };
+    expect_taken("password", "5 " + dreft_crypt_with_salt(clear, 1).value());
+    for (const int type : {password_type::des3, password_type::type7})
+        expect_taken("password reversible",
+                     std::to_string(type) + ' ' + dreft_crypt(clear, type).value());
 }
 
 TEST_F(words, an_abbreviated_level_is_not_taken_for_the_enable_secret)
