@@ -3,6 +3,7 @@
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tirel/variables/variables.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int command_file_mode = 2; // of g_cli_execution_mode
 constexpr int max_depth = 8;
 
 // Inherited by the child that runs a script within this one.
@@ -85,7 +85,7 @@ extern "C" int qel_run_script(param_info_cpp_* block)
         return 1;
 
     const scoped_value_c nesting(depth, depth + 1);
-    const scoped_value_c execution_mode(g_cli_execution_mode, command_file_mode);
+    const scoped_value_c execution_mode(g_cli_execution_mode, QEL_EXEC_FILE);
     const scoped_value_c script_mode(g_cli_script_mode, 1);
     const scoped_value_c paging(g_cli_paginate_mode, 0);
     const std::string first_mode = qel_get_current_mode();

@@ -146,7 +146,10 @@ void tirel_nested_fork(tirel_process_t* process, int foreground, int input, int 
         return;
     }
 
-    std::fflush(nullptr); // or the child would write the buffered text again
+    // Or the child would write the buffered text again, and move the shared position of a script on
+    // standard input back over what was read ahead.
+    std::fflush(nullptr);
+    std::fflush(stdin);
     process->pid = fork();
     if (process->pid < 0) {
         std::perror("fork");
