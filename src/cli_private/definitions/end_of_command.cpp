@@ -126,20 +126,19 @@ private:
     {
         for (const std::string& component : m_command.notifiees)
             m_record->notifiees.add(component);
-        // Nothing would free the copies of a command that is only being taken out.
+        // A command that is being taken out needs no copies, which would stay with the tree.
         if (!g_merge_in)
             return;
         m_record->sap_list = copy_list(m_command.sap_list.size() + 1, m_command.sap_list);
         m_record->show_run_ids = copy_list(m_command.show_run_ids.size(), m_command.show_run_ids);
     }
 
-    // A length word and the numbers, beside the record; null for an empty list.
+    // A length word and the numbers; null for an empty list.
     uint32_t* copy_list(size_t length_word, const std::vector<uint32_t>& numbers) const
     {
         if (numbers.empty())
             return nullptr;
-        auto* words = static_cast<uint32_t*>(
-            m_record->malloc((numbers.size() + 1) * sizeof(uint32_t), cli_mem_type_t::token_data));
+        uint32_t* words = m_modes.make_number_list(numbers.size() + 1);
         if (!words) {
             cli_syslog(LOG_CRIT, "no memory");
             return nullptr;
@@ -155,7 +154,7 @@ private:
         command_info_c*& info = m_command.cmd_info;
         if (info || !g_merge_in)
             return info;
-        info = new (&m_modes, cli_mem_type_t::token_data) command_info_c;
+        info = m_modes.make_command_info();
         if (info) {
             info->email = info->issue_tracker = "Not available";
             info->file_name = m_command.file_name;

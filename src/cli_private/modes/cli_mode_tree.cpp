@@ -116,3 +116,22 @@ int mode_tree_c::add_command(const char* path, parse_tree_c& commands)
     mode->get_parse_tree()->merge(commands);
     return 1;
 }
+
+command_info_c* mode_tree_c::make_command_info()
+{
+    auto* info = new (this, cli_mem_type_t::token_data) command_info_c;
+    if (info && m_command_infos.add(info))
+        return info;
+    delete info;
+    return nullptr;
+}
+
+uint32_t* mode_tree_c::make_number_list(size_t words)
+{
+    auto* list =
+        static_cast<uint32_t*>(malloc(words * sizeof(uint32_t), cli_mem_type_t::token_data));
+    if (list && m_number_lists.add(list))
+        return list;
+    free(list);
+    return nullptr;
+}

@@ -48,6 +48,10 @@ public:
     /// The interface modes that have a media type, in the order of their definition.
     mode_ptrs_c& get_interface_modes() { return m_interface_modes; }
 
+    /// What command records point to and share; it lasts as long as the tree. Null without memory.
+    command_info_c* make_command_info();
+    uint32_t* make_number_list(size_t words);
+
     /// Reads modes.cfg and the .cli files of the directory "definitions" below the working
     /// directory, naming each on standard output. Defined with the definition reader.
     void load_command_files();
@@ -84,6 +88,8 @@ private:
     bool is_frozen() const;
 
     mode_ptrs_c m_interface_modes;
+    array<command_info_c*, ARRAY_DELETES> m_command_infos;
+    array<uint32_t*, ARRAY_FREES> m_number_lists;
 };
 
 /// Sets the privilege level of the alias that `line` names; -2 restores the default and -1 keeps

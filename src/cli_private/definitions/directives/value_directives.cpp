@@ -123,7 +123,7 @@ int interface_forward_reference_processor(mode_tree_c&, parse_tree_c&, const tlv
 int cmd_info_processor(mode_tree_c& modes, parse_tree_c&, const tlv_ptrs_c& args,
                        cmd_data_c& command)
 {
-    auto* info = new (&modes, cli_mem_type_t::token_data) command_info_c;
+    command_info_c* info = modes.make_command_info();
     if (!info) {
         cli_out_of_shmem_msg();
         return 0;
