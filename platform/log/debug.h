@@ -22,6 +22,7 @@ constexpr unsigned component_wait = 0x4;
 constexpr unsigned parsing = 0x8;
 constexpr unsigned handlers = 0x100;
 constexpr unsigned parameter_block = 0x10000;
+constexpr unsigned timing = 0x100;
 constexpr unsigned interface_parser = 0x20000;
 constexpr unsigned daemon = 0x100000;
 constexpr unsigned role_attributes = 0x200000;
