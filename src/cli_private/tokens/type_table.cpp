@@ -5,9 +5,11 @@
 #include "cli_private/tokens/addresses/system_id_handlers.h"
 #include "cli_private/tokens/callouts/callout_handlers.h"
 #include "cli_private/tokens/files/file_handlers.h"
+#include "cli_private/tokens/interfaces/if_token_handlers.h"
 #include "cli_private/tokens/numbers/bridge_domain_handlers.h"
 #include "cli_private/tokens/numbers/compound_number_handlers.h"
 #include "cli_private/tokens/numbers/integer_handlers.h"
+#include "cli_private/tokens/ranges/range_handlers.h"
 #include "cli_private/tokens/words/enum_handler.h"
 #include "cli_private/tokens/words/keyword_handler.h"
 #include "cli_private/tokens/words/text_handlers.h"
@@ -78,6 +80,17 @@ constexpr row_t rows[] = {
     {type::bd_mrange, &the<bd_mrange_token_handler_c>},
 
     // Ranges and interfaces
+    {type::integer_range, &the<integer_range_token_handler_c>},
+    {type::integer_mrange, &the<integer_mrange_token_handler_c>},
+    {type::vlan_mrange, &the<integer_mrange_token_handler_c>},
+    {type::uinteger_range, &the<uinteger_range_token_handler_c>},
+    {type::vsan_range, &the<vsan_range_token_handler_c>},
+    {type::vsan_mrange, &the<vsan_mrange_token_handler_c>},
+    {type::hex_range, &the<hex_range_token_handler_c>},
+    {type::hex_mrange, &the<hex_mrange_token_handler_c>},
+    {type::interface, &the<if_token_handler_c>},
+    {type::interface_range, &the<if_range_token_handler_c>},
+    {type::interface_mrange, &the<if_range_token_handler_c>},
 
     // Addresses and identifiers
     {type::ipaddr, &the<ipaddr_token_handler_c>},

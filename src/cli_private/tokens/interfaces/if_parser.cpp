@@ -19,7 +19,8 @@ using namespace if_format;
 
 const char* state_to_string(if_state_t state)
 {
-    constexpr const char* names[] = {"INIT", "IF_NAME", "INTEGER", "SUBIF", "RANGE", "SLOT", "MRANGE"};
+    constexpr const char* names[] = {"INIT",  "IF_NAME", "INTEGER", "SUBIF",
+                                     "RANGE", "SLOT",    "MRANGE"};
     return state < if_state_t::error ? names[static_cast<size_t>(state)] : "bad state";
 }
 
@@ -99,7 +100,8 @@ void if_parser_c::run(parse_context_c& ctx)
 
 bool if_parser_c::take_parameter(parse_context_c& ctx)
 {
-    if (!m_profile_mode || m_entry_count != 0 || entry().state != if_state_t::if_name || !is_parameterized_tok(m_lexer.cursor))
+    if (!m_profile_mode || m_entry_count != 0 || entry().state != if_state_t::if_name ||
+        !is_parameterized_tok(m_lexer.cursor))
         return false;
     if (!m_row || !m_lexer.get_parameterized_token(&m_token)) {
         fail("Do not have interface name yet");
@@ -140,12 +142,18 @@ bool if_parser_c::is_complete_range() const
 if_parser_c::event_t if_parser_c::token_to_event() const
 {
     switch (m_token.kind) {
-    case lex_kind::word: return event_t::word;
-    case lex_kind::integer: return event_t::integer;
-    case '.': return event_t::dot;
-    case '-': return event_t::dash;
-    case '/': return event_t::slash;
-    case ',': return event_t::comma;
+    case lex_kind::word:
+        return event_t::word;
+    case lex_kind::integer:
+        return event_t::integer;
+    case '.':
+        return event_t::dot;
+    case '-':
+        return event_t::dash;
+    case '/':
+        return event_t::slash;
+    case ',':
+        return event_t::comma;
     default:
         TRACE("Invalid token");
         return event_t::other;
@@ -201,7 +209,7 @@ bool if_parser_c::repeats_type() const
         return false;
     interface_table_entry_* other = nullptr;
     tirel_intf_table_entry_get(m_token.text, m_allowed_mask, &other);
-    return !other || other == m_row || !str_equali(m_token.view(), other->name);
+    return !other || other == m_row || !equals_ignoring_case(m_token.view(), other->name);
 }
 
 void if_parser_c::process_name()
@@ -217,7 +225,8 @@ void if_parser_c::process_name()
 
     m_matches.resize(interface_table_rows().size());
     interface_table_entry_* chosen = nullptr;
-    entry().match_count = cli_tirel_intf_table_entry_get(m_token.text, m_allowed_mask, m_matches.data(), &chosen);
+    entry().match_count =
+        cli_tirel_intf_table_entry_get(m_token.text, m_allowed_mask, m_matches.data(), &chosen);
     if (entry().match_count == 0)
         return fail("No such interface type");
     m_row = entry().match_count == 1 ? m_matches.front() : chosen;
@@ -234,7 +243,9 @@ void if_parser_c::process_named_intf()
 
     uint32_t ifindex = 0;
     const std::string name = std::string(m_row->name) + m_token.text;
-    const auto id = if_db_str2ifindex_wrapper(name.c_str(), &ifindex) == 0 ? if_index_decode(ifindex) : std::nullopt;
+    const auto id = if_db_str2ifindex_wrapper(name.c_str(), &ifindex) == 0
+                        ? if_index_decode(ifindex)
+                        : std::nullopt;
     if (!id || id->mask != m_row->mask)
         return fail("failed to create ifindex");
 
@@ -248,7 +259,8 @@ int if_parser_c::field_of(int index) const
 {
     // Where a third number may stand, the sub-interface of a two-number name skips its field.
     const uint32_t format = entry().format;
-    const bool skips = index == 2 && accepts(two_numbers | three_numbers) && (format & two_numbers) && (format & sub_interface);
+    const bool skips = index == 2 && accepts(two_numbers | three_numbers) &&
+                       (format & two_numbers) && (format & sub_interface);
     return skips ? index + 1 : index;
 }
 
@@ -267,7 +279,8 @@ void if_parser_c::process_int()
 
     int min = 0;
     int max = 0;
-    if (!g_cli_context_server && cli_if_validate_param(*m_row, current.ids().data(), index, field_of(index), min, max) != 0) {
+    if (!g_cli_context_server && cli_if_validate_param(*m_row, current.ids().data(), index,
+                                                       field_of(index), min, max) != 0) {
         TRACE("Invalid value for parameter %d: %d-%d", index, min, max);
         return fail("Integer out of bounds");
     }
@@ -396,12 +409,14 @@ bool if_parser_c::add_members()
     const int low = entry().low_ids[0];
     const int high = entry().high_ids[0];
     for (int number = low; number <= high; ++number)
-        if (add_named_member(m_range, m_row->name, static_cast<uint32_t>(number)) == member_result_t::full)
+        if (add_named_member(m_range, m_row->name, static_cast<uint32_t>(number)) ==
+            member_result_t::full)
             return false;
     return low <= high;
 }
 
-int if_parser_c::cli_if_validate_param(const interface_table_entry_& row, const int* ids, int index, int field, int& min, int& max) const
+int if_parser_c::cli_if_validate_param(const interface_table_entry_& row, const int* ids, int index,
+                                       int field, int& min, int& max) const
 {
     if (!m_skip_backend_check && cli_validate_param(row.mask, ids, index, &min, &max) == 0)
         return 0;
@@ -410,7 +425,8 @@ int if_parser_c::cli_if_validate_param(const interface_table_entry_& row, const 
     return min <= ids[index] && ids[index] <= max ? 0 : CLI_ERROR;
 }
 
-int if_parser_c::verify_interface(const char** message, int no_form, const pnode_t* node, uint32_t ifindex) const
+int if_parser_c::verify_interface(const char** message, int no_form, const pnode_t* node,
+                                  uint32_t ifindex) const
 {
     qel_intf_range_t_ one = intf_range_of(ifindex);
     return verify_with_owner(m_row, one, message, no_form, node);
@@ -431,10 +447,13 @@ void if_parser_c::dump_ifp() const
     TRACE("Event:   %s", m_token.text);
     for (const if_parse_entry_t& read : std::span(m_entries).first(m_entry_count + 1)) {
         TRACE("Match count %d", read.match_count);
-        for (const interface_table_entry_* row : std::span(m_matches).first(static_cast<size_t>(read.match_count)))
+        for (const interface_table_entry_* row :
+             std::span(m_matches).first(static_cast<size_t>(read.match_count)))
             TRACE("Name: %s", row->name);
-        TRACE("Low:  \t%d\t%d\t%d\t%d", read.low_ids[0], read.low_ids[1], read.low_ids[2], read.low_ids[3]);
-        TRACE("High:  \t%d\t%d\t%d\t%d", read.high_ids[0], read.high_ids[1], read.high_ids[2], read.high_ids[3]);
+        TRACE("Low:  \t%d\t%d\t%d\t%d", read.low_ids[0], read.low_ids[1], read.low_ids[2],
+              read.low_ids[3]);
+        TRACE("High:  \t%d\t%d\t%d\t%d", read.high_ids[0], read.high_ids[1], read.high_ids[2],
+              read.high_ids[3]);
         TRACE("State: %d", static_cast<int>(read.state));
         TRACE("Format: %u", read.format);
     }
