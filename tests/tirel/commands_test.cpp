@@ -46,7 +46,7 @@ TEST(Commands, OnlyPersistentVariablesOutliveTheSession)
                 AllOf(testing::StartsWith("volatile:\n"),
                       testing::EndsWith("fs=\"volatile:\"\n* note=\"two words\"\n")));
     output(sw.configure("no cli var name fs\n"));
-    EXPECT_THAT(output(sw.shell("show cli variables\n")), Not(HasSubstr("volatile:")));
+    EXPECT_THAT(failure(sw.shell("pwd $(fs)\n")), HasSubstr("pwd $(fs)\n")) << "runs as typed";
 }
 
 TEST(Commands, AScriptKeepsItsArgumentsAndDirectoryToItself)

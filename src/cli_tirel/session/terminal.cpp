@@ -12,9 +12,9 @@ int saved_pagination = 1;
 
 GlTerminalSize current_size()
 {
-    // An editor that is not on a terminal hands the -1 back.
-    const GlTerminalSize size = gl_in_lib ? gl_terminal_size(gl_in_lib, -1, -1) : default_size;
-    return size.ncolumn > 0 && size.nline > 0 ? size : default_size;
+    // When the terminal does not know its size, the editor goes on working with these defaults.
+    return gl_in_lib ? gl_terminal_size(gl_in_lib, default_size.ncolumn, default_size.nline)
+                     : default_size;
 }
 
 int apply_settings(GlTerminalSize size, int pagination)

@@ -22,7 +22,7 @@ void note_user_input(const char* line)
     g_cli_user_input[length] = '\0';
 }
 
-/// Null, after a message, when a variable is wrong.
+/// A line whose references cannot all be replaced keeps them as typed.
 const char* process_alias_and_variables(const char* line)
 {
     if (const char* expansion = tirel_cmd_alias_name(line, nullptr)) {
@@ -36,9 +36,8 @@ const char* process_alias_and_variables(const char* line)
                       static_cast<int>(sizeof g_cli_var_cmd_line - 1), line);
         return line;
     }
-    const int substituted = tirel_var_yyparse_cmd_line(line);
-    if (substituted != 1)
-        return substituted == 0 ? line : nullptr;
+    if (tirel_var_yyparse_cmd_line(line) != 1)
+        return line;
     cli_set_cmdline_substituted(1);
     return g_cli_var_cmd_line;
 }
@@ -49,8 +48,6 @@ const char* expand(const char* line)
     if (*line == '\\')
         return line + 1;
     line = process_alias_and_variables(line);
-    if (!line)
-        return nullptr;
     int too_long = 0;
     line = tirel_expand_alias_behind_pipe(line, &too_long);
     if (too_long) {
