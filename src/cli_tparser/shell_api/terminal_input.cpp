@@ -31,6 +31,9 @@ void qel_tamber_follow_window()
     if (!g_cli_tecla_handle)
         return;
     const GlTerminalSize size = gl_terminal_size(g_cli_tecla_handle, -1, -1);
+    // The editor keeps what it was last told, and cannot lay out a line in -1 columns.
+    if (size.ncolumn < 1 || size.nline < 1)
+        gl_terminal_size(g_cli_tecla_handle, 80, 24);
     if (size.nline != last_size.nline)
         clic_g.terminal.length = size.nline == endless_length ? 0 : std::max(size.nline, 0);
     if (size.ncolumn != last_size.ncolumn)
