@@ -33,9 +33,11 @@ std::vector<std::string> parse_conditions_of(const parse_context_c& args)
     std::vector<std::string> conditions;
     for (const pnode_c* node : args.matched_nodes) {
         const auto* keyword = node->is_keyword() ? node->data_as<keyword_token_data_c>() : nullptr;
-        if (keyword && !keyword->dynamic_function.empty() &&
-            cli_is_parse_condition(keyword->dynamic_function.c_str() + 1))
-            conditions.emplace_back(keyword->dynamic_function.c_str() + 1);
+        if (!keyword || keyword->dynamic_function.empty())
+            continue;
+        std::string name(keyword->dynamic_function.view().substr(1));
+        if (cli_is_parse_condition(name.c_str()))
+            conditions.push_back(std::move(name));
     }
     return conditions;
 }
