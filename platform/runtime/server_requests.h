@@ -21,6 +21,11 @@ constexpr char db_del_command_line[] = "_cli_db_del_command_line";
 constexpr char db_del_command_name[] = "_cli_db_del_command_name";
 constexpr char db_dispatch_negate[] = "_cli_db_dispatch_negate_commands";
 constexpr char get_running_config[] = "_cli_get_running_config";
+constexpr char write_memory[] = "_cli_write_mem_cmd";
+constexpr char erase_startup[] = "_cli_erase_startup_cmd";
+constexpr char replace_startup[] = "_cli_replace_startup_cmd";
+constexpr char commit_confirm[] = "_cli_commit_confirm_api";
+constexpr char stop_commit_confirm[] = "_cli_stop_commit_confirm_api";
 } // namespace server_request
 
 namespace field {
@@ -35,6 +40,9 @@ constexpr std::string_view session = "_CLI_SESSION_NAME_FIELD";
 constexpr std::string_view action = "_CLI_ACTION_FIELD";
 constexpr std::string_view options = "_CLI_OPTIONS_FIELD";
 constexpr std::string_view count = "_CLI_COUNT_FIELD";
+constexpr std::string_view filename = "_CLI_FILENAME_FIELD";
+constexpr std::string_view session_command = "_CLI_SESSION_COMMAND_FIELD";
+constexpr std::string_view session_tty = "_CLI_SESSION_TTY_FIELD";
 } // namespace field
 
 // The running configuration. `database` is the full name of the component that holds it: the

@@ -1,0 +1,19 @@
+#pragma once
+
+// Where the saved configurations are. Number 0 is the start-up configuration, and each save moves
+// the others one number up. Paths are the switch's.
+
+#include <string>
+
+constexpr char CLI_STARTUP_CONFIG[] = "/bootflash/routing-sw/pconfig.0";
+constexpr unsigned CLI_SAVED_CONFIG_COUNT = 10;
+
+/// Empty for a number that is not below CLI_SAVED_CONFIG_COUNT.
+inline std::string cli_saved_config_path(unsigned number)
+{
+    constexpr unsigned on_bootflash = 4;
+    if (number >= CLI_SAVED_CONFIG_COUNT)
+        return {};
+    return std::string(number < on_bootflash ? "" : "/disk") + "/bootflash/routing-sw/pconfig." +
+           std::to_string(number);
+}

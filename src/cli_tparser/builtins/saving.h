@@ -1,0 +1,29 @@
+// What the client asks of the CLI server about the saved configurations. The results are result
+// codes; the server says why when it fails.
+#pragma once
+
+#include "platform/system/saved_config.h"
+
+class clic_c;
+class fixed_string_c;
+struct _cli_data_t;
+
+/// The switch's path of a saved configuration; false, and an empty name, when there can be none.
+bool clic_get_config_filename(fixed_string_c& name, unsigned number);
+
+/// Saves the running configuration, in the name of the command that `data` holds.
+int clic_write_mem(_cli_data_t* data, clic_c* session);
+/// Makes a file of the switch, which this user can read, the start-up configuration.
+int clic_replace_startup(const char* path, clic_c* session);
+
+/// Asks "Save configuration?" when there are unsaved changes, and saves them on a yes. CLI_OK to go
+/// on, CLI_ERROR_INTERRUPTED when the user gave no answer, else the failure of the save.
+int clic_offer_to_save(_cli_data_t* data, clic_c& session);
+
+/// Has the server undo the latest save unless it is confirmed within the command's time.
+int clic_send_commit_confirm(_cli_data_t* data, clic_c& session);
+/// Confirms it; CLI_ERROR when no commit waits for that.
+int clic_stop_commit_confirm_cmd(_cli_data_t* data, clic_c& session);
+
+/// A place to add to the heading of a configuration file.
+void clic_write_version_str(_cli_data_t* out);
