@@ -116,6 +116,8 @@ int main(int argc, char** argv)
 
     const write_guard_c guard = server.write();
     state.parse_tree_ready = 0;
+    // A new shell is to learn at once that there is no server.
+    unlink(cli_host_path(CLI_SERVER_SEGMENT_PATH).c_str());
     cli_shutdown();
     return EXIT_SUCCESS;
 }

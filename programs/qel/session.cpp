@@ -97,7 +97,7 @@ session_c::~session_c()
     if (!m_started)
         return;
     // Leaving the modes sends what they have held back, whatever interrupted the last line.
-    qel_tamber_exec_cmd("");
+    qel_tamber_cancel_input();
     qel_tamber_exec_cmd(nullptr);
     cli_cleanup();
     clic_cleanup();

@@ -101,9 +101,8 @@ public:
             } else if (gl_return_status(m_editor) != GLR_SIGNAL && !leave_modes_at_end_of_input()) {
                 return;
             }
-            // An empty line forgets an interrupt, which would otherwise cancel what a key does.
             if (cmd_control_c_check())
-                qel_tamber_exec_cmd("");
+                qel_tamber_cancel_input();
         }
     }
 

@@ -175,6 +175,7 @@ public:
     std::string& get_comment() { return m_comment; }
     /// Whether the line goes on in the next one.
     bool has_pending_text() const { return !m_pending.empty(); }
+    void clear_pending_text() { m_pending.clear(); }
     const std::string& get_pending_text() const { return m_pending; }
 
 private:

@@ -17,7 +17,7 @@ void subscribe(int handle, uint32_t opcode)
         CLI_TRACE(trace_bit::daemon, "Could not register for opcode %u", opcode);
 }
 
-// Returns only when a forced mode lets the session go on.
+// The failed request has said so. Returns only when a forced mode lets the session go on.
 void do_without_daemon()
 {
     if (!g_cli_forced_mode && !qel_forced_mode_check())
@@ -28,7 +28,6 @@ void do_without_daemon()
             std::perror("/bin/bash");
         std::exit(1);
     }
-    std::puts("Could not communicate with qeld");
 }
 
 } // namespace

@@ -176,7 +176,7 @@ int clic_c::parse_tree_ready() const
 {
     if (!m_server)
         return 0;
-    // The flag is never taken back, so only the wait for it needs the lock.
+    // Every line comes through here; only the wait for the flag needs the lock.
     if (m_server->parse_tree_ready)
         return 1;
     const bool locked = m_server->acquire_lock(clis_c::read_side, m_lock);

@@ -16,6 +16,7 @@
 #include "cli_tparser/session/jux_api.h"
 #include "cli_tparser/session/matchers.h"
 #include "cli_tparser/session/peer.h"
+#include "platform/memory/segment.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/control_c.h"
 #include "platform/values/text.h"
@@ -94,9 +95,13 @@ int clic_c::send_to_peer(const char* line, int local_result)
 bool clic_c::wait_for_parse_tree()
 {
     const bool agent_was_served = m_command_handled && g_cmd_xml_info.request;
-    if (!agent_was_served && !parse_tree_ready() &&
-        !cli_wait_until(parse_tree_wait, [this] { return parse_tree_ready() != 0; }))
-        return false;
+    // The trees of a server that has gone are still whole, and the user must be able to leave.
+    const auto usable = [this] { return parse_tree_ready() || cli_smalloc_is_stale(); };
+    if (!agent_was_served && !usable()) {
+        cli_wait_until(parse_tree_wait, [&] { return usable() || is_interrupted(); });
+        if (!usable())
+            return false;
+    }
     m_command_handled = true;
     return true;
 }

@@ -28,8 +28,16 @@ void qel_set_clic_hostname(const char* host)
     clic_g.settings.host_name = host ? host : "";
 }
 
+void qel_tamber_cancel_input()
+{
+    clic_g.clear_pending_command();
+    clic_g.dispatcher().clear_pending_text();
+    clic_g.exec_line("");
+}
+
 int control_z(int, int)
 {
+    qel_tamber_cancel_input();
     clic_g.note_end_request();
     clic_g.add_history("end");
     clic_g.range.leave();

@@ -48,6 +48,8 @@ void clic_pt_unnotify();
 // qel_tamber_exec_cmd, qel_tamber_get_prompt and the host name are in common/session_seam.h. The
 // result of a line is a result code: CLI_END_SESSION when the shell is to end.
 
+/// Forgets an interrupt, and the beginning of a command that was to continue on the next line.
+void qel_tamber_cancel_input();
 const char* qel_get_current_mode();
 /// The editor's action for Ctrl-Z: back to exec mode. Returns 0.
 int control_z(int count, int key);

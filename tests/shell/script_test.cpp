@@ -1,0 +1,101 @@
+// The shell without a terminal, and the ways in which it starts.
+#include "platform/system/root.h"
+#include "tests/support/test_switch.h"
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
+{
+    const test_switch_c the_switch;
+    const std::string privilege = "Current privilege level is 15\n";
+    const std::string error = "show nonsense\n     ^\n% Invalid command at '^' marker.\n";
+    the_switch.write("/tmp/lines", "show nonsense\r\n! a comment\n\nshow \\\n privilege");
+    const struct {
+        std::vector<std::string> argv;
+        std::string input;
+        int status;
+        std::string output;
+    } cases[] = {
+        {{"qel", "-c", "show privilege"}, "", 0, privilege},
+        {{"qel", "-c", "show nonsense", "-c", "show privilege"}, "", 1, error + privilege},
+        {{"qel", "-f", cli_host_path("/tmp/lines")}, "", 1, error + privilege},
+        {{"qel"}, "conf t\nvlan 5\nend\nshow privilege\nexit\nshow nonsense\n", 0, privilege},
+        {{"qel"}, "show \\\n", 1, "% Incomplete command\n"},
+        {{"qel", "-c", "disable 1 ; disable 2 ; enable"},
+         "",
+         1,
+         "% New privilege level must be less than current privilege level\n"},
+        {{"qel", "-c", "quit!", "-c", "show privilege"}, "", 255, ""},
+        {{"qel", "-c", "__help__show privi"},
+         "",
+         0,
+         "1privilege\tThe privilege level of this session\n\n"},
+        {{"qel", "-f", "/nowhere"}, "", 1, ""},
+        {{"qel", "stray"}, "", 2, ""},
+    };
+    for (const auto& [argv, input, status, output] : cases) {
+        const auto result = run_program(argv, input);
+        EXPECT_EQ(result.status, status) << argv.back() << input << result.errors;
+        EXPECT_EQ(result.output, output) << argv.back() << input;
+    }
+}
+
+TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)
+{
+    const test_switch_c the_switch;
+    EXPECT_EQ(the_switch.configure("vlan 7\nname last\n").status, 0);
+    EXPECT_THAT(the_switch.running_config(), HasSubstr("name last"));
+    EXPECT_THAT(the_switch.read("/var/log/accounting.log"), HasSubstr("vlan 7"));
+}
+
+TEST(start_up, nested_shells_count_their_depth)
+{
+    const test_switch_c the_switch;
+    const auto output_at = [&](const char* level) {
+        setenv("CLIC_LEVEL", level, 1);
+        return the_switch.shell("").output;
+    };
+    EXPECT_EQ(output_at("14"), "");
+    EXPECT_EQ(output_at("15"), "% clic: WARNING: Too many cli shells opened 16\n");
+    EXPECT_THAT(output_at("2147483647"), HasSubstr("opened 99999999\n"));
+}
+
+TEST(start_up, without_a_server_the_shell_gives_up_unless_forced)
+{
+    const test_switch_c the_switch;
+    the_switch.stop();
+    setenv("QEL_CLOCK_SPEED", "100", 1);
+    const std::string waiting =
+        "System coming up. Please wait..\nCouldn't open shared segment for cli server\n";
+    auto result = the_switch.shell("show privilege\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, waiting);
+
+    the_switch.set("forced-mode", "yes");
+    result = the_switch.shell("show privilege\n");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_THAT(result.output,
+                StartsWith(waiting + "Loading parse tree (SUP). Please be patient...\n"));
+    EXPECT_THAT(result.output, HasSubstr("level is 15"));
+}
+
+TEST(start_up, line_cards_share_their_trees_and_a_private_tree_is_built_anew)
+{
+    const test_switch_c the_switch;
+    the_switch.stop();
+    const std::string privilege = "Current privilege level is 15\n";
+    const auto output_of = [](const char* kind) {
+        return run_program({"qel", kind, "-c", "show privilege"}).output;
+    };
+    EXPECT_EQ(output_of("--line-card"),
+              "Loading parse tree (LC). Please be patient...\n" + privilege);
+    EXPECT_EQ(output_of("--line-card"), privilege);
+    EXPECT_EQ(output_of("--private-tree"),
+              "Loading parse tree. Please be patient...\n" + privilege);
+}

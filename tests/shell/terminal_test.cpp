@@ -1,0 +1,217 @@
+// The shell as a user at a terminal meets it: keys, paging, signals, other shells.
+#include "cli_tirel/daemon/requests.h"
+#include "platform/system/root.h"
+#include "platform/transport/zeq.h"
+#include "platform/values/text.h"
+#include "tests/support/terminal_session.h"
+#include "tests/support/test_switch.h"
+
+#include <csignal>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+constexpr char control_c[] = "\003", control_d[] = "\004", control_u[] = "\025";
+constexpr char control_z[] = "\032", up[] = "\020", left[] = "\002";
+
+class terminal : public testing::Test {
+protected:
+    static size_t open_descriptors(pid_t pid)
+    {
+        const std::filesystem::directory_iterator files(text_format("/proc/%d/fd", pid));
+        return static_cast<size_t>(std::distance(begin(files), end(files)));
+    }
+
+    static std::string children_of(pid_t pid)
+    {
+        std::string children;
+        for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+            const std::string status = cli_read_file(process.path() / "status").value_or("");
+            if (status.find(text_format("\nPPid:\t%d\n", pid)) != std::string::npos)
+                children += status.substr(0, status.find('\n') + 1);
+        }
+        return children;
+    }
+
+    test_switch_c the_switch;
+};
+
+} // namespace
+
+TEST_F(terminal, tab_completes_and_question_mark_helps_in_every_mode)
+{
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press("config\tte\t");
+    ASSERT_TRUE(shell.prompts("switch# configure terminal"));
+    shell.press("\rinterf\tethernet1/1\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    shell.press("descr\t");
+    ASSERT_TRUE(shell.prompts("switch(config-if)# description"));
+    shell.press(std::string(control_u) + "show run\t| sec\t");
+    ASSERT_TRUE(shell.prompts("switch(config-if)# show running-config | section"));
+
+    shell.clear();
+    shell.press(std::string(control_u) + "show v\t");
+    EXPECT_TRUE(shell.shows("vlan"));
+    // Help in the middle of a line is for the text before the cursor, and keeps the rest.
+    shell.press(std::string(control_u) + "shutx" + left + "?");
+    EXPECT_TRUE(shell.shows("  shutdown  "));
+    EXPECT_TRUE(shell.prompts("switch(config-if)# shutx"));
+}
+
+TEST_F(terminal, control_keys_drop_the_line_or_leave_the_modes)
+{
+    terminal_session_c shell;
+    shell.run("conf t ; interface ethernet1/1", "switch(config-if)#");
+    shell.press("shutdown");
+    ASSERT_TRUE(shell.prompts("switch(config-if)# shutdown"));
+    shell.press(control_c);
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    shell.press(std::string("shutdown") + control_z);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_THAT(the_switch.running_config(), Not(HasSubstr("shutdown")));
+
+    shell.run("conf t", "switch(config)#");
+    shell.press(control_d);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press(control_d);
+    EXPECT_EQ(shell.exit_status(), 0);
+}
+
+TEST_F(terminal, each_mode_recalls_its_own_lines_and_never_a_password)
+{
+    terminal_session_c shell;
+    shell.run("show privilege");
+    shell.run("conf t", "switch(config)#");
+    shell.run("hostname switch", "switch(config)#");
+    shell.run("username eve password s3cret", "switch(config)#");
+    shell.press(up);
+    EXPECT_TRUE(shell.prompts("switch(config)# !CMD: PASSWORD statement not printed"));
+    shell.press(up);
+    EXPECT_TRUE(shell.prompts("switch(config)# hostname switch"));
+    shell.press(control_z);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press(up);
+    EXPECT_TRUE(shell.prompts("switch# conf t"));
+    shell.press(up);
+    EXPECT_TRUE(shell.prompts("switch# show privilege"));
+}
+
+TEST_F(terminal, a_new_host_name_reaches_every_shell)
+{
+    terminal_session_c first, second;
+    ASSERT_TRUE(second.prompts("switch#"));
+    second.press("show running");
+    first.run("configure terminal", "switch(config)#");
+    first.run("hostname edge1", "edge1(config)#");
+    first.run("end", "edge1#");
+
+    EXPECT_TRUE(second.prompts("edge1# show running"));
+    EXPECT_THAT(second.run("-config", "edge1#"), HasSubstr("hostname edge1\n"));
+}
+
+TEST_F(terminal, long_help_and_output_pause_and_quitting_keeps_the_session)
+{
+    the_switch.configure("vlan 2-3000\n");
+    terminal_session_c shell({}, 6);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press("?");
+    ASSERT_TRUE(shell.shows("-- More --"));
+    EXPECT_EQ(shell.lines().size(), 1 + 5 + 1u);
+    shell.press("q");
+    ASSERT_TRUE(shell.prompts("switch#"));
+
+    const auto pauses_after = [&](const std::string& vlan) {
+        return shell.waits_until([&] {
+            const auto lines = shell.lines();
+            return lines.back() == "--More--" && lines[lines.size() - 2].starts_with(vlan + ' ');
+        });
+    };
+    shell.press("show vlan id 2-3000\r");
+    ASSERT_TRUE(pauses_after("5"));
+    shell.press("\r");
+    ASSERT_TRUE(pauses_after("6"));
+    shell.press(" ");
+    ASSERT_TRUE(pauses_after("11"));
+    shell.press("q");
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_THAT(shell.screen(), Not(HasSubstr("More")));
+
+    shell.resize(12, 100);
+    shell.press("show vlan id 2-3000\r");
+    ASSERT_TRUE(pauses_after("11"));
+    shell.press(control_c);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_THAT(shell.run("show vlan | no-more"), HasSubstr("\n3000 "));
+}
+
+TEST_F(terminal, pipes_and_redirection_leave_no_child_or_descriptor)
+{
+    the_switch.configure("hostname switch\n");
+    terminal_session_c shell;
+    const auto use_all = [&](const std::string& file) {
+        for (const char* command : {"show running-config", "show privilege", "pwd"})
+            for (const char* pipe : {" | grep host", " | section h | head", " | diff", " | count"})
+                shell.run(command + std::string(pipe));
+        shell.run("show running-config | include host > volatile:" + file);
+    };
+    use_all("first");
+    const size_t descriptors = open_descriptors(shell.pid());
+    use_all("out");
+    EXPECT_EQ(open_descriptors(shell.pid()), descriptors);
+    EXPECT_EQ(children_of(shell.pid()), "");
+    EXPECT_EQ(the_switch.read("/volatile/out"), "hostname switch\n");
+
+    shell.press("exit\r");
+    EXPECT_EQ(shell.exit_status(), 0);
+    for (const auto& file : std::filesystem::directory_iterator(cli_host_path("/volatile")))
+        EXPECT_THAT(file.path().filename().string(), Not(HasSubstr("diff")));
+}
+
+TEST_F(terminal, control_c_ends_a_slow_command_and_keeps_the_session)
+{
+    terminal_session_c shell;
+    const std::pair<const char*, const char*> cases[] = {{"wait 600\r", "\n1\n"},
+                                                         {"wait 600 | no-more\r", "\n1\n"},
+                                                         {"pwd | top 600\r", "bootflash"}};
+    for (const auto& [slow, first_output] : cases) {
+        ASSERT_TRUE(shell.prompts("switch#"));
+        shell.press(slow);
+        ASSERT_TRUE(shell.shows(first_output));
+        shell.press(control_c);
+        ASSERT_TRUE(shell.prompts("switch#"));
+        shell.clear();
+        EXPECT_EQ(children_of(shell.pid()), "");
+    }
+    EXPECT_EQ(shell.run("show privilege"), "Current privilege level is 15\n");
+}
+
+TEST_F(terminal, the_end_of_a_service_is_told)
+{
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    the_switch.kill("demo");
+    EXPECT_THAT(shell.run("show vlan"), HasSubstr("DEMO"));
+    the_switch.kill("clis");
+    EXPECT_TRUE(shell.shows("% The CLI server has stopped."));
+    EXPECT_EQ(shell.run("show privilege"), "Current privilege level is 15\n");
+}
+
+TEST_F(terminal, an_idle_shell_ends_with_its_message)
+{
+    // Start-up has time-outs of its own, which must not pass as quickly.
+    setenv("QEL_CLOCK_SPEED", "20", 1);
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    zeq_binding_c handle(ZEQ_SAP_ANY, "test");
+    ASSERT_EQ(qeld_store_setting(handle.get(), qeld_setting_t::vty_timeout, 1), 0);
+    EXPECT_TRUE(shell.shows("** Session idled out **"));
+    EXPECT_EQ(shell.exit_status(), 128 + SIGTERM);
+    EXPECT_THAT(the_switch.read("/var/log/messages"), HasSubstr("idled out"));
+}
