@@ -49,20 +49,8 @@ command_words_t list_items(words_t words)
     return split_command_words(list);
 }
 
-bool read_ids(words_t words, std::optional<role_id_set_c>& ids)
-{
-    ids = ids.value_or(role_id_set_c());
-    for (const std::string& item : list_items(words)) {
-        role_id_set_c::run_t run{};
-        if (!read_run(item, run))
-            return false;
-        ids->add(run.low, run.high);
-    }
-    return true;
-}
-
 // A name whose last number may be a run: "ethernet1/1-4".
-bool read_interfaces(const std::string& item, role_id_set_c& ifindexes)
+bool read_interface_run(const std::string& item, role_id_set_c& ifindexes)
 {
     constexpr uint32_t max_run = 4096;
     const size_t name_end = item.find_last_not_of("0123456789-");
@@ -149,18 +137,14 @@ private:
             return true;
         }
         if (keyword == "vlans" || keyword == "vsans")
-            return read_ids(arguments, keyword == "vlans" ? m_role->vlans : m_role->vsans);
+            return aaa_read_ids(arguments, keyword == "vlans" ? m_role->vlans : m_role->vsans);
         if (keyword == "vrfs") {
             m_role->vrfs = m_role->vrfs.value_or(command_words_t());
             std::ranges::move(list_items(arguments), std::back_inserter(*m_role->vrfs));
             return true;
         }
-        if (keyword == "interfaces") {
-            m_role->interfaces = m_role->interfaces.value_or(role_id_set_c());
-            return std::ranges::all_of(list_items(arguments), [this](const std::string& item) {
-                return read_interfaces(item, *m_role->interfaces);
-            });
-        }
+        if (keyword == "interfaces")
+            return aaa_read_interfaces(arguments, m_role->interfaces);
         if (keyword != "write-files" || !arguments.empty())
             return false;
         m_role->write_files = true;
@@ -262,6 +246,26 @@ aaa_rules_t load_rules(const file_stamp_t& stamp)
 }
 
 } // namespace
+
+bool aaa_read_ids(words_t words, std::optional<role_id_set_c>& ids)
+{
+    ids = ids.value_or(role_id_set_c());
+    for (const std::string& item : list_items(words)) {
+        role_id_set_c::run_t run{};
+        if (!read_run(item, run))
+            return false;
+        ids->add(run.low, run.high);
+    }
+    return true;
+}
+
+bool aaa_read_interfaces(words_t words, std::optional<role_id_set_c>& ifindexes)
+{
+    ifindexes = ifindexes.value_or(role_id_set_c());
+    return std::ranges::all_of(list_items(words), [&](const std::string& item) {
+        return read_interface_run(item, *ifindexes);
+    });
+}
 
 bool aaa_role_t::is_admin() const
 {

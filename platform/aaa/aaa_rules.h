@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ struct aaa_rules_t {
     // one, else what the process's user has.
     const aaa_user_t& session_user(std::string_view name) const;
 };
+
+// Add the members of a list such as "10-20,30" or "ethernet1/1-4,loopback0"; false for a bad one.
+bool aaa_read_ids(std::span<const std::string> words, std::optional<role_id_set_c>& ids);
+bool aaa_read_interfaces(std::span<const std::string> words,
+                         std::optional<role_id_set_c>& ifindexes);
 
 aaa_rules_t aaa_parse_rules(std::string_view text, const std::string& owner);
 

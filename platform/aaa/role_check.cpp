@@ -7,10 +7,13 @@
 #include "platform/aaa/identity.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/runtime/fq.h"
+#include "platform/values/text.h"
 
 namespace {
 
 constexpr char command_denied[] = "Permission denied for the role";
+constexpr char vlan_denied[] = "VLAN permission denied";
+constexpr char interface_denied[] = "Interface permission denied";
 
 std::optional<aaa_user_t> g_session_user;
 
@@ -73,14 +76,17 @@ bool role_offers_candidate(const aaa_role_t& role, const command_path_t& path, u
 }
 
 // A sub-interface goes with the interface that carries it.
+bool has_interface(const role_id_set_c& ifindexes, uint32_t ifindex)
+{
+    return ifindexes.contains(ifindex) || ifindexes.contains(if_index_get_parent(ifindex));
+}
+
 bool has_interfaces(const role_id_set_c& ifindexes, role_id_set_c::run_t range)
 {
     const uint32_t count = if_index_get_num_ports_in_if_index_range(range.low, range.high);
-    for (uint32_t i = 0; i < count; i++) {
-        const uint32_t ifindex = if_index_get_if_index_in_range(range.low, range.high, i);
-        if (!ifindexes.contains(ifindex) && !ifindexes.contains(if_index_get_parent(ifindex)))
+    for (uint32_t i = 0; i < count; i++)
+        if (!has_interface(ifindexes, if_index_get_if_index_in_range(range.low, range.high, i)))
             return false;
-    }
     return count > 0;
 }
 
@@ -88,7 +94,7 @@ bool has_interfaces(const role_id_set_c& ifindexes, role_id_set_c::run_t range)
 const char* check_arguments(const aaa_role_t& role, const role_attribute_table_& touched)
 {
     if (role.vlans && !role.vlans->contains(touched.vlans))
-        return "VLAN permission denied";
+        return vlan_denied;
     if (role.vsans && !role.vsans->contains(touched.vsans))
         return "VSAN permission denied";
     for (const std::string& vrf : touched.vrfs)
@@ -96,24 +102,33 @@ const char* check_arguments(const aaa_role_t& role, const role_attribute_table_&
             return "VRF permission denied";
     for (const role_id_set_c::run_t& range : touched.interfaces)
         if (role.interfaces && !has_interfaces(*role.interfaces, range))
-            return "Interface permission denied";
+            return interface_denied;
     return nullptr;
 }
 
 // The same for the modes that the command is typed in: a sender need not have entered them.
-const char* check_modes(const aaa_role_t& role, std::string_view fq)
+const char* check_modes(const aaa_role_t& role, const command_path_t& path)
 {
     role_attribute_table_ touched;
-    if (unsigned vlan = 0; cli_fq_get_vlan_id(fq, vlan))
-        role_vlan_range_union(&touched, vlan, vlan);
-    for (const command_words_t& words : command_path_of(fq))
-        if (words.size() == 3 && words[0] == "vrf" && words[1] == "context")
+    for (size_t i = 1; i + 1 < path.size(); i++) {
+        const std::span<const std::string> words = path[i];
+        if (words.size() < 2)
+            continue;
+        std::optional<role_id_set_c> named;
+        if (words[0] == "vlan" && is_digit(words[1][0])) {
+            if (role.vlans &&
+                !(aaa_read_ids(words.subspan(1), named) && role.vlans->contains(*named)))
+                return vlan_denied;
+        } else if (words[0] == "interface" && role.interfaces) {
+            if (!aaa_read_interfaces(words.subspan(1), named))
+                return interface_denied;
+            for (const role_id_set_c::run_t& run : named->runs())
+                for (uint32_t ifindex = run.low; ifindex <= run.high; ifindex++)
+                    if (!has_interface(*role.interfaces, ifindex))
+                        return interface_denied;
+        } else if (words.size() == 3 && words[0] == "vrf" && words[1] == "context") {
             role_vrf_entry_union(&touched, words[2]);
-
-    std::string_view modes, command;
-    if (std::string name; cli_fq_split(fq, modes, command) && cli_fq_get_interface(modes, name)) {
-        const uint32_t ifindex = if_index_from_name(name);
-        role_intf_range_union(&touched, ifindex, ifindex);
+        }
     }
     return check_arguments(role, touched);
 }
@@ -132,7 +147,7 @@ const char* check_roles(const aaa_user_t& user, std::string_view fq, unsigned sc
             continue;
         refusal = touched ? check_arguments(*role, *touched) : nullptr;
         if (!refusal && role->has_lists())
-            refusal = check_modes(*role, fq);
+            refusal = check_modes(*role, path);
         if (!refusal)
             break;
     }

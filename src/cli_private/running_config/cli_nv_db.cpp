@@ -7,6 +7,7 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_private/running_config/nv_parsed_line.h"
+#include "platform/log/syslog.h"
 #include "platform/runtime/fq.h"
 
 namespace {
@@ -53,8 +54,14 @@ bool restates_defaults(const nv_parsed_line_t& parsed)
     return any;
 }
 
-/// Whether an executed line is to be stored, as opposed to removing what is stored.
-bool is_addition(const nv_parsed_line_t& parsed, bool force_add, bool skip_default_check)
+std::string masked_fq(std::string_view fq)
+{
+    return cli_first_word(cli_fq_get_command(fq));
+}
+
+} // namespace
+
+bool nv_is_addition(const nv_parsed_line_t& parsed, bool force_add, bool skip_default_check)
 {
     const command_token_data_c& command = *parsed.command;
     if (command.has(attribute::always_add))
@@ -72,13 +79,6 @@ bool is_addition(const nv_parsed_line_t& parsed, bool force_add, bool skip_defau
         adds = !starts_with_word(parsed.line, "no");
     return (adds || force_add) && (skip_default_check || !restates_defaults(parsed));
 }
-
-std::string masked_fq(std::string_view fq)
-{
-    return cli_first_word(cli_fq_get_command(fq));
-}
-
-} // namespace
 
 nv_db_c::nv_db_c() : m_root(*this, nullptr)
 {
@@ -277,13 +277,9 @@ void nv_db_c::handle_single_cmd(const char* fq, const char* comment, unsigned cr
     update_interface_cache(*parent, parsed);
     if (parsed.command->has(attribute::dont_store))
         return;
-    if (crypt && parsed.command->has(attribute::has_password)) {
-        std::string encrypted;
-        nv_format_password_line(encrypted, parsed.args, 1);
-        parsed.line = encrypted;
-    }
+    const bool is_safe = !crypt || parsed.encrypt_passwords();
 
-    bool adds = is_addition(parsed, force_add, skip_default_check);
+    bool adds = nv_is_addition(parsed, force_add, skip_default_check);
     if (!m_clis->inherit_modes.empty() &&
         m_clis->inherit_modes.has_mode(parent->get_cli_fq_cmd().c_str())) {
         // Here a negation stays, to override what is inherited.
@@ -292,6 +288,9 @@ void nv_db_c::handle_single_cmd(const char* fq, const char* comment, unsigned cr
         if (overridden)
             overridden->del_children(nullptr);
     }
+    if (adds && !is_safe)
+        return cli_syslog(LOG_ERR, "Not recorded, as its password cannot be encrypted: %s",
+                          parsed.for_log().c_str());
     if (adds) {
         CLI_TRACE(trace_bit::general, "%s: add/update command '%s'", __func__,
                   parsed.for_log().c_str());
@@ -312,6 +311,8 @@ void nv_db_c::store_executed(nv_rec_c& parent, nv_parsed_line_t& parsed, const c
     nv_rec_c* rec = parent.store(parsed, placement());
     if (rec && comment && *comment)
         rec->comment = comment;
+    for (; rec; rec = rec->m_parent)
+        rec->m_pending_delete = false;
 }
 
 int nv_db_c::add_command(const char* fq, const char* comment, unsigned flags)

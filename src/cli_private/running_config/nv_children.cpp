@@ -1,6 +1,32 @@
 #include "cli_private/running_config/nv_children.h"
 
+#include "cli_private/grammar/command_token_data.h"
 #include "cli_private/running_config/nv_rec.h"
+
+namespace {
+
+using slot_t = std::unique_ptr<nv_rec_c>;
+
+// A sorted command defined between two unsorted ones comes after one and before the other, which
+// may contradict their arrival. Arrival is what gives such lines their meaning, so it wins.
+void restore_arrival_order(std::vector<slot_t>& slots)
+{
+    std::vector<size_t> places;
+    std::vector<slot_t> unsorted;
+    for (size_t i = 0; i < slots.size(); i++) {
+        if (slots[i]->get_ordinal()) {
+            places.push_back(i);
+            unsorted.push_back(std::move(slots[i]));
+        }
+    }
+    std::ranges::sort(unsorted, {}, [](const slot_t& rec) {
+        return std::pair(rec->get_cmd_data()->nvgen_index, rec->get_ordinal());
+    });
+    for (size_t i = 0; i < places.size(); i++)
+        slots[places[i]] = std::move(unsorted[i]);
+}
+
+} // namespace
 
 nv_children_c::nv_children_c() = default;
 nv_children_c::~nv_children_c() = default;
@@ -62,6 +88,7 @@ void nv_children_c::sort()
     const auto arrivals = m_slots.begin() + m_in_order;
     std::stable_sort(arrivals, m_slots.end(), before);
     std::inplace_merge(m_slots.begin(), arrivals, m_slots.end(), before);
+    restore_arrival_order(m_slots);
     m_in_order = m_slots.size();
     renumber();
 }

@@ -23,6 +23,14 @@ std::string nv_parsed_line_t::for_log() const
     return masked;
 }
 
+bool nv_parsed_line_t::encrypt_passwords()
+{
+    unsigned clear_left = 0;
+    if (command->has(attribute::has_password))
+        cli_expand_command_line(line, args, 1, clear_left);
+    return !clear_left;
+}
+
 void nv_format_password_line(std::string& out, tlv_ptrs_c& args, unsigned mode)
 {
     if (mode != NV_PASSWORDS_MASKED) {

@@ -14,6 +14,8 @@ struct nv_parsed_line_t {
     bool parse(const char* mode);
     /// The line as it may be logged: with its secrets masked or, unparsed, only its first word.
     std::string for_log() const;
+    /// Rewrites the parsed line without clear passwords. False when one cannot be encrypted.
+    bool encrypt_passwords();
 
     std::string line;
     parse_context_c args;
@@ -22,6 +24,9 @@ struct nv_parsed_line_t {
 private:
     clis_c* m_server;
 };
+
+/// Whether an executed line is to be stored, as opposed to removing what is stored.
+bool nv_is_addition(const nv_parsed_line_t& parsed, bool force_add, bool skip_default_check);
 
 /// The mode of `nv_format_password_line` that hides every password.
 constexpr unsigned NV_PASSWORDS_MASKED = 255;

@@ -28,10 +28,11 @@ bool contains(std::string_view text, std::string_view part)
     return text.find(part) != std::string_view::npos;
 }
 
-/// The number of the definition file, which `file_index` counts in.
-int file_of(const command_token_data_c& command)
+/// The component and the definition file, which `file_index` counts in.
+std::pair<int, std::string_view> file_of(const command_token_data_c& command)
 {
-    return command.command_index >> 16;
+    return {command.command_index >> 16,
+            command.cmd_info ? command.cmd_info->file_name.view() : ""};
 }
 
 } // namespace
@@ -48,8 +49,8 @@ int nv_cmp_keys(const nv_keys_c& a, const nv_keys_c& b)
     if (const int order = first.file_index - second.file_index)
         return order;
     // Commands that merely have the same place in two files must not replace each other.
-    if (const int order = file_of(first) - file_of(second))
-        return order;
+    if (&first != &second && file_of(first) != file_of(second))
+        return file_of(first) < file_of(second) ? -1 : 1;
     return key_compare(a, b);
 }
 
@@ -182,7 +183,12 @@ nv_element nv_rec_c::get_config_element(bool is_interface_walk, bool is_vlan_wal
 
 nv_rec_c* nv_rec_c::find_rec(command_token_data_c* command, const tlv_ptrs_c& args) const
 {
-    return has_children() ? m_db.m_index.find(this, nv_keys_c(command, args)) : nullptr;
+    return has_children() ? find_rec(nv_keys_c(command, args)) : nullptr;
+}
+
+nv_rec_c* nv_rec_c::find_rec(const nv_keys_c& keys) const
+{
+    return m_db.m_index.find(this, keys);
 }
 
 bool nv_rec_c::parse_sub_cmd(nv_parsed_line_t& parsed, bool follow_layer) const

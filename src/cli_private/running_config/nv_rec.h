@@ -51,6 +51,7 @@ public:
     /// Null for the root, and for a referenced record whose parent was removed.
     nv_rec_c* get_parent() const { return m_parent; }
     bool has_children() const { return !m_children.empty(); }
+    bool has_sorted_children() const { return m_children.is_sorted(); }
     /// In listing order; valid until a child is added or removed.
     std::span<const std::unique_ptr<nv_rec_c>> children() { return m_children.in_order(); }
     /// The mode that its children are parsed in: "" for none, null without command data.
@@ -88,6 +89,7 @@ public:
 
     /// The child that the parsed line equals; the newest if there are several.
     nv_rec_c* find_rec(command_token_data_c* command, const tlv_ptrs_c& args) const;
+    nv_rec_c* find_rec(const nv_keys_c& keys) const;
     /// The same for a line that is not parsed yet.
     nv_rec_c* find_sub_cmd(std::string_view line);
     /// Whether a descendant has the command name `name`; with `parent_name` and `vrf`, inside the
@@ -157,7 +159,7 @@ private:
     void follow_mode_sorting();
     bool remove_if(const std::function<bool(const nv_rec_c&)>& unwanted, bool deep);
     void erase_child(nv_rec_c& child);
-    void release_children();
+    void detach_child(nv_rec_c& child);
     void index_descendants();
     void rebind_children();
     void crypt_children(bool& complete);

@@ -15,24 +15,26 @@ void nv_rec_c::refcount_decr()
         m_db.m_orphans.remove(*this);
 }
 
-/// Destroys a child and what is below it. Referenced records live on without a parent.
+/// Destroys a child and what is below it.
 void nv_rec_c::erase_child(nv_rec_c& child)
 {
-    child.release_children();
+    for (nv_rec_c* below : child.m_children.snapshot())
+        child.erase_child(*below);
     m_db.m_index.remove(child);
+    detach_child(child);
+}
+
+/// The same for records that are not in the index. Referenced ones live on without a parent.
+void nv_rec_c::detach_child(nv_rec_c& child)
+{
+    for (nv_rec_c* below : child.m_children.snapshot())
+        child.detach_child(*below);
     std::unique_ptr<nv_rec_c> removed = m_children.remove(child);
     if (child.m_references > 0) {
         child.m_parent = nullptr;
         child.m_pending_delete = true;
         m_db.m_orphans.add(std::move(removed));
     }
-}
-
-void nv_rec_c::release_children()
-{
-    if (has_children())
-        for (nv_rec_c* child : m_children.snapshot())
-            erase_child(*child);
 }
 
 bool nv_rec_c::del_sub_rec(nv_rec_c* child, const char* line, bool no_mode_update)

@@ -355,7 +355,7 @@ void nv_rec_c::rebind_children()
         }
         cli_debug_history("nv:  Couldn't re-parse: %s", parsed.for_log().c_str());
         cli_syslog(LOG_CRIT, "Couldn't re-parse: %s", parsed.for_log().c_str());
-        m_children.remove(*child);
+        detach_child(*child);
     }
     m_children.reorder();
 }
@@ -363,16 +363,13 @@ void nv_rec_c::rebind_children()
 void nv_rec_c::crypt_children(bool& complete)
 {
     for (nv_rec_c* child : m_children.snapshot()) {
-        if (child->get_cmd_data()->has(attribute::reversible_password)) {
+        if (child->get_cmd_data()->has(attribute::has_password)) {
             nv_parsed_line_t parsed(m_db.m_clis, child->m_line);
-            unsigned clear_left = 1;
-            if (parsed.parse(child->get_cmd_data()->mode_name.c_str())) {
-                std::string encrypted;
-                cli_expand_command_line(encrypted, parsed.args, 1, clear_left);
-                parsed.line = encrypted;
+            if (parsed.parse(child->get_cmd_data()->mode_name.c_str()) &&
+                parsed.encrypt_passwords())
                 child->set_cmd_line(parsed);
-            }
-            complete = complete && !clear_left;
+            else
+                complete = false;
         }
         child->crypt_children(complete);
     }

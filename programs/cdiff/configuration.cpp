@@ -1,0 +1,72 @@
+#include "programs/cdiff/configuration.h"
+
+#include "cli_private/common/text_util.h"
+#include "cli_private/grammar/command_token_data.h"
+#include "programs/cdiff/config_text.h"
+
+#include <stdexcept>
+#include <utility>
+
+bool is_order_sensitive(const nv_rec_c& rec)
+{
+    const command_token_data_c& command = *rec.get_cmd_data();
+    return command.has(attribute::dont_sort) || command.has(attribute::allow_duplicate) ||
+           !rec.get_parent()->has_sorted_children();
+}
+
+configuration_c::configuration_c(clis_c& server, const std::vector<std::string_view>& blocks,
+                                 bool is_indented)
+    : m_is_indented(is_indented), m_modes{{&m_db.get_root(), 0}}
+{
+    if (!m_db.init(&server))
+        throw std::runtime_error("the command definitions have no configuration mode");
+    for (std::string_view block : blocks)
+        while (!block.empty())
+            read_line(take_line(block));
+}
+
+const std::vector<std::string>& configuration_c::unknown_lines(const nv_rec_c* parent) const
+{
+    static const std::vector<std::string> none;
+    const auto found = m_unknown.find(parent);
+    return found == m_unknown.end() ? none : found->second;
+}
+
+void configuration_c::read_line(std::string_view line)
+{
+    const size_t indent = line.find_first_not_of(" \t");
+    std::string text(line);
+    cli_format_rbk_comment(text.data());
+    const std::string_view command = text_trim(text);
+    if (command.starts_with("!!"))
+        m_comment.append(m_comment.empty() ? "" : "\n").append(command);
+    if (command.empty() || command.starts_with('!'))
+        return;
+
+    const size_t depth = m_modes.size();
+    while (m_is_indented && m_modes.size() > 1 && m_modes.back().indent >= indent)
+        m_modes.pop_back();
+    if (command != "exit")
+        return store(command, indent);
+    if (m_modes.size() == depth && depth > 1)
+        m_modes.pop_back();
+}
+
+void configuration_c::store(std::string_view command, size_t indent)
+{
+    for (size_t depth = m_modes.size(); depth > 0; depth--) {
+        nv_rec_c* const rec = m_modes[depth - 1].rec->add_sub_cmd(command);
+        if (!rec)
+            continue;
+        m_blocks_interact |= depth == 1 ? is_order_sensitive(*rec) : indent == 0;
+        if (!m_comment.empty())
+            rec->comment = std::exchange(m_comment, {});
+        m_modes.resize(depth);
+        if (*rec->chmode_name())
+            m_modes.push_back({rec, indent});
+        return;
+    }
+    m_blocks_interact |= indent == 0;
+    m_unknown[m_modes.back().rec].emplace_back(command);
+    m_comment.clear();
+}
