@@ -1,8 +1,6 @@
 #include "programs/cdiff/difference.h"
 
 #include "cli_private/running_config/nv_parsed_line.h"
-#include "platform/interfaces/if_index.h"
-#include "platform/runtime/fq.h"
 #include "programs/cdiff/config_text.h"
 #include "programs/cdiff/configuration.h"
 
@@ -92,23 +90,11 @@ public:
 
     std::string write() &&
     {
-        keep_physical_ports();
         write_mode(&m_from.root(), m_to.root(), 0);
         return std::move(m_text);
     }
 
 private:
-    // A port cannot be removed: one that is not wanted only loses its lines.
-    void keep_physical_ports()
-    {
-        std::string name;
-        for (const auto& rec : m_from.root().children())
-            if (cli_fq_get_interface(rec->get_cmd_line(), name) &&
-                if_index_is_physical(if_index_from_name(name)) &&
-                !m_to.root().find_rec(rec->get_keys()))
-                m_to.root().add_sub_cmd(rec->get_cmd_line());
-    }
-
     // Lines that switch an interface to another mode come between the lines of the old mode and
     // those of the new one.
     void write_mode(nv_rec_c* present, nv_rec_c& wanted, size_t depth)

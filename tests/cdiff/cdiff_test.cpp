@@ -54,8 +54,10 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
         {"step 1\nstep 2\nstep 3\n", "step 1\nstep 3\n", "no step 2\n"},
         {"step 1\nstep 2\nstep 3\n", "step 0\nstep 1\nstep 2\nstep 3\n",
          "no step 3\nno step 2\nno step 1\nstep 0\nstep 1\nstep 2\nstep 3\n"},
-        {"interface ethernet1/1\n shutdown\ninterface loopback1\n", "",
-         "no interface loopback1\ninterface ethernet1/1\n no shutdown\n exit\n"},
+        {"interface ethernet1/1\n ip address 10.0.0.1/8\n",
+         "interface ethernet1/1\n switchport\n switchport access vlan 5\n",
+         "interface ethernet1/1\n no ip address 10.0.0.1/8\n switchport\n switchport access vlan "
+         "5\n exit\n"},
         {"vlan 5\nname x\n", "vlan 6\nname x\n", "no vlan 5\nvlan 6\n name x\n exit\n"},
         {"", "vlan 5\n unheard of\n", "vlan 5\n unheard of\n exit\n"},
     };
@@ -114,7 +116,6 @@ std::string random_changes(std::mt19937& random)
 TEST_F(cdiff, applying_the_difference_of_a_and_b_to_a_gives_b)
 {
     std::mt19937 random(20);
-    device.configure("interface ethernet1/1\n");
     std::vector<std::string> earlier{device.running_config()};
     for (int round = 0; round < 25; round++) {
         device.configure(random_changes(random));
