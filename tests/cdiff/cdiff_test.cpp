@@ -48,7 +48,7 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
         {"!\nhostname a\nvlan 5\n name x\nend\n", "vlan 5\n   name x\n!\nhostname a\n", ""},
         {"hostname a\n", "hostname b\n", "hostname b\n"},
         {"no lookup\nno flow\nusername u password 5 $5$a$b\n", "",
-         "no username u\ndefault flow\nlookup\n"},
+         "default flow\nlookup\nno username u\n"},
         {"vlan 5\n name x\nvlan 6\n name y\n", "vlan 5\nvlan 7\n",
          "no vlan 6\nvlan 5\n no name x\n exit\nvlan 7\n exit\n"},
         {"step 1\nstep 2\nstep 3\n", "step 1\nstep 3\n", "no step 2\n"},

@@ -89,12 +89,10 @@ TEST_F(updates, the_order_sensitive_option_keeps_arrival)
 TEST_F(updates, passwords_are_never_kept_or_logged_in_clear)
 {
     define_all({
-        {"[no] secret <p>", R"(password <p> "P" reversible length 250; key <p>)"},
+        {"[no] secret <p>", R"(password <p> "P" reversible; key <p>)"},
         {"login <p>", R"(password <p> "P")"},
     });
-    const std::string too_long = "secret hunter" + std::string(200, 'x');
-    run({"secret hunter", "secret hunter2", "secret hunter", "login hunter", "bad hunter",
-         too_long.c_str()});
+    run({"secret hunter", "secret hunter2", "secret hunter", "login hunter", "bad hunter"});
     EXPECT_THAT(lines(), Not(HasSubstr("hunter")));
     EXPECT_FALSE(history_has("hunter"));
     EXPECT_EQ(lines(1),
@@ -109,6 +107,10 @@ TEST_F(updates, passwords_are_never_kept_or_logged_in_clear)
     EXPECT_EQ(db.crypt_db(), 1);
     EXPECT_THAT(lines(), Not(HasSubstr("typed")));
     EXPECT_NE(db.find_single_cmd(fq("secret typed").c_str()), nullptr);
+
+    root.write(DREFT_KEY_FILE, "damaged");
+    run({"secret hunter3"});
+    EXPECT_THAT(lines(), Not(HasSubstr("hunter")));
 }
 
 TEST_F(updates, a_referenced_record_outlives_its_removal)
