@@ -24,11 +24,17 @@ int print_sections(std::string_view line)
     wanted.erase(wanted.begin(), wanted.begin() + std::min(wanted.size(), words_before_feature));
 
     bool inside = false;
+    std::string comments; // they belong to the line after them
     for (const std::string_view entry : text_split(listing, "\n")) {
+        if (entry.starts_with("!!"))
+            comments.append(entry).append("\n");
+        if (entry.starts_with('!'))
+            continue;
         if (!is_space(entry[0]))
             inside = std::ranges::mismatch(wanted, text_split(entry, " ")).in1 == wanted.end();
         if (inside)
-            std::printf("%.*s\n", static_cast<int>(entry.size()), entry.data());
+            std::printf("%s%.*s\n", comments.c_str(), static_cast<int>(entry.size()), entry.data());
+        comments.clear();
     }
     return 0;
 }

@@ -1,0 +1,224 @@
+// Library functions, access points and scripts.
+#include "tests/dispatch/dispatcher_fixture.h"
+
+#include "cli_private/dispatch/output_pipes.h"
+#include "platform/aaa/static_role.h"
+#include "platform/runtime/cmd_frontend.h"
+#include "platform/runtime/cmd_service.h"
+#include "platform/runtime/ssnmgr.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/values/text.h"
+
+#include <csignal>
+
+#include <poll.h>
+#include <sys/wait.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr zeq_sap_t test_sap = 2100;
+
+/// Describes each request that it gets.
+int serve_requests()
+{
+    cmd_service_c service(test_sap, "test");
+    service.on(1, "probe", [](const cmd_request_t& request, cmd_reply_t& reply) {
+        reply.output = text_format("node %x data %u%s\n", request.node, request.mode_data,
+                                   request.leaving_mode ? " leaving" : "");
+        reply.mode_data = 7;
+        return CMD_STATUS_OK;
+    });
+    service.on(2, "show table", [](const cmd_request_t& request, cmd_reply_t& reply) {
+        reply.data = request.text(request.arguments.at(0).kind.tid);
+        return CMD_STATUS_OK;
+    });
+    service.on(3, "mark", [](const cmd_request_t& request, cmd_reply_t& reply) {
+        reply.failed.push_back({request.arguments.at(0).kind.tid, {{2, 2}}, {}, {}});
+        return CMD_STATUS_SOME_FAILED;
+    });
+    service.on(4, "check", [](const cmd_request_t& request, cmd_reply_t&) {
+        return request.node == 0x102 ? CMD_STATUS_ERROR : CMD_STATUS_OK;
+    });
+    for (pollfd handle{service.handle(), POLLIN, 0};; poll(&handle, 1, -1))
+        service.serve_pending();
+}
+
+class Handlers : public dispatcher_fixture_c {
+protected:
+    Handlers() { g_cli_execution_mode = QEL_EXEC_BATCH; }
+};
+
+TEST_F(Handlers, ALibraryFunctionRunsAndIsAccountedOnce)
+{
+    configuration("zone {ok | fail}", R"(handler function print_line dispatch_handlers;
+        attribute dont-fork session-aware-dummy; chmode "/exec/configure/line")");
+    command("speed", "", "/exec/configure/line");
+    prepare({"configure"});
+
+    EXPECT_NE(run("zone fail"), CLI_OK);
+    EXPECT_EQ(mode(), mode_path::configure);
+    ssnmgr_set_session("change-1");
+    cli_user_static_role_add(static_role::config_session);
+    EXPECT_EQ(run("zone ok"), CLI_OK);
+    EXPECT_EQ(output, "ran zone ok\n");
+    EXPECT_THAT(accounted, ElementsAre("configure terminal ; zone fail (FAILURE)",
+                                       "configure session change-1 ; zone ok (SUCCESS)"));
+    EXPECT_THAT(ssnmgr_session_commands("change-1"), ElementsAre("zone ok"));
+    EXPECT_EQ(ssnmgr_set_session("../x"), -1);
+
+    run("exit");
+    EXPECT_EQ(output, "leaving\n");
+    EXPECT_EQ(accounted.size(), 2U);
+}
+
+TEST_F(Handlers, ALibraryFunctionChoosesTheModeToEnter)
+{
+    configuration("either", R"(handler function choose_line_mode dispatch_handlers;
+        attribute dont-fork; chmode "/exec/configure/vlan /exec/configure/line")");
+    prepare({"configure", "either"});
+    EXPECT_EQ(mode(), "/exec/configure/line");
+    EXPECT_EQ(g_forced_chmode, nullptr);
+}
+
+TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)
+{
+    const struct {
+        const char* check;
+        const char* port;
+        bool sent;
+        const char* output;
+    } cases[] = {
+        {"judge/dispatch_handlers/1", "loopback9", true, ""},
+        {"judge/dispatch_handlers/0", "ethernet1/1", false,
+         "Error: command not allowed with those arguments\n"},
+        {"judge/dispatch_handlers/-9", "ethernet1/1", false, "Error: try2\n"},
+        {"judge/dispatch_handlers/-1", "ethernet1/1", true, ""},
+        {"judge/dispatch_handlers/-2", "ethernet7/1", false, "Error: Invalid range: ethernet7/1\n"},
+        {"judge/absent", "ethernet1/1", true, "Error: cant dlopen library libabsent.so\n"},
+        {"absent/dispatch_handlers", "ethernet1/1", true, "Error: cant find function absent\n"},
+    };
+    for (int i = 0; const auto& [check, port, sent, text] : cases) {
+        const std::string word = "try" + std::to_string(i++);
+        command(word + " <port>", std::string(R"(interface <port> "Port" cond-must-exist;)") +
+                                      "validate-handler " + check);
+        EXPECT_EQ(run(word + " " + port), sent ? CLI_OK : CLI_ERROR) << check;
+        EXPECT_EQ(output, text) << check;
+        EXPECT_EQ(components.take().size(), sent) << check;
+    }
+}
+
+TEST_F(Handlers, TheTopPipeRepeatsUntilInterruptedAndKeepsTheSession)
+{
+    command("show load", "handler function print_line dispatch_handlers; attribute dont-fork");
+    struct interrupting_filter_c : filter_c {
+        int rounds = 0;
+        int m_wait_cmd_list() override { return ++rounds == 3 ? std::raise(SIGINT) : 0; }
+    } interrupting;
+
+    output = printed_by([&] { dispatcher.handle_command("show load | top 0", &interrupting); });
+    EXPECT_EQ(interrupting.rounds, 3);
+    EXPECT_THAT(output, HasSubstr("\033[1;1HIteration 3 "));
+    run("show load");
+    EXPECT_EQ(output, "ran show load\n");
+}
+
+TEST_F(Handlers, AScriptGetsOneVariableForEachArgument)
+{
+    root.write("/bootflash/report",
+               "#!/bin/sh\necho \"$command_name|$_long_text_|$_id_|$EVIL\"\nexit 3\n", 0755);
+    command("report <long-text>",
+            R"(remainder <long-text> "Text"; handler script /bootflash/report)", CLI_VLAN_MODE);
+    command("missing", "handler script nowhere");
+    prepare({"configure", "vlan 5"});
+
+    const int status = run("report a EVIL=1 b");
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(output, "report|a EVIL=1 b|5|\n");
+    EXPECT_EQ(WEXITSTATUS(run("missing")), 127);
+    EXPECT_THAT(recorder.lines, IsEmpty());
+}
+
+TEST_F(Handlers, TheExampleAccessPointKeepsAStateForEachSlot)
+{
+    load(cli_read_file(test_data_path("../examples/access_point/locator.cli")).value());
+    root.set("empty_slots", "1");
+    EXPECT_EQ(run("locator-led module 2"), CLI_ERROR);
+    EXPECT_EQ(output, "% Service not running\n");
+
+    const served_sap_c locator(2001, "locator");
+    EXPECT_EQ(run("locator-led module 2"), CLI_OK) << output;
+    EXPECT_EQ(run("show locator-led"), CLI_OK);
+    EXPECT_EQ(output,
+              "\nslot 2\n=======\nLocator LED is on\n\nslot 3\n=======\nLocator LED is off\n"
+              "\nslot 4\n=======\nLocator LED is off\n");
+    EXPECT_EQ(run("locator-led module 1"), CLI_ERROR);
+    EXPECT_EQ(output, "% No module in slot 1\n");
+
+    g_cli_user_mode = 6;
+    EXPECT_EQ(run("show locator-led"), CLI_ERROR);
+    EXPECT_THAT(output, HasSubstr("not allowed during upgrade"));
+}
+
+TEST_F(Handlers, TheDefinitionChoosesTheCardThatIsAddressed)
+{
+    const served_sap_c service(test_sap, serve_requests);
+    const std::string slot = R"(integer <n> "Slot" 1 9999;)";
+    command("probe here", "command-id 1; handler auto 2100");
+    command("probe slot <n>", slot + "command-id 1; handler auto 2100 slot <n>");
+    command("probe port <p>", R"(interface <p> "Port"; command-id 1; handler auto 2100 slot <p>)");
+    command("probe global", "command-id 1; handler auto 2100; attribute use-global-slot");
+    command("probe main", "command-id 1; handler auto 2100; attribute send-to-global-kvu");
+    command("probe sap <n>", slot + "command-id 1; handler dynamic-sap dispatch_handlers/pick_sap");
+    command("probe twice", "command-id 1; handler sap-list 2100 2100");
+    cmd_global_slot_set(2);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"probe here", "fe000000"},   {"probe slot 1", "102"},
+        {"probe slot 3", "fe000001"}, {"probe slot 4", "fe000002"},
+        {"probe global", "202"},      {"probe port ethernet2/5", "202"},
+        {"probe main", "301"},        {"probe sap 2100", "fe000000"},
+    };
+    for (const auto& [line, node] : cases) {
+        EXPECT_EQ(run(line), CLI_OK) << line;
+        EXPECT_THAT(output, testing::StartsWith(std::string("node ") + node + " ")) << line;
+    }
+    run("probe twice");
+    EXPECT_EQ(std::ranges::count(output, '\n'), 2);
+
+    command("probe lost", "command-id 1; handler dynamic-sap absent");
+    EXPECT_EQ(run("probe lost"), CLI_ERROR);
+    EXPECT_EQ(output, "cant get get function absent addr to resolve sap\n");
+}
+
+TEST_F(Handlers, AReplyBringsDataFailedMembersAndModeData)
+{
+    const served_sap_c service(test_sap, serve_requests);
+    command("show table <name>", R"(string <name> "Name"; command-id 2;
+        handler auto 2100 show_data dispatch_handlers)");
+    command("show other <name>", R"(string <name> "Name"; handler show-run sap 2100 index 9)");
+    command("mark <ids>", R"(integer-mrange <ids> "Ids" 1 9; command-id 3; handler auto 2100)");
+    command("check [<n>]", R"(integer <n> "Slot" 1 9; command-id 4; handler auto 2100 slot <n>)");
+    configuration("probe", R"(command-id 1; handler auto 2100; chmode "/exec/configure/line")");
+    command("probe inside", "command-id 1; handler auto 2100", "/exec/configure/line");
+
+    run("show table routes");
+    EXPECT_EQ(output, "[routes]\n");
+    EXPECT_NE(run("show other x"), CLI_OK);
+    EXPECT_EQ(output, "% The service does not know this command\n");
+    EXPECT_EQ(run("mark 1-3"), CLI_OK_SOME_FAILED);
+    EXPECT_THAT(accounted, ElementsAre("mark 1,3 (SUCCESS)"));
+    EXPECT_EQ(run("check"), CLI_ERROR) << "a later slot hid the first one's failure";
+
+    prepare({"configure", "probe"});
+    run("probe inside");
+    EXPECT_EQ(output, "node fe000000 data 7\n");
+    run("exit");
+    EXPECT_EQ(output, "node fe000000 data 7 leaving\n");
+}
+
+} // namespace
