@@ -46,6 +46,16 @@ std::optional<std::string> cli_read_file(const std::string& path)
     return file ? cli_read_all(file.get()) : std::nullopt;
 }
 
+bool cli_rename_durably(const std::string& from, const std::string& to)
+{
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    // The rename lasts only once the directory is on disk too.
+    if (const unique_fd_c directory{open(cli_parent_directory(to).c_str(), O_RDONLY | O_CLOEXEC)})
+        fsync(directory.get());
+    return true;
+}
+
 bool cli_replace_file(const std::string& path, std::string_view contents, mode_t mode)
 {
     std::string temporary = path + ".XXXXXX";
@@ -53,15 +63,12 @@ bool cli_replace_file(const std::string& path, std::string_view contents, mode_t
     if (!file)
         return false;
     if (fchmod(file.get(), mode) != 0 || !cli_write_all(file.get(), contents) ||
-        fsync(file.get()) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        fsync(file.get()) != 0 || !cli_rename_durably(temporary, path)) {
         const int error = errno;
         unlink(temporary.c_str());
         errno = error;
         return false;
     }
-    // The rename lasts only once the directory is on disk too.
-    if (const unique_fd_c directory{open(cli_parent_directory(path).c_str(), O_RDONLY | O_CLOEXEC)})
-        fsync(directory.get());
     return true;
 }
 

@@ -5,8 +5,12 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 constexpr char CLI_STARTUP_CONFIG[] = "/bootflash/routing-sw/pconfig.0";
 constexpr unsigned CLI_SAVED_CONFIG_COUNT = 10;
+/// A configuration holds secrets that not every user may see.
+constexpr mode_t CLI_SAVED_CONFIG_MODE = 0640;
 
 /// Empty for a number that is not below CLI_SAVED_CONFIG_COUNT.
 inline std::string cli_saved_config_path(unsigned number)

@@ -18,6 +18,11 @@ constexpr struct {
     const char* command;
 } equivalents[] = {
     {server_request::get_running_config, "show running-config"},
+    {server_request::write_memory, "write memory"},
+    {server_request::erase_startup, "write erase"},
+    {server_request::replace_startup, "copy running-config startup-config"},
+    {server_request::commit_confirm, "commit confirmed"},
+    {server_request::stop_commit_confirm, "commit"},
 };
 
 bool is_about_own_shell(const request_t& request)

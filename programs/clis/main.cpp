@@ -11,7 +11,9 @@
 #include "platform/system/root.h"
 #include "platform/system/settings.h"
 #include "platform/transport/command_wire.h"
+#include "programs/clis/confirmed_commit.h"
 #include "programs/clis/proxy.h"
+#include "programs/clis/startup_config.h"
 
 #include <csignal>
 
@@ -105,14 +107,20 @@ int main(int argc, char** argv)
     open_registry(server);
     register_registry_commands(server);
     register_config_commands(server);
+    register_startup_commands(server);
+    register_confirmed_commit_commands(server);
+    undo_unconfirmed_commit();
+    load_startup(server);
     {
         const write_guard_c guard = server.write();
         state.parse_tree_ready = 1;
     }
 
-    for (zeq_message_ptr message; cli_wait_for_message(message);)
+    for (zeq_message_ptr message; cli_wait_for_message(message);) {
         if (message)
             serve(server, proxy, std::move(message));
+        watch_confirmed_commit(server);
+    }
 
     const write_guard_c guard = server.write();
     state.parse_tree_ready = 0;

@@ -11,10 +11,13 @@
 
 namespace {
 
-time_t modification_time(const std::string& path)
+/// To the nanosecond: a script changes a file within the second that made it.
+std::pair<time_t, long> modification_time(const std::string& path)
 {
     struct stat status {};
-    return stat(cli_host_path(path).c_str(), &status) == 0 ? status.st_mtime : 0;
+    if (stat(cli_host_path(path).c_str(), &status) != 0)
+        return {};
+    return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 int transfer(const char* from, const char* to, bool append)

@@ -1,0 +1,185 @@
+#include "programs/clis/startup_config.h"
+
+#include "platform/aaa/role_check.h"
+#include "platform/runtime/server_requests.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
+#include "platform/values/text.h"
+
+#include <ctime>
+
+#include <unistd.h>
+
+namespace {
+
+/// Where a configuration is written in full before anything is moved for it.
+constexpr char INCOMING_PATH[] = "/bootflash/routing-sw/pconfig.new";
+
+std::string host_path_of(unsigned number)
+{
+    return cli_host_path(cli_saved_config_path(number));
+}
+
+/// Gives a saved configuration the next number too. True also when there is none.
+bool copy_up(unsigned number)
+{
+    const std::optional<std::string> text = cli_read_file(host_path_of(number));
+    if (!text)
+        return errno == ENOENT;
+    const std::string target = host_path_of(number + 1);
+    return cli_make_directories(cli_parent_directory(target)) &&
+           cli_replace_file(target, *text, CLI_SAVED_CONFIG_MODE);
+}
+
+/// Leaves the start-up configuration in place, and a copy of it as number 1.
+bool shift_generations()
+{
+    if (access(host_path_of(0).c_str(), F_OK) != 0)
+        return errno == ENOENT;
+    // The higher numbers are on another device. Trouble there must not keep anyone from saving.
+    for (unsigned number = CLI_SAVED_CONFIG_COUNT - 2; number > 0; --number)
+        if (rename(host_path_of(number).c_str(), host_path_of(number + 1).c_str()) != 0 &&
+            !copy_up(number))
+            cli_syslog(LOG_ERR, "Cannot keep saved configuration %u: %s", number,
+                       std::strerror(errno));
+    return copy_up(0);
+}
+
+/// A sender's text must not get out of its comment line.
+std::string heading_line(std::string_view label, std::string_view text)
+{
+    return std::string(label).append(text.substr(0, text.find_first_of("\\\r\n"))) += '\n';
+}
+
+/// The lines between the heading and the "end" of a saved configuration; all of any other text.
+std::string_view lines_of(std::string_view text)
+{
+    constexpr std::string_view heading = "!\n! Last Changed:", rule = "\n!\n", end = "!\nend\n";
+    const size_t heading_end = text.find(rule);
+    if (text.starts_with(heading) && heading_end != text.npos)
+        text.remove_prefix(heading_end + rule.size());
+    if (text.ends_with(end))
+        text.remove_suffix(end.size());
+    return text;
+}
+
+void set_unsaved(server_t& server, bool unsaved)
+{
+    const write_guard_c guard = server.write();
+    server.state.config_dirty = unsaved;
+    server.state.config_dirty_2 = 0;
+}
+
+save_origin_t origin_of(const _cli_data_t* data, const char* usual_command)
+{
+    return {data->args.string_or(field::session_username, "?"),
+            data->args.string_or(field::session_command, usual_command)};
+}
+
+int write_memory(server_t& server, _cli_data_t* data)
+{
+    if (!save_running(server, origin_of(data, "write memory")))
+        return cli_cmd_error(data, "Cannot save the configuration: %s", std::strerror(errno));
+    return CLI_OK;
+}
+
+int erase_startup(server_t& server, _cli_data_t* data)
+{
+    if (!shift_generations() || (unlink(host_path_of(0).c_str()) != 0 && errno != ENOENT))
+        return cli_cmd_error(data, "Cannot erase the startup configuration: %s",
+                             std::strerror(errno));
+    set_unsaved(server, server.db.get_root().has_children());
+    return CLI_OK;
+}
+
+/// We open no file for another user, whose shell sends the text along with the name.
+std::optional<std::string> replacement_of(const _cli_data_t* data)
+{
+    if (const char* text = data->args.string_or(field::value, nullptr))
+        return text;
+    errno = EACCES;
+    if (!cli_is_service_user(data->uid))
+        return std::nullopt;
+    return cli_read_file(cli_host_path(data->args.string_or(field::filename)));
+}
+
+int replace_startup(server_t& server, _cli_data_t* data)
+{
+    const std::optional<std::string> text = replacement_of(data);
+    if (!text)
+        return cli_cmd_error(data, "Cannot read %s: %s", data->args.string_or(field::filename),
+                             std::strerror(errno));
+    // No role is asked about the lines that run at start.
+    const bool is_running = lines_of(*text) == running_listing(server);
+    if (!is_running && !cli_is_service_user(data->uid) && !aaa_uid_is_admin(data->uid))
+        return cli_cmd_error(data, "Only an administrator may store another configuration");
+    if (!store_startup(*text, origin_of(data, "copy")))
+        return cli_cmd_error(data, "Cannot save the configuration: %s", std::strerror(errno));
+    set_unsaved(server, !is_running);
+    return CLI_OK;
+}
+
+int show_startup_config(server_t&, _cli_data_t* data)
+{
+    const std::optional<std::string> text = cli_read_file(host_path_of(0));
+    if (!text && errno == ENOENT)
+        return cli_cmd_error(data, "Startup configuration does not exist");
+    if (!text)
+        return cli_cmd_error(data, "Cannot read the startup configuration: %s",
+                             std::strerror(errno));
+    constexpr size_t piece = 16384;
+    for (size_t at = 0; at < text->size() && cli_more_output(data); at += piece)
+        cli_cmd_write(data, std::string_view(*text).substr(at, piece));
+    return CLI_OK;
+}
+
+constexpr server_command_t commands[] = {
+    {server_request::write_memory, write_memory},
+    {server_request::erase_startup, erase_startup},
+    {server_request::replace_startup, replace_startup},
+    {"clis_show_startup_config", show_startup_config},
+};
+
+} // namespace
+
+std::string running_listing(server_t& server)
+{
+    std::string text;
+    server.db.write_db([&](std::string_view lines) { return text += lines, true; });
+    return text;
+}
+
+bool store_startup(std::string_view lines, const save_origin_t& origin)
+{
+    const std::time_t now = std::time(nullptr);
+    char time_text[32];
+    std::string text = "!\n" + heading_line("! Last Changed: ", ctime_r(&now, time_text)) +
+                       heading_line("! By user: ", origin.user) +
+                       heading_line("! Command: ", origin.command) + "!\n";
+    text += lines_of(lines);
+    text += text.ends_with('\n') ? "!\nend\n" : "\n!\nend\n";
+
+    const std::string incoming = cli_host_path(INCOMING_PATH);
+    if (!cli_replace_file(incoming, text, CLI_SAVED_CONFIG_MODE))
+        return false;
+    if (shift_generations() && cli_rename_durably(incoming, host_path_of(0)))
+        return true;
+    const int error = errno;
+    unlink(incoming.c_str());
+    errno = error;
+    return false;
+}
+
+bool save_running(server_t& server, const save_origin_t& origin)
+{
+    if (!store_startup(running_listing(server), origin))
+        return false;
+    set_unsaved(server, false);
+    return true;
+}
+
+void register_startup_commands(server_t& server)
+{
+    register_commands(server, commands);
+}

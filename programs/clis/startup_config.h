@@ -1,0 +1,25 @@
+#pragma once
+
+// The start-up configuration and the earlier ones that are kept behind it.
+
+#include "programs/clis/server.h"
+
+/// Who saves a configuration, and by which command; the file's heading says so.
+struct save_origin_t {
+    std::string_view user;
+    std::string_view command;
+};
+
+/// Makes `lines` the start-up configuration and moves the earlier ones one number up. On false
+/// errno says why, and the start-up configuration is as it was.
+bool store_startup(std::string_view lines, const save_origin_t& origin);
+/// The same for the running configuration, which then counts as saved.
+bool save_running(server_t& server, const save_origin_t& origin);
+
+std::string running_listing(server_t& server);
+
+/// Records the lines of the start-up configuration; the components get them when they register.
+/// Each line that is no command is reported, on standard error and in the syslog.
+void load_startup(server_t& server);
+
+void register_startup_commands(server_t& server);

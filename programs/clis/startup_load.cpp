@@ -1,0 +1,142 @@
+// Reading the start-up configuration into the running one.
+
+#include "cli_private/modes/mode_names.h"
+#include "cli_private/running_config/line_expansion.h"
+#include "platform/runtime/fq.h"
+#include "platform/system/files.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
+#include "platform/values/text.h"
+#include "programs/clis/startup_config.h"
+
+namespace {
+
+void report(const std::string& message)
+{
+    std::fprintf(stderr, "clis: %s\n", message.c_str());
+    cli_syslog(LOG_ERR, "%s", message.c_str());
+}
+
+/// Takes the next line off `text`, with the lines that continue it, and counts them.
+std::string_view take_line(std::string_view& text, int& count)
+{
+    size_t end = text.find('\n');
+    for (++count; end != text.npos && end > 0 && text[end - 1] == '\\'; ++count)
+        end = text.find('\n', end + 1);
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(line.size() + 1, text.size()));
+    return line;
+}
+
+/// A line belongs to the mode that its indent shows. Failing that, and in a file without indents,
+/// it belongs to the innermost mode that knows it, as if it were typed.
+class loader_c {
+public:
+    loader_c(server_t& server, bool indented) : m_server(server), m_indented(indented) {}
+
+    /// False when the line is not applied.
+    bool take(std::string_view line, size_t indent)
+    {
+        if (line.starts_with("!!"))
+            m_comment.append(m_comment.empty() ? "" : "\n").append(line);
+        if (line.empty() || line.starts_with('!'))
+            return true;
+        const std::string comment = std::exchange(m_comment, {});
+        // What stands below a refused line must not end up in the mode before it.
+        if (m_refused_indent && indent > *m_refused_indent)
+            return false;
+        m_refused_indent.reset();
+        if (line == "exit") {
+            m_modes.resize(std::max<size_t>(m_modes.size() - 1, 1));
+            return true;
+        }
+
+        size_t shown = m_modes.size();
+        while (m_indented && shown > 1 && m_modes[shown - 1].indent >= indent)
+            --shown;
+        bool found = parse_at(shown, line);
+        for (size_t depth = m_modes.size(); !found && depth > 0; --depth)
+            found = depth != shown && parse_at(depth, line);
+        if (found) {
+            record(indent, comment);
+        } else {
+            m_modes.resize(shown);
+            m_refused_indent = indent;
+        }
+        return found;
+    }
+
+private:
+    struct open_mode_t {
+        std::string fq;
+        size_t indent = 0;
+    };
+
+    /// On success, the modes deeper than `depth` are left.
+    bool parse_at(size_t depth, std::string_view line)
+    {
+        cli_fq_append_cmd(m_modes[depth - 1].fq, line, m_fq);
+        if (!m_server.parser.parse(m_fq, m_command) ||
+            !std::string_view(m_command.definition->mode_name).starts_with(mode_path::configure))
+            return false;
+        m_modes.resize(depth);
+        return true;
+    }
+
+    void record(size_t indent, const std::string& comment)
+    {
+        std::string line;
+        cli_expand_command_line(line, m_command.args);
+        cli_fq_append_cmd(m_modes.back().fq, line, m_fq);
+        const std::vector<std::string> members = m_server.parser.members_of(m_fq);
+        if (members.empty())
+            m_server.db.record(m_fq, comment.c_str());
+        for (const std::string& member : members)
+            m_server.db.record(member, comment.c_str());
+
+        const command_token_data_c& definition = *m_command.definition;
+        if (!definition.chmode_mode.empty() && !definition.has(attribute::auto_switch) &&
+            !line.starts_with("no "))
+            m_modes.push_back({m_fq, indent});
+    }
+
+    server_t& m_server;
+    bool m_indented;
+    std::vector<open_mode_t> m_modes{{CLI_FQ_CONFIG_ROOT}};
+    std::optional<size_t> m_refused_indent;
+    std::string m_comment;
+    std::string m_fq;
+    parsed_command_t m_command;
+};
+
+} // namespace
+
+void load_startup(server_t& server)
+{
+    const std::optional<std::string> text = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    if (!text) {
+        if (errno != ENOENT)
+            report(text_format("cannot read %s: %s", CLI_STARTUP_CONFIG, std::strerror(errno)));
+        return;
+    }
+
+    loader_c loader(server, text->find("\n ") != text->npos);
+    std::string last_change;
+    int number = 0;
+    for (std::string_view rest = *text; !rest.empty();) {
+        const std::string_view whole = take_line(rest, number);
+        const std::string_view line = text_trim(whole);
+        if (line == "end")
+            break;
+        if (last_change.empty() && line.starts_with("! Last Changed:"))
+            last_change = std::string(line) + '\n';
+        // Nobody knows where the secrets of a line that does not parse are.
+        if (!loader.take(line, whole.find_first_not_of(" \t")))
+            report(text_format("%s:%d: invalid command, not applied: %s", CLI_STARTUP_CONFIG,
+                               number, cli_first_word(line).c_str()));
+    }
+
+    const write_guard_c guard = server.write();
+    server.state.set_dirty(0);
+    server.state.set_last_change(last_change.c_str());
+}
