@@ -36,6 +36,14 @@ struct password_value_t {
     char text[260]{}; ///< as typed; a quoted word keeps its quotes
 };
 
+/// The value of `bit_exp`. Its text is the TLV's spelling.
+struct _bit_mask_value_t {
+    uint32_t is_and = 0; ///< 0 for "||", and for a single flag
+    uint32_t set_mask = 0;
+    uint32_t negated_mask = 0;
+};
+static_assert(sizeof(_bit_mask_value_t) == 12);
+
 /// The value of `float`.
 struct float_value_t {
     float value = 0;

@@ -4,6 +4,7 @@
 #include "cli_private/tokens/addresses/ip_handlers.h"
 #include "cli_private/tokens/addresses/system_id_handlers.h"
 #include "cli_private/tokens/callouts/callout_handlers.h"
+#include "cli_private/tokens/expressions/expression_handlers.h"
 #include "cli_private/tokens/files/file_handlers.h"
 #include "cli_private/tokens/interfaces/if_token_handlers.h"
 #include "cli_private/tokens/numbers/bridge_domain_handlers.h"
@@ -124,6 +125,9 @@ constexpr row_t rows[] = {
     {type::net, &the<net_token_handler_c>},
 
     // Expressions
+    {type::pcl_exp, &the<pcl_exp_token_handler_c>},
+    {type::qos_exp, &the<qos_exp_token_handler_c>},
+    {type::bit_exp, &the<bit_exp_token_handler_c>},
 
     // Files
     {type::uri, &the<uri_token_handler_c>},
