@@ -34,7 +34,7 @@ std::string db_fixture_c::fq(std::string path)
     return CLI_FQ_SEPARATOR + path;
 }
 
-void db_fixture_c::run(std::initializer_list<const char*> paths)
+void db_fixture_c::run(const std::vector<const char*>& paths)
 {
     for (const char* path : paths)
         db.handle_single_cmd(fq(path).c_str(), nullptr, 1, 0, 0);

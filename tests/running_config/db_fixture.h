@@ -22,7 +22,7 @@ protected:
     /// The configuration part of "mode line|command".
     static std::string fq(std::string path);
     /// Records executed commands, with their passwords encrypted.
-    void run(std::initializer_list<const char*> paths);
+    void run(const std::vector<const char*>& paths);
 
     static std::string listing_of(nv_db_c& database, const char* from = nullptr,
                                   unsigned masked = 0);

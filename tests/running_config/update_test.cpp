@@ -20,7 +20,7 @@ TEST_F(updates, a_commands_form_and_attributes_decide_what_is_stored)
         {"[no] remark <n>", R"(integer <n> "N"; attribute allow-duplicate)"},
         {"[no] servers <n> +", R"(integer <n> "N"; additive <n>)"},
     });
-    const std::pair<std::initializer_list<const char*>, const char*> cases[] = {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"hostname a", "hostname b"}, "hostname b"},
         {{"hostname a", "no hostname"}, ""},
         {{"vlan 10|name x", "vlan 9"}, "vlan 9; vlan 10; name x"},
