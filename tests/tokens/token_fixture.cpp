@@ -35,9 +35,9 @@ void token_test_c::expect_words(const std::string& token, cases_t cases)
 
         tlv_c value = *found;
         EXPECT_TRUE(value_of(token, value.to_string()) == value);
-        // A record tells its own text; a name or a quoted text needs the spelling.
+        // A record tells its own text; a name, flags or a quoted text need the spelling.
         if (value.type != tlv_type::integer && value.type != tlv_type::text &&
-            value.type != tlv_type::userdef) {
+            value.type != tlv_type::userdef && value.type != tlv_type::bit_flags) {
             value.replace_val(value.value(), value.length());
             EXPECT_TRUE(value_of(token, value.to_string()) == value) << value.to_string();
         }
