@@ -31,6 +31,6 @@ build() {
         flock 9
         cd "$top"
         [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" --log-level=WARNING
-        cmake --build --preset "$preset" ${1:+--target "$@"} | sed '/^ninja: no work to do/d'
+        cmake --build --preset "$preset" ${1:+--target "$@"} | sed '/^ninja: no work to do/d; /Re-checking globbed/d'
     ) 9>"$top/build/$preset.lock"
 } >&2 </dev/null

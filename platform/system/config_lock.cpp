@@ -22,12 +22,6 @@ std::map<std::string, unique_fd_c>& held_locks()
     return locks;
 }
 
-std::string lock_path(std::string_view file)
-{
-    const std::string_view name = file.substr(file.rfind('/') + 1);
-    return cli_host_path(CLI_LOCK_DIR) + '/' + std::string(name) + ".lock";
-}
-
 unique_fd_c open_lock_file(const std::string& path)
 {
     // In a directory that all may write, another user's file can only be opened without O_CREAT.
@@ -52,9 +46,15 @@ bool write_holder(int fd, const char* owner)
 
 } // namespace
 
+std::string cli_lock_file_path(std::string_view file)
+{
+    const std::string_view name = file.substr(file.rfind('/') + 1);
+    return cli_host_path(CLI_LOCK_DIR) + '/' + std::string(name) + ".lock";
+}
+
 unique_fd_c cli_open_lock_file(const char* name)
 {
-    return open_lock_file(lock_path(name));
+    return open_lock_file(cli_lock_file_path(name));
 }
 
 int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,
@@ -64,7 +64,7 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
         return 1;
     holder = "?";
     since = "?";
-    const std::string path = lock_path(file);
+    const std::string path = cli_lock_file_path(file);
     unique_fd_c lock = open_lock_file(path);
     if (!lock)
         return 0;
@@ -87,10 +87,10 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
 
 int cli_unlock_config_file(const char* file)
 {
-    return static_cast<int>(held_locks().erase(lock_path(file)));
+    return static_cast<int>(held_locks().erase(cli_lock_file_path(file)));
 }
 
 bool cli_holds_config_file_lock(const char* file)
 {
-    return held_locks().contains(lock_path(file));
+    return held_locks().contains(cli_lock_file_path(file));
 }

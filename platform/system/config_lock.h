@@ -9,6 +9,11 @@ class fixed_string_c;
 /// Every user's shell must be able to create files here.
 constexpr char CLI_LOCK_DIR[] = "/var/lock";
 
+/// The file of that directory that holds the shells' VLAN semaphore.
+constexpr char CLI_VLAN_LOCK[] = "vlan";
+
+/// The host's path of the lock file for the base name of `file`.
+std::string cli_lock_file_path(std::string_view file);
 /// Opens, and if need be creates, a file of that directory that every user can write.
 unique_fd_c cli_open_lock_file(const char* name);
 

@@ -32,7 +32,7 @@ syslog_facility_t shell_facility{"qel", LOG_LOCAL7, LOG_INFO};
 /// The semaphore that all shells of the switch share; the first of them makes it. Null on failure.
 sem_t* open_vlan_semaphore()
 {
-    const unique_fd_c file = cli_open_lock_file("vlan");
+    const unique_fd_c file = cli_open_lock_file(CLI_VLAN_LOCK);
     struct stat status;
     if (!file || flock(file.get(), LOCK_EX) != 0)
         return nullptr;

@@ -4,6 +4,7 @@
 #include "platform/aaa/accounting.h"
 #include "platform/interfaces/interface_manager.h"
 #include "platform/memory/segment.h"
+#include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/layout.h"
 #include "platform/system/root.h"
@@ -171,6 +172,8 @@ bool start(const directories_t& directories)
         // A new server starts from the saved configuration, and so must the component.
         demo_service.stop();
         unlink(cli_host_path(im_state_path).c_str());
+        // A shell may have been killed while it held the semaphore.
+        unlink(cli_lock_file_path(CLI_VLAN_LOCK).c_str());
         aaa_accounting_create_log();
         std::string stamp;
         for (const std::string& line : stamp_of(directories))

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using testing::ElementsAre;
@@ -140,4 +141,23 @@ TEST_F(process, moving_and_copying_lose_no_file)
     EXPECT_EQ(clic_file_move(name, "/bootflash/-a b"), 1);
     EXPECT_EQ(root.read("/bootflash/-a b"), "new");
     EXPECT_FALSE(root.exists(name));
+}
+
+TEST_F(process, start_up_raises_the_core_limit_or_says_what_it_cannot_raise)
+{
+    const rlimit small_core{0, 4096}, small_stack{1 << 20, 1 << 20};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &small_core), 0);
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &small_stack), 0);
+    const std::string output = output_of(clic_init_check_rlimit);
+
+    rlimit core{}, stack{};
+    getrlimit(RLIMIT_CORE, &core);
+    getrlimit(RLIMIT_STACK, &stack);
+    EXPECT_EQ(core.rlim_cur, 4096u);
+    // Only a privileged process may raise a hard limit.
+    if (output.empty())
+        EXPECT_EQ(stack.rlim_cur, 2u << 20);
+    else
+        EXPECT_THAT(output, HasSubstr("new softlimit 200000 hardlimit 200000\n"
+                                      "old softlimit 100000 hardlimit 100000\n"));
 }

@@ -29,6 +29,40 @@ using testing::StartsWith;
 
 namespace {
 
+constexpr char definitions[] = R"cli(
+mode-def "/exec/configure/batch" "%s(batch)" cached;
+component clic;
+command "probe";
+    mode "/exec" "/exec/configure/batch";
+    syntax "probe";
+    keyword probe "Print the output format";
+    attribute can-filter;
+end;
+command "enter";
+    mode "/exec/configure";
+    syntax "batch";
+    keyword batch "Enter a cached mode";
+    chmode "/exec/configure/batch";
+end;
+command "format_words";
+    mode "/output";
+    syntax "'|' { as-xml | as-xmlout | as-human | as-getnext }";
+    keyword "|" "Pipe";
+    keyword as-xml "Word" str-rep xml;
+    keyword as-xmlout "Word" str-rep xmlout;
+    keyword as-human "Word" str-rep human;
+    keyword as-getnext "Word" str-rep getnext;
+    attribute can-filter;
+end;
+)cli";
+
+int probe(_cli_data_t* data, void*)
+{
+    cli_cmd_printf(data, "reason %d, xml %d, next %d\n", data->args.integer_or(field::reason),
+                   cmd_output_format_get(), data->args.integer_or(field::get_next));
+    return CLI_OK;
+}
+
 class library : public testing::Test {
 protected:
     void SetUp() override
@@ -36,6 +70,10 @@ protected:
         qel_tamber_set_execution_mode(QEL_EXEC_BATCH, nullptr);
         const std::string user = aaa_user_name(geteuid());
         ASSERT_EQ(qel_tamber_init(handle.get(), CMD_OUTPUT_TEXT, user.c_str(), "test", "none"), 0);
+        cli_register_cmd("probe", probe, nullptr);
+        cli_register_cmd_hook("probe");
+        cli_register_cmd(
+            "enter", [](_cli_data_t*, void*) { return 0; }, nullptr);
     }
     void TearDown() override { clic_cleanup(); }
 
@@ -48,7 +86,7 @@ protected:
         return output;
     }
 
-    test_switch_c the_switch;
+    test_switch_c the_switch{definitions};
     zeq_binding_c handle{ZEQ_SAP_ANY, "test"};
 };
 
@@ -209,4 +247,32 @@ TEST_F(library, the_outcome_of_an_interface_wipe_out_goes_to_its_subscribers)
     ASSERT_TRUE(message);
     const uint32_t words[] = {0, 1, 2, 5, 6, 7};
     EXPECT_EQ(zeq_payload(message.get()), zeq_bytes(words));
+}
+
+TEST_F(library, format_words_hold_for_one_command_and_start_no_program)
+{
+    const std::string text = "reason 2, xml 0, next 0\n", xml = "reason 2, xml 1, next 0\n";
+    the_switch.write("/orva/lib/libkostrel.so", "no library");
+    const std::string unopened = run("probe | as-xml");
+    EXPECT_THAT(unopened, HasSubstr("library libkostrel.so could not be opened"));
+    EXPECT_THAT(unopened, EndsWith(text));
+
+    the_switch.write("/orva/lib/libkostrel.so",
+                     cli_read_file(cli_module_path("libstand_in_printer.so")).value());
+    EXPECT_EQ(run("probe | as-xml | grep reason"), xml);
+    EXPECT_EQ(run("probe"), text);
+    EXPECT_EQ(run("probe | as-xml | as-human"), text);
+    EXPECT_THAT(run("probe | as-xmlout"), HasSubstr("locate function print_tlv_in_bld_ver_xml"));
+    EXPECT_EQ(run("probe | as-getnext"), "reason 2, xml 0, next 1\n");
+    EXPECT_EQ(run("probe"), text);
+}
+
+TEST_F(library, a_cached_mode_verifies_its_lines_and_runs_them_when_it_is_left)
+{
+    run("conf t ; batch");
+    EXPECT_EQ(run("probe"), "reason 1, xml 0, next 0\n");
+    ASSERT_NE(clic_g.cache_db(), nullptr);
+    EXPECT_EQ(run("exit"), "reason 2, xml 0, next 0\n");
+    run("end");
+    EXPECT_EQ(clic_g.cache_db(), nullptr);
 }
