@@ -2,7 +2,7 @@
 // line, or refuses it with cli_cmd_error. The arguments of the commands that entered its modes come
 // with it, labelled "MODE:LABEL".
 
-#include "examples/demo/demo.h"
+#include "demo.h"
 
 #include "cli_tirel/daemon/requests.h"
 #include "platform/interfaces/if_index.h"

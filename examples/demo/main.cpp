@@ -1,4 +1,4 @@
-#include "examples/demo/demo.h"
+#include "demo.h"
 
 #include "platform/interfaces/interface_args.h"
 #include "platform/values/ranges.h"

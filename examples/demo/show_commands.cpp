@@ -1,6 +1,6 @@
 // What a handler prints streams to the user's shell, through its pipes and its pager.
 
-#include "examples/demo/demo.h"
+#include "demo.h"
 
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"

@@ -16,8 +16,9 @@ std::span<const directive_t> all_directives()
         {pp_aware_processor, "pp-aware [no] [only]"},
         {pp_redirect_processor, "pp-redirect [no]"},
         {cs_aware_processor, "cs-aware [no] [only]"},
-        {sync_feature_processor, "sync-feature <feature-id> [ dep-feature <feature-id1> [ "
-                                 "<feature-id2> [ <feature-id3> ]]]"},
+        {sync_feature_processor,
+         "sync-feature <feature-id> [ dep-feature <feature-id1> [ <feature-id2> [ <feature-id3> "
+         "]]]"},
         {sp_aware_processor, "sp-aware [no] [only] [import-unaware] [import-only]"},
         {sp_redirect_processor, "sp-redirect [no]"},
         {preprov_unaware_processor, "preprov-unaware [no]"},
@@ -33,30 +34,28 @@ std::span<const directive_t> all_directives()
         {syntax_processor, "syntax <syntax>+"},
         {additive_processor, "additive <key>+"},
         {keyword_processor,
-         "keyword <label> <help> [dont-sort-help][ echo <echo> | alias <alias> | str-rep <str-rep> "
-         "| "
-         "tiebreaker <tiebreaker> | allow-shell | must-match-completely | dynamic <function> ]+",
+         "keyword <label> <help> [dont-sort-help][ echo <echo> | alias <alias> | str-rep "
+         "<str-rep> | tiebreaker <tiebreaker> | allow-shell | must-match-completely | dynamic "
+         "<function> ]+",
          common_tail},
         {attribute_processor,
-         "attribute {default-on | can-no | can-clear | dont-store | cmd-verify | cmd-file-verify | "
-         "interactive | dont-sort | transient | always-add | system | always-crypt | auto-switch | "
-         "allow-duplicate | can-filter | store-multiline | send-expunged | needs-children | "
-         "dont-fork | dont-restore-term | dont-paginate | bootstrap-cmd | active-card-only | "
-         "use-global-slot | ha-sync | xml-invisible | xml-visible | rollback-replace | "
-         "rollback-order-sensitive | rollback-replay | rollback-add-replace-remove | "
-         "rollback-wyn-commit | rollback-wyn-distribute | rollback-ignore | "
-         "rollback-fragmented-cmd "
-         "| rollback-explicit-remove | session-aware | session-unaware | account | dont-account | "
-         "show-func-run-always | is-alias | pre-account | pp-aware | pp-unaware | aaa-auth-bypass "
-         "| "
-         "session-aware-dummy | snmp-get-next-unaware | tri-state | store-default | has-output | "
-         "send-to-global-kvu | warn-during-issu }+"},
+         "attribute {default-on | can-no | can-clear | dont-store | cmd-verify | cmd-file-verify "
+         "| interactive | dont-sort | transient | always-add | system | always-crypt | "
+         "auto-switch | allow-duplicate | can-filter | store-multiline | send-expunged | "
+         "needs-children | dont-fork | dont-restore-term | dont-paginate | bootstrap-cmd | "
+         "active-card-only | use-global-slot | ha-sync | xml-invisible | xml-visible | "
+         "rollback-replace | rollback-order-sensitive | rollback-replay | "
+         "rollback-add-replace-remove | rollback-wyn-commit | rollback-wyn-distribute | "
+         "rollback-ignore | rollback-fragmented-cmd | rollback-explicit-remove | session-aware | "
+         "session-unaware | account | dont-account | show-func-run-always | is-alias | "
+         "pre-account | pp-aware | pp-unaware | aaa-auth-bypass | session-aware-dummy | "
+         "snmp-get-next-unaware | tri-state | store-default | has-output | send-to-global-kvu | "
+         "warn-during-issu }+"},
         {interface_processor,
          "interface <label> <help>[ must-exist | cond-must-exist | can-miss | cond-must-exist | "
-         "interface-type <interface-type>+ | [ media-type <media-type> | media-list <media-type>+ "
-         "| "
-         "allow-all | [ allow-null | allow-mgmt-ether | allow-rp2rp |allow-auto-tunnel | "
-         "disallow-loopback | disallow-tunnel | disallow-mti ]+ ]]+",
+         "interface-type <interface-type>+ | [ media-type <media-type> | media-list "
+         "<media-type>+ | allow-all | [ allow-null | allow-mgmt-ether | allow-rp2rp "
+         "|allow-auto-tunnel | disallow-loopback | disallow-tunnel | disallow-mti ]+ ]]+",
          common_tail},
         {interface_range_processor, "interface-range <label> <help>", common_tail},
         {integer_processor,
@@ -70,9 +69,8 @@ std::span<const directive_t> all_directives()
          "string <label> <help> [default <default>] [ { must-quote | can-quote | no-quote } | { "
          "secure | unsecure } | { pattern <pattern> } | { anti-pattern <anti-pattern>} | { "
          "separator-pattern <separator-pattern>} | { length <length> } | { dynamic [per-process] "
-         "[<dynamic-str>] [can-miss] | must-exist | alias-map } | grep-exp | must-match-completely "
-         "| "
-         "snmp-implied ]+",
+         "[<dynamic-str>] [can-miss] | must-exist | alias-map } | grep-exp | "
+         "must-match-completely | snmp-implied ]+",
          common_tail | quoted_default},
         {ipv6addr_processor,
          "ipv6addr <label> <help> [allow-unicast | allow-multicast | allow-hostname | "
@@ -82,15 +80,14 @@ std::span<const directive_t> all_directives()
          common_tail},
         {ipaddr_processor,
          "ipaddr <label> <help> [anti-pattern <anti-pattern> | allow-hostname | allow-unicast | "
-         "allow-broadcast | allow-multicast | allow-loopback | allow-experimental | allow-martian "
-         "| "
-         "allow-uinteger | contiguous-netmask | contiguous-hostmask | allow-multicast-rsvd ]+",
+         "allow-broadcast | allow-multicast | allow-loopback | allow-experimental | "
+         "allow-martian | allow-uinteger | contiguous-netmask | contiguous-hostmask | "
+         "allow-multicast-rsvd ]+",
          common_tail},
         {ipprefix_processor,
          "ipprefix <label> <help> [allow-unicast | allow-broadcast | allow-multicast | "
          "allow-loopback | allow-experimental | allow-martian | allow-netaddr | "
-         "allow-multicast-rsvd "
-         "]+",
+         "allow-multicast-rsvd ]+",
          common_tail},
         {ethernet_processor, "ethernet <label> <help>", common_tail},
         {enum_processor,
@@ -101,8 +98,7 @@ std::span<const directive_t> all_directives()
         {_enum_processor,
          "_enum <label> <help> [_dont-sort-help] [_default <default>] {<enum-label> <enum-value> "
          "[_help <enum-help>] [_hidden]}+ [_tid <tid>] [_cid <cid>] [_flags <flags>] "
-         "[_no-terminal] "
-         "[_xml-name <xml-name>]"},
+         "[_no-terminal] [_xml-name <xml-name>]"},
         {bool_processor, "bool <label> <help> [enabled | inservice | true]", common_tail},
         {bit_exp_processor,
          "bit_exp <label> <help> flags {<flag-label> <flag-value> [help <flag-help>] }+"},
@@ -114,18 +110,16 @@ std::span<const directive_t> all_directives()
         {asn_processor, "asn <label> <help> [default <default>]", common_tail},
         {asn_range_processor, "asn-range <label> <help> [default <default>]", common_tail},
         {nameorip_processor,
-         "nameorip <label> <help> [anti-pattern <anti-pattern> | allow-hostname | allow-unicast | "
-         "allow-broadcast | allow-multicast | allow-loopback | allow-experimental | allow-martian "
-         "| "
-         "allow-uinteger | contiguous-netmask | contiguous-hostmask | allow-multicast-rsvd | "
-         "allow-ipv6 ]+",
+         "nameorip <label> <help> [anti-pattern <anti-pattern> | allow-hostname | allow-unicast "
+         "| allow-broadcast | allow-multicast | allow-loopback | allow-experimental | "
+         "allow-martian | allow-uinteger | contiguous-netmask | contiguous-hostmask | "
+         "allow-multicast-rsvd | allow-ipv6 ]+",
          common_tail},
         {ipv46name_processor,
-         "ipv46name <label> <help> [anti-pattern <anti-pattern> | allow-hostname | allow-unicast | "
-         "allow-broadcast | allow-multicast | allow-loopback | allow-experimental | allow-martian "
-         "| "
-         "allow-uinteger | contiguous-netmask | contiguous-hostmask | allow-multicast-rsvd | "
-         "allow-ipv6 ]+",
+         "ipv46name <label> <help> [anti-pattern <anti-pattern> | allow-hostname | allow-unicast "
+         "| allow-broadcast | allow-multicast | allow-loopback | allow-experimental | "
+         "allow-martian | allow-uinteger | contiguous-netmask | contiguous-hostmask | "
+         "allow-multicast-rsvd | allow-ipv6 ]+",
          common_tail},
         {ipmaskorlen_processor, "ipmaskorlen <label> <help> [default <default>]", common_tail},
         {hex_processor, "hex <label> <help> [default <default>] [<lower> <upper>] [dynamic]",
@@ -168,21 +162,17 @@ std::span<const directive_t> all_directives()
         {mode_def_processor,
          "mode-def <mode-name> <prompt> [ dont-sort | cached | interface [ <media-type> "
          "<interface-type> [<encap-type>] [sub-interface] [switching | 802.3ad] [member] "
-         "[card-type "
-         "mirel-dune] ] ]+ [space-before <space-before>] [indent-offset <indent-offset>] [inherit "
-         "<cmd-set-name>]+ [confined | send-negate]+"},
+         "[card-type mirel-dune] ] ]+ [space-before <space-before>] [indent-offset "
+         "<indent-offset>] [inherit <cmd-set-name>]+ [confined | send-negate]+"},
         {command_id_processor, "command-id <command-id>"},
         {zeq_opcode_processor, "zeq-opcode <opcode> [ default-on] [oid <oid-name>]"},
         {handler_processor,
          "handler { tamber | function <function> <library> [sap <show-feature-sap> [index "
          "<show-feature-index>]] [args-legacy] [<show-function> [<show-function-lib>]] | auto "
-         "<sap> "
-         "[slot <slot-token> [<slot-parser>]] [<show-function> [<show-function-lib>]] | "
-         "dynamic-sap "
-         "<library-slash-function> [<show-function> [<show-function-lib>]] | show-run sap "
-         "<show-feature-sap> [index <show-feature-index>] | sap-list <sap-nos>+ [ owner "
-         "<owner-sap> "
-         "] [<show-function> [<show-function-lib>]] | script <script-name> }"},
+         "<sap> [slot <slot-token> [<slot-parser>]] [<show-function> [<show-function-lib>]] | "
+         "dynamic-sap <library-slash-function> [<show-function> [<show-function-lib>]] | "
+         "show-run sap <show-feature-sap> [index <show-feature-index>] | sap-list <sap-nos>+ [ "
+         "owner <owner-sap> ] [<show-function> [<show-function-lib>]] | script <script-name> }"},
         {validate_handler_processor, "validate-handler <function-at-library>"},
         {vsan_processor, "vsan <label> <help> [<lower> <upper>]", common_tail},
         {vsan_range_processor, "vsan-range <label> <help> [<lower> <upper>]", common_tail},
@@ -195,15 +185,13 @@ std::span<const directive_t> all_directives()
          "allow-bootflash | allow-modflash | allow-volatile |allow-nvram | allow-slot0 | "
          "allow-system | allow-core |allow-image | allow-debug | allow-log | allow-quilex "
          "|allow-all-local | allow-all-remote | allow-all | allow-logflash | allow-usb1 | "
-         "allow-usb2 "
-         "| allow-bootflash-local }+ ]",
+         "allow-usb2 | allow-bootflash-local }+ ]",
          common_tail},
         {interface_mrange_processor,
          "interface-mrange <label> <help>[ must-exist | can-miss | cond-must-exist | "
-         "interface-type "
-         "<interface-type>+ | [ media-type <media-type> | media-list <media-type>+ | allow-all | [ "
-         "allow-null | allow-mgmt-ether | allow-rp2rp |allow-auto-tunnel | disallow-loopback | "
-         "disallow-tunnel | disallow-mti ]+ ]]+",
+         "interface-type <interface-type>+ | [ media-type <media-type> | media-list "
+         "<media-type>+ | allow-all | [ allow-null | allow-mgmt-ether | allow-rp2rp "
+         "|allow-auto-tunnel | disallow-loopback | disallow-tunnel | disallow-mti ]+ ]]+",
          common_tail},
         {hex_range_processor,
          "hex-range <label> <help> [<lower> <upper>] [optional-prefix] [dynamic]",
@@ -227,11 +215,9 @@ std::span<const directive_t> all_directives()
          common_tail},
         {vrf_processor,
          "vrf <label> <help> [default <default>] [ { must-quote | can-quote | no-quote } | { "
-         "pattern "
-         "<pattern> } | { anti-pattern <anti-pattern>} | { separator-pattern <separator-pattern>} "
-         "| "
-         "{ length <length> } | { dynamic [per-process] [<dynamic-str>] [can-miss] | must-exist | "
-         "alias-map } | grep-exp ]+",
+         "pattern <pattern> } | { anti-pattern <anti-pattern>} | { separator-pattern "
+         "<separator-pattern>} | { length <length> } | { dynamic [per-process] [<dynamic-str>] "
+         "[can-miss] | must-exist | alias-map } | grep-exp ]+",
          common_tail | quoted_default},
         {bootvar_processor, "bootvar <label> <help>", common_tail},
         {bootvar_ks_sys_processor, "bootvar-ks-sys <label> <help>", common_tail},
@@ -279,8 +265,8 @@ std::span<const directive_t> all_directives()
         {ruv_property_processor, "ruv-property <dn-propnames>"},
         {xsd_format_processor, "xsd-format [if-v2]"},
         {meta_processor,
-         "meta [ krel-specific | show-run-issue | defaults [<defaults>] | zor-diff [<zor-diff>] | "
-         "comment <comment> ]+"},
+         "meta [ krel-specific | show-run-issue | defaults [<defaults>] | zor-diff [<zor-diff>] "
+         "| comment <comment> ]+"},
     };
     return directives;
 }
