@@ -201,6 +201,7 @@ private:
     int end_virtual_section(filter_c* filter, const char* return_to);
     bool confirm(parse_context_c& context, command_token_data_c& command);
     static void announce(const command_token_data_c& command);
+    bool await_first_instance(std::string& full_name, command_token_data_c& command);
     int run_script(parse_context_c& context, command_token_data_c& command);
     int send_to_proxy(parse_context_c& context, const char* line, command_token_data_c& command,
                       int reason, filter_c* filter, const std::string& full_name);

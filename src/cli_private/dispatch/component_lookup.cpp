@@ -55,6 +55,12 @@ choice_t choose_by_interface(comp_tag_c* tag, im_iod_t interface, const std::str
     return {};
 }
 
+bool is_up(const std::optional<component_instance_t>& instance, const command_token_data_c& command)
+{
+    return instance && (instance->ready || command.mode_name == mode_path::exec) &&
+           instance->is_alive();
+}
+
 } // namespace
 
 server_read_lock_c::server_read_lock_c(const clis_c& server, wrq_lock_t* lock)
@@ -171,6 +177,21 @@ std::string& command_dispatcher_c::lookup_full_name(std::string& full_name,
     return full_name;
 }
 
+/// Resolves `full_name` to the command's first instance and waits for it. The usual case, that it
+/// is up, takes the lock once.
+bool command_dispatcher_c::await_first_instance(std::string& full_name,
+                                                command_token_data_c& command)
+{
+    {
+        const server_read_lock_c lock(*m_clis, m_lock);
+        int index = 0;
+        lookup_full_name(full_name, command, &index);
+        if (is_up(find_component_instance(*m_clis, m_lock, full_name.c_str()), command))
+            return true;
+    }
+    return wait_for_component(full_name, command);
+}
+
 int command_dispatcher_c::wait_for_component(std::string& full_name, command_token_data_c& command)
 {
     const std::string_view only_target = m_matcher.get_name();
@@ -180,14 +201,10 @@ int command_dispatcher_c::wait_for_component(std::string& full_name, command_tok
     }
 
     TRACE_WAIT("waiting for (%s)", full_name.c_str());
-    const auto is_up = [&](const std::optional<component_instance_t>& instance) {
-        return instance && (instance->ready || command.mode_name == mode_path::exec) &&
-               instance->is_alive();
-    };
     for (int tries = 0; tries < ready_tries; ++tries) {
         const auto instance = find_component_instance(*m_clis, m_lock, full_name.c_str());
         TRACE_WAIT("  is_alive %d found_tag %d", instance && instance->is_alive(), !!instance);
-        if (is_up(instance)) {
+        if (is_up(instance, command)) {
             TRACE_WAIT(" found alive and in ctags");
             return 1;
         }
@@ -202,7 +219,7 @@ int command_dispatcher_c::wait_for_component(std::string& full_name, command_tok
         wrq_before_yield();
         cli_wait_until(ready_pause, [&] {
             return cmd_control_c_check() ||
-                   is_up(find_component_instance(*m_clis, m_lock, full_name.c_str()));
+                   is_up(find_component_instance(*m_clis, m_lock, full_name.c_str()), command);
         });
         wrq_after_yield();
         if (cmd_control_c_check())

@@ -53,8 +53,7 @@ int command_dispatcher_c::proxy_command(parse_context_c& context, const char* li
     announce(command);
 
     std::string full_name = requested_full_name(command, component_tag_value(context, command));
-    int index = 0;
-    if (!wait_for_component(lookup_full_name(full_name, command, &index), command))
+    if (!await_first_instance(full_name, command))
         return CLI_ERROR_TIMEOUT;
     return send_to_proxy(context, line, command, reason, filter, full_name);
 }
