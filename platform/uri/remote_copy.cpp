@@ -27,34 +27,27 @@ std::string given_or_asked(const char* given, const param_info_cpp_* session, co
     return answer;
 }
 
-/// Whether a host or user name can only be taken for one.
-bool is_plain_name(std::string_view name)
+bool names_a_server(const std::string& host, const std::string& user)
 {
-    return !name.starts_with('-') && std::ranges::all_of(name, [](char c) {
-        return is_letter(c) || is_digit(c) || std::strchr("._-:[]%", c);
-    });
-}
-
-bool names_a_server(const uri_copy_request_t& request)
-{
-    if (!request.host.empty() && is_plain_name(request.host) && is_plain_name(request.user))
+    if (!host.empty() && uri_is_plain_name(host) && uri_is_plain_name(user))
         return true;
     std::printf("Invalid host or user name\n");
     return false;
 }
 
 // Loading the transfer library takes longer than starting a shell, so no shell links it.
-int put_by_module(const char* scheme, const uri_copy_request_t& request)
+int copy_by_module(const char* scheme, bool upload, const uri_copy_request_t& request)
 {
-    if (!names_a_server(request))
+    // The library takes the user by itself, so that may be any name.
+    if (!names_a_server(request.host, ""))
         return -1;
     void* module = dlopen(cli_module_path("libremotecopy.so").c_str(), RTLD_LAZY);
-    void* put = module ? dlsym(module, "remote_copy_put") : nullptr;
-    if (!put) {
+    void* copy = module ? dlsym(module, "remote_copy") : nullptr;
+    if (!copy) {
         std::printf("%s\n", dlerror());
         return -1;
     }
-    return reinterpret_cast<remote_copy_put_t>(put)(scheme, &request);
+    return reinterpret_cast<remote_copy_t>(copy)(scheme, upload, &request);
 }
 
 std::string quoted_for_shell(std::string_view text)
@@ -68,7 +61,7 @@ std::string quoted_for_shell(std::string_view text)
 /// `protocol` is the option of scp that selects one.
 int put_by_ssh(const char* protocol, const uri_copy_request_t& request, const std::string& path)
 {
-    if (!names_a_server(request))
+    if (!names_a_server(request.host, request.user))
         return -1;
     const bool bare_ipv6 = request.host.find(':') != std::string::npos && request.host[0] != '[';
     std::string target = request.user.empty() ? "" : request.user + "@";
@@ -95,14 +88,31 @@ int put_by_ssh(const char* protocol, const uri_copy_request_t& request, const st
 
 } // namespace
 
+bool uri_is_plain_name(std::string_view name)
+{
+    return !name.starts_with('-') && std::ranges::all_of(name, [](char c) {
+        return is_letter(c) || is_digit(c) || std::strchr("._-:[]%", c);
+    });
+}
+
+int uri_copy_tftp_get(const uri_copy_request_t& request)
+{
+    return copy_by_module("tftp", false, request);
+}
+
+int uri_copy_ftp_get(const uri_copy_request_t& request)
+{
+    return copy_by_module("ftp", false, request);
+}
+
 int uri_copy_tftp_put(const uri_copy_request_t& request)
 {
-    return put_by_module("tftp", request);
+    return copy_by_module("tftp", true, request);
 }
 
 int uri_copy_ftp_put(const uri_copy_request_t& request)
 {
-    return put_by_module("ftp", request);
+    return copy_by_module("ftp", true, request);
 }
 
 int uri_copy_scp_put(const uri_copy_request_t& request)

@@ -1,4 +1,4 @@
-// Sends a local file to a server. FTP and TFTP go through a module that is loaded on demand, SCP
+// Copies a file to or from a server. FTP and TFTP go through a module that is loaded on demand, SCP
 // and SFTP through the host's ssh programs, which ask for passwords themselves.
 #pragma once
 
@@ -13,17 +13,23 @@ struct uri_copy_request_t {
     int port = 0;           ///< 0 for the scheme's own
     std::string local_file; ///< the host's path
     std::string remote_path;
-    std::string vrf; ///< has no effect on this platform, which has one routing table
+    std::string vrf;        ///< has no effect on this platform, which has one routing table
+    bool only_ipv6 = false; ///< for FTP and TFTP
 };
 
+/// Whether a host or user name can only be taken for one, by a program that gets it as an argument.
+bool uri_is_plain_name(std::string_view name);
+
 // Each returns 0, or non-zero after saying what went wrong.
+int uri_copy_tftp_get(const uri_copy_request_t& request);
+int uri_copy_ftp_get(const uri_copy_request_t& request);
 int uri_copy_tftp_put(const uri_copy_request_t& request);
 int uri_copy_ftp_put(const uri_copy_request_t& request);
 int uri_copy_scp_put(const uri_copy_request_t& request);
 int uri_copy_sftp_put(const uri_copy_request_t& request);
 
-/// What the module libremotecopy.so exports as "remote_copy_put".
-using remote_copy_put_t = int (*)(const char* scheme, const uri_copy_request_t* request);
+/// What the module libremotecopy.so exports as "remote_copy".
+using remote_copy_t = int (*)(const char* scheme, bool upload, const uri_copy_request_t* request);
 
 // Each gives that part of the location, or asks for it when the location has none. `session` may be
 // null. An empty question takes the default unasked.

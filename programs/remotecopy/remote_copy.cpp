@@ -26,10 +26,10 @@ bool fill_location(CURLU* url, const char* scheme, const uri_copy_request_t& req
 
 } // namespace
 
-extern "C" int remote_copy_put(const char* scheme, const uri_copy_request_t* request)
+extern "C" int remote_copy(const char* scheme, bool upload, const uri_copy_request_t* request)
 {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(request->local_file.c_str(), "rbe"),
-                                                     std::fclose);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(
+        std::fopen(request->local_file.c_str(), upload ? "rbe" : "wbe"), std::fclose);
     const std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), curl_url_cleanup);
     const std::unique_ptr<CURL, void (*)(CURL*)> transfer(curl_easy_init(), curl_easy_cleanup);
     if (!file || !url || !transfer || !fill_location(url.get(), scheme, *request)) {
@@ -40,8 +40,10 @@ extern "C" int remote_copy_put(const char* scheme, const uri_copy_request_t* req
     CURL* curl = transfer.get();
     curl_easy_setopt(curl, CURLOPT_CURLU, url.get());
     curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(request->port));
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READDATA, file.get());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, upload ? 1L : 0L);
+    if (request->only_ipv6)
+        curl_easy_setopt(curl, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V6));
+    curl_easy_setopt(curl, upload ? CURLOPT_READDATA : CURLOPT_WRITEDATA, file.get());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connect_seconds);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     if (!request->user.empty()) {
@@ -52,7 +54,9 @@ extern "C" int remote_copy_put(const char* scheme, const uri_copy_request_t* req
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     }
 
-    const CURLcode result = curl_easy_perform(curl);
+    CURLcode result = curl_easy_perform(curl);
+    if (result == CURLE_OK && !upload && std::fflush(file.get()) != 0)
+        result = CURLE_WRITE_ERROR;
     if (result != CURLE_OK)
         std::printf("%s\n", curl_easy_strerror(result));
     return result;

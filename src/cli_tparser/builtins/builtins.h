@@ -47,4 +47,5 @@ void clic_register_test();
 
 builtin_table_t mode_builtins();
 builtin_table_t privilege_builtins();
+builtin_table_t transfer_builtins();
 builtin_table_t where_builtins();

@@ -15,6 +15,7 @@ namespace {
 constexpr builtin_table_t (*builtin_tables[])() = {
     mode_builtins,
     privilege_builtins,
+    transfer_builtins,
     where_builtins,
 };
 

@@ -14,7 +14,14 @@
 
 namespace {
 
-std::optional<std::string> read_answer()
+bool copy_host_file(const clic_c& session, const std::string& from, const std::string& to)
+{
+    return session.invoke_argv({"cp", "--", from, to}) == 0;
+}
+
+} // namespace
+
+std::optional<std::string> clic_read_answer()
 {
     std::string answer;
     int character = 0;
@@ -27,13 +34,6 @@ std::optional<std::string> read_answer()
         return std::nullopt;
     return answer;
 }
-
-bool copy_host_file(const clic_c& session, const std::string& from, const std::string& to)
-{
-    return session.invoke_argv({"cp", "--", from, to}) == 0;
-}
-
-} // namespace
 
 int clic_get_choice(const char* prompt, const char* default_choice, const string_array_c& choices)
 {
@@ -53,7 +53,7 @@ int clic_get_choice(const char* prompt, const char* default_choice, const string
     for (;;) {
         std::printf("%s %s ", prompt, offer.c_str());
         std::fflush(stdout);
-        const auto answer = read_answer();
+        const auto answer = clic_read_answer();
         if (!answer)
             return CLIC_ANSWER_NONE;
         if (answer->empty() && default_choice)

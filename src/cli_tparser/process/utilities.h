@@ -2,11 +2,17 @@
 // switch's.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <sys/types.h>
 
 class clic_c;
 class string_array_c;
 class tlv_ptrs_c;
+
+/// A line of standard input without its end; nothing at the end of input and on Ctrl-C.
+std::optional<std::string> clic_read_answer();
 
 /// The answers of clic_get_yes_no.
 constexpr int CLIC_ANSWER_YES = 0;
