@@ -47,5 +47,8 @@ void clic_register_test();
 
 builtin_table_t mode_builtins();
 builtin_table_t privilege_builtins();
+builtin_table_t launcher_builtins();
+builtin_table_t remote_login_builtins();
+builtin_table_t ssh_name_builtins();
 builtin_table_t transfer_builtins();
 builtin_table_t where_builtins();

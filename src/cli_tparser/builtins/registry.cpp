@@ -13,10 +13,8 @@ int cli_debug_commit = 0;
 namespace {
 
 constexpr builtin_table_t (*builtin_tables[])() = {
-    mode_builtins,
-    privilege_builtins,
-    transfer_builtins,
-    where_builtins,
+    mode_builtins,     privilege_builtins, launcher_builtins, remote_login_builtins,
+    ssh_name_builtins, transfer_builtins,  where_builtins,
 };
 
 constexpr struct {

@@ -47,6 +47,7 @@ clic_c::~clic_c()
 
 void clic_c::stop_background_work()
 {
+    monitors.kill_all();
     idle_timer.cancel();
 }
 

@@ -6,6 +6,7 @@
 #include "cli_tparser/output/filters.h"
 #include "cli_tparser/process/arguments.h"
 #include "cli_tparser/session/clic_dispatcher.h"
+#include "cli_tparser/session/file_monitor.h"
 #include "cli_tparser/session/idle_timer.h"
 #include "platform/values/result_codes.h"
 
@@ -253,6 +254,7 @@ public:
     /// Filters the output of commands, and holds the filter commands of the current line.
     pager_filter_c pager;
     idle_timer_c idle_timer;
+    file_mon_ptrs_c monitors;
     /// For modes of the session's own; the commands are in the server's tree.
     mode_tree_c mode_tree;
 

@@ -2,7 +2,7 @@
 
 #include "cli_private/common/switches.h"
 #include "cli_private/common/text_util.h"
-#include "cli_private/tokens/runtime/cli_dynamic_token.h"
+#include "cli_private/tokens/runtime/process_tokens.h"
 #include "cli_private/tokens/word_match.h"
 #include "platform/runtime/ssnmgr.h"
 
@@ -76,8 +76,8 @@ int clip_match_dynamic(parse_context_c& ctx, const match_dynamic_data_c& data, c
     if (!ctx.lists.dynamic_tokens)
         return DYNAMIC_REFUSED;
 
-    dynamic_token_c* token = nullptr;
-    ctx.lists.dynamic_tokens->find_tokens(data.name, token);
+    const dynamic_token_c* token =
+        find_run_time_token(*ctx.lists.dynamic_tokens, data.name, data.pid != 0);
     if (data.can_miss || g_cli_context_server || parse_context_c::m_is_loading)
         return match_leniently(ctx, token, data, entry, word);
     return token ? match_strictly(ctx, *token, data, entry, word, best) : DYNAMIC_REFUSED;

@@ -2,6 +2,7 @@
 #include "cli_private/grammar/cli_alias_map.h"
 #include "cli_private/tokens/runtime/cli_dynamic_token.h"
 #include "cli_private/tokens/runtime/match_dynamic.h"
+#include "cli_private/tokens/runtime/process_tokens.h"
 #include "cli_private/tokens/word_match.h"
 #include "cli_private/tokens/words/text_handlers.h"
 #include "platform/system/endpoint.h"
@@ -91,9 +92,9 @@ void string_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& nod
         return;
 
     const dynamic_help_text_c help(data.help);
-    dynamic_token_c* token = nullptr;
-    if (!ctx.lists.dynamic_tokens->find_tokens(run_time_token_name(node), token) ||
-        token->items.empty()) {
+    const dynamic_token_c* token = find_run_time_token(
+        *ctx.lists.dynamic_tokens, run_time_token_name(node), data.has(string_flag::per_process));
+    if (!token || token->items.empty()) {
         labels.add(help.for_no_items().c_str(), "...nil...(no value yet)", false, true);
         return;
     }
