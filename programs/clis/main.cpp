@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     open_registry(server);
     register_registry_commands(server);
     register_config_commands(server);
+    register_named_range_commands(server);
     register_startup_commands(server);
     register_confirmed_commit_commands(server);
     undo_unconfirmed_commit();

@@ -49,6 +49,7 @@ void register_commands(server_t& server, std::span<const server_command_t> comma
 
 void register_registry_commands(server_t& server);
 void register_config_commands(server_t& server);
+void register_named_range_commands(server_t& server);
 
 /// Enters the server itself among the components.
 void open_registry(server_t& server);

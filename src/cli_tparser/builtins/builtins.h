@@ -47,6 +47,7 @@ void clic_register_test();
 
 builtin_table_t mode_builtins();
 builtin_table_t privilege_builtins();
+builtin_table_t range_builtins();
 builtin_table_t launcher_builtins();
 builtin_table_t remote_login_builtins();
 builtin_table_t ssh_name_builtins();

@@ -13,7 +13,7 @@ int cli_debug_commit = 0;
 namespace {
 
 constexpr builtin_table_t (*builtin_tables[])() = {
-    mode_builtins,     privilege_builtins, launcher_builtins, remote_login_builtins,
+    mode_builtins,     privilege_builtins, range_builtins, launcher_builtins, remote_login_builtins,
     ssh_name_builtins, transfer_builtins,  where_builtins,
 };
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "cli_private/modes/cli_mode_tree.h"
+#include "cli_private/modes/mode_names.h"
 #include "cli_private/tokens/ranges/cli_if_range.h"
 #include "cli_tparser/output/filters.h"
 #include "cli_tparser/process/arguments.h"
 #include "cli_tparser/session/clic_dispatcher.h"
 #include "cli_tparser/session/file_monitor.h"
 #include "cli_tparser/session/idle_timer.h"
+#include "platform/interfaces/interface_manager.h"
 #include "platform/values/result_codes.h"
 
 #include <csignal>
@@ -18,6 +20,7 @@
 class help_label_ptrs_c;
 class nv_db_c;
 struct _cli_data_t;
+struct range_line_t;
 
 /// The name under which the client is a component.
 constexpr char CLIC_COMPONENT[] = "clic";
@@ -50,6 +53,10 @@ struct clic_settings_t {
     std::string device_context;
 };
 
+/// Terminal lines are numbered from the console, over the auxiliary line, to the vty lines.
+constexpr int CLIC_CONSOLE_LINE = 0;
+constexpr int CLIC_FIRST_VTY = 2;
+
 /// A submode entered inside an interface range.
 struct clic_range_mode_c {
     std::string mode_name;
@@ -67,7 +74,9 @@ struct clic_range_t {
     int first_line = 0;
     int last_line = 0;
     std::string comments; ///< the "!!" lines that wait for the next command
+    std::string path;     ///< the fq of the command that entered the range mode
 
+    const char* mode_name() const { return is_vty ? mode_path::vty_range : mode_path::if_range; }
     void leave()
     {
         interfaces.clear();
@@ -125,6 +134,27 @@ public:
     bool in_range_mode() const { return range.interfaces.count() > 0 || range.is_vty; }
     /// Drops the beginning of a command that was to continue on the next line.
     void clear_pending_command() { m_pending_command.clear(); }
+
+    // The range modes. A command of the range gives CLI_OK and a summary that counts the members
+    // which refused it; a configuration command from outside ends the range.
+
+    int handle_if_range_command(const char* command, fixed_string_c* out);
+    int handle_vty_range_command(const char* command, fixed_string_c* out);
+    /// Runs a command in each member's mode, below the range's submodes, and adds to the counters.
+    /// The mode stack stays where the last member left it.
+    void dispatch_if_range(const if_range_t& members, const char* command, int& errors,
+                           int& dispatched);
+    /// Runs "no interface" for each member, adds to the counters and prints them.
+    void delete_if_range(const if_range_t& members, int& errors, int& dispatched);
+    /// 1 when the interface's mode has the command or, within submodes, that of the outermost.
+    int valid_command_for_iod(const char* command, im_iod_t iod);
+    /// Null when memory ran out. The record is valid until the list next changes.
+    clic_range_mode_c* add_new_range_mode(const char* mode_name, const char* command,
+                                          const tlv_ptrs_c& args);
+    /// Forgets the submodes above `target`.
+    void pop_range_mode_stack(const mode_c* target);
+    /// Enters all the submodes again, from the range mode whose fq is `path`.
+    void push_range_mode_stack(std::string path);
 
     // The server and the dispatchers.
 
@@ -263,6 +293,12 @@ private:
     bool wait_for_parse_tree();
     int run_command(const char* command);
     int handle_managed_command(const char* command, filter_c* filter, fixed_string_c* out);
+    void follow_mode_stack();
+    int look_up_in_range(range_line_t& line);
+    int run_outside_range(const range_line_t& line, fixed_string_c* out);
+    int enter_member_mode(const std::string& command);
+    int run_for_member(const char* command);
+    int return_to_range(const range_line_t& line, int errors, int dispatched, fixed_string_c* out);
     void remove_forbidden_candidates(const parse_context_c& context, const char* line,
                                      help_label_ptrs_c& labels) const;
     bool prepare_command(std::string_view text, clic_command_t& command) const;
@@ -283,7 +319,7 @@ private:
     bool m_command_handled = false;
     std::optional<termios> m_uncooked_attributes;
 
-    // In the system manager's hands: a command so far, and the arguments of the last.
+    // In a range or in the system manager's hands: a command so far, and the last one's arguments.
     std::string m_pending_command;
     tlv_ptrs_c m_last_tlvs;
 

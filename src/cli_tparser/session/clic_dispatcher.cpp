@@ -70,12 +70,23 @@ int clic_command_dispatcher_c::handle_command(const char* line, filter_c* filter
             return CLI_ERROR_INTERRUPTED;
         if (m_session.is_exit_requested())
             break;
-        const int next_result = command_dispatcher_c::handle_command(next.get(), filter, out);
+        const int next_result = is_in_range()
+                                    ? m_session.handle_range_command(next.get(), out)
+                                    : command_dispatcher_c::handle_command(next.get(), filter, out);
         // A later success must not make a failed line pass for a good one.
         if (result >= CLI_OK || next_result < CLI_OK)
             result = next_result;
     }
     return result;
+}
+
+/// Not so while a range runs a command for one of its members, in that member's mode.
+bool clic_command_dispatcher_c::is_in_range()
+{
+    const mode_stack_c& stack = get_mode_stack();
+    const char* range_mode = m_session.range.mode_name();
+    const int entry = m_session.in_range_mode() ? stack.find(range_mode) : -1;
+    return entry >= 0 && stack[entry]->mode_name == range_mode;
 }
 
 bool clic_command_dispatcher_c::take_pipe_word(filter_c* filter, std::string_view word)
@@ -116,6 +127,12 @@ int clic_command_dispatcher_c::send_command(parse_context_c& context, const char
 {
     if (cli_debug_parse_g || cli_debug_parse_vb_g)
         trace_parse(command, context);
+    // The range is the session's, and so is the only mode stack that it can follow.
+    if (this != &m_session.dispatcher() && (command.chmode_mode == mode_path::if_range ||
+                                            command.chmode_mode == mode_path::vty_range)) {
+        std::printf("%% A range mode cannot be entered here\n");
+        return CLI_ERROR;
+    }
     const bool xml = apply_format_words(filter);
     const scope_exit_c undo_format_words([xml] {
         if (xml) {

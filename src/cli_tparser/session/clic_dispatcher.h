@@ -27,6 +27,7 @@ public:
                                   int* index) override;
 
 private:
+    bool is_in_range();
     /// Takes a word out of the line's filter commands; false when it is not among them.
     bool take_pipe_word(filter_c* filter, std::string_view word);
     /// True when it has switched XML output on.

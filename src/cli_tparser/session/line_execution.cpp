@@ -194,19 +194,6 @@ int clic_c::handle_managed_command(const char* command, filter_c* filter, fixed_
     return result;
 }
 
-int clic_c::handle_range_command(const char* command, fixed_string_c* out)
-{
-    const std::string_view text = text_trim(command);
-    if (text.starts_with("!!"))
-        append_line(range.comments, text.data());
-    if (text.starts_with('!'))
-        return CLI_OK;
-    const int result = range.handler ? (this->*range.handler)(command, out)
-                                     : handle_command_internal(command, &pager, out);
-    range.comments.clear();
-    return result;
-}
-
 bool clic_c::validate_command(const char* line)
 {
     const server_read_lock_c lock(*m_server, m_lock);
