@@ -2,70 +2,17 @@
 
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/mode_names.h"
-#include "cli_private/running_config/line_expansion.h"
-#include "platform/interfaces/if_index.h"
 #include "platform/runtime/fq.h"
-#include "platform/values/ranges.h"
 #include "platform/values/result_codes.h"
 
 namespace {
-
-/// No list of VLANs is longer; a list of other numbers is an argument like any other.
-constexpr int64_t MAX_NUMBERS = 4096;
 
 bool is_field(const tlv_c* tlv)
 {
     return tlv->label_view().starts_with("_CLI_");
 }
 
-int64_t count_numbers(const qel_int_multi_range_& list)
-{
-    int64_t count = 0;
-    for (const qel_int_mono_range_& pair : pairs_of(list))
-        count += int64_t{pair.high} - pair.low + 1;
-    return count;
-}
-
-/// Calls `visit` with `list` narrowed to each of its members in turn.
-void for_each_member(tlv_c& list, const std::function<void()>& visit)
-{
-    const auto narrow = [&](auto one, auto member) {
-        one.count = 0;
-        std::ranges::fill(one.pairs, std::remove_extent_t<decltype(one.pairs)>{});
-        append_pair(one, member, member);
-        list.replace_val(&one, sizeof one);
-        visit();
-    };
-    if (list.type == tlv_type::interface_range) {
-        const qel_intf_range_t_ all = *list.as<qel_intf_range_t_>();
-        for (const auto [low, high] : pairs_of(all))
-            for (uint32_t n = 0; n < if_index_get_num_ports_in_if_index_range(low, high); ++n)
-                narrow(all, if_index_get_if_index_in_range(low, high, n));
-    } else {
-        const qel_int_multi_range_ all = *list.as<qel_int_multi_range_>();
-        for (const auto [low, high] : pairs_of(all))
-            for (int64_t id = low; id <= high; ++id)
-                narrow(all, static_cast<int32_t>(id));
-    }
-}
-
 } // namespace
-
-bool is_list(const tlv_c& arg)
-{
-    if (arg.type == tlv_type::interface_range)
-        return arg.as<qel_intf_range_t_>() != nullptr;
-    const auto* numbers = arg.as<qel_int_multi_range_>();
-    return arg.type == tlv_type::integer_list && numbers && count_numbers(*numbers) <= MAX_NUMBERS;
-}
-
-bool is_single(const tlv_c& list)
-{
-    if (list.type != tlv_type::interface_range)
-        return count_numbers(*list.as<qel_int_multi_range_>()) == 1;
-    const auto& interfaces = *list.as<qel_intf_range_t_>();
-    return interfaces.count == 1 && interfaces.pairs[0].low == interfaces.pairs[0].high;
-}
 
 std::string full_fq(std::string_view fq)
 {
@@ -189,24 +136,7 @@ bool command_parser_c::parse(std::string_view fq, parsed_command_t& command, con
 
 std::vector<std::string> command_parser_c::members_of(std::string_view fq)
 {
-    const std::string root = std::string(CLI_FQ_CONFIG_ROOT) + CLI_FQ_SEPARATOR;
-    if (!fq.starts_with(root))
-        return {};
-    fq.remove_prefix(root.size());
-    const std::string outermost(fq.substr(0, fq.find(CLI_FQ_SEPARATOR)));
-    if (!parse_line(mode_path::configure, outermost.c_str()) || m_found->chmode_mode.empty())
-        return {};
-    tlv_c** list = std::ranges::find_if(m_context, [](const tlv_c* arg) { return is_list(*arg); });
-    if (list == m_context.end())
-        return {};
-
-    std::vector<std::string> members;
-    std::string line;
-    for_each_member(**list, [&] {
-        cli_expand_command_line(line, m_context);
-        members.push_back((root + line).append(fq.substr(outermost.size())));
-    });
-    return members;
+    return cli_list_members(m_state, m_context, fq);
 }
 
 std::vector<receiver_t> command_parser_c::receivers_of(const command_token_data_c& definition,

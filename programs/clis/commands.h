@@ -6,6 +6,7 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
+#include "cli_private/running_config/list_members.h"
 #include "platform/values/msg.h"
 
 /// A command parsed in the modes that its fq leads through.
@@ -68,11 +69,6 @@ private:
     /// The latest, since the lines of one mode come in runs.
     std::optional<place_t> m_place;
 };
-
-/// True for an interface or VLAN list.
-bool is_list(const tlv_c& arg);
-/// True when it names exactly one.
-bool is_single(const tlv_c& list);
 
 /// The full form of an fq that may be only a configuration part.
 std::string full_fq(std::string_view fq);

@@ -1,5 +1,6 @@
 #include "cli_private/dispatch/cli_mode_stack.h"
 
+#include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/dispatch/dispatch_switches.h"
@@ -149,7 +150,18 @@ const char* mode_stack_c::get_interface_mode_name(const char* fq)
         return nullptr;
     }
     const iib_rec_c* block = get_iib(name.c_str());
-    return m_clis->get_mode_tree()->get_interface_mode_name(block, name.c_str(), m_virtual);
+    mode_tree_c& modes = m_clis->mode_tree;
+    iib_rec_c own;
+    if (!m_iib_cache || m_iib_cache == &m_clis->iib_cache || !own.init(name.c_str()))
+        return modes.get_interface_mode_name(block, name.c_str(), m_virtual);
+
+    // A cache of our own describes a file's interfaces, whatever the switch's ports are now.
+    if (block)
+        own = *block;
+    if (g_cmd_switchport != -1)
+        own.layer_mode = static_cast<uint8_t>(g_cmd_switchport);
+    const scoped_value_c by_block(g_cli_context_server, true);
+    return modes.get_interface_mode_name(&own, name.c_str(), 1);
 }
 
 const char* mode_stack_c::cli_get_port_profile_mode_name(const char* fq)

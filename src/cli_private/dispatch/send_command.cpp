@@ -172,7 +172,7 @@ void command_dispatcher_c::follow_reply(parse_context_c& context, const char* li
     const char* accepted = reply.string_or(field::command_line, line);
     if (std::strcmp(accepted, line) != 0)
         m_mode_stack.get_fq_command(found_mode(context, command), fq, accepted);
-    switch_mode(fq.c_str(), command, context);
+    switch_mode_for_line(accepted, fq.c_str(), command, context);
 }
 
 void command_dispatcher_c::keep_mode_data(const msg_c& reply, const command_token_data_c& command)

@@ -45,6 +45,8 @@ extern int cli_debug_commit;
 /// Called when all commands are registered; a place for a test build's own.
 void clic_register_test();
 
+builtin_table_t candidate_builtins();
+builtin_table_t config_show_builtins();
 builtin_table_t mode_builtins();
 builtin_table_t privilege_builtins();
 builtin_table_t range_builtins();
@@ -52,4 +54,8 @@ builtin_table_t launcher_builtins();
 builtin_table_t remote_login_builtins();
 builtin_table_t ssh_name_builtins();
 builtin_table_t transfer_builtins();
+builtin_table_t restart_builtins();
+builtin_table_t rollback_builtins();
+builtin_table_t saving_builtins();
+builtin_table_t session_request_builtins();
 builtin_table_t where_builtins();

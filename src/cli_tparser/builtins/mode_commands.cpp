@@ -4,6 +4,7 @@
 #include "cli_private/grammar/command_search.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
+#include "cli_tparser/builtins/candidate.h"
 #include "cli_tparser/session/peer.h"
 #include "cli_tparser/shell_api/capture.h"
 #include "platform/aaa/role_check.h"
@@ -82,8 +83,10 @@ int clic_configure_terminal(_cli_data_t* data, clic_c& session)
     configure_terminal(data, nullptr);
     if (!session.is_file_config())
         return CLI_OK;
+    if (!clic_save_edited_file(session))
+        return CLI_ERROR;
     cli_unlock_config_file(session.edited_file.c_str());
-    session.use_send_dispatcher();
+    session.exit_file();
     tlv_ptrs_c no_arguments;
     session.dispatcher().chmode(CLI_FQ_CONFIG_ROOT, mode_path::configure, no_arguments, nullptr);
     session.edited_file.clear();

@@ -13,8 +13,22 @@ int cli_debug_commit = 0;
 namespace {
 
 constexpr builtin_table_t (*builtin_tables[])() = {
-    mode_builtins,     privilege_builtins, range_builtins, launcher_builtins, remote_login_builtins,
-    ssh_name_builtins, transfer_builtins,  where_builtins,
+    // clang-format off
+    candidate_builtins,
+    config_show_builtins,
+    launcher_builtins,
+    mode_builtins,
+    privilege_builtins,
+    range_builtins,
+    remote_login_builtins,
+    restart_builtins,
+    rollback_builtins,
+    saving_builtins,
+    session_request_builtins,
+    ssh_name_builtins,
+    transfer_builtins,
+    where_builtins,
+    // clang-format on
 };
 
 constexpr struct {

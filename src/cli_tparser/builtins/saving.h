@@ -17,13 +17,13 @@ int clic_write_mem(_cli_data_t* data, clic_c* session);
 int clic_replace_startup(const char* path, clic_c* session);
 
 /// Asks "Save configuration?" when there are unsaved changes, and saves them on a yes. CLI_OK to go
-/// on, CLI_ERROR_INTERRUPTED when the user gave no answer, else the failure of the save.
+/// on, CLI_ERROR_INTERRUPTED when the user gave no answer, CLI_ERROR when the save failed.
 int clic_offer_to_save(_cli_data_t* data, clic_c& session);
 
-/// Has the server undo the latest save unless it is confirmed within the command's time.
-int clic_send_commit_confirm(_cli_data_t* data, clic_c& session);
+/// Has the server return to the configuration `before` unless the commit is confirmed in time.
+int clic_send_commit_confirm(_cli_data_t* data, clic_c& session, std::string_view before);
 /// Confirms it; CLI_ERROR when no commit waits for that.
 int clic_stop_commit_confirm_cmd(_cli_data_t* data, clic_c& session);
 
-/// A place to add to the heading of a configuration file.
-void clic_write_version_str(_cli_data_t* out);
+/// A place to add to the heading of a configuration file that is being written.
+void clic_write_version_str(std::string& heading);

@@ -5,6 +5,12 @@
 
 CLI_DEFINE_ERROR(CLEAR_COMMAND, "CLIC", LOG_INFO, "'%s' called by %s from %s");
 CLI_DEFINE_ERROR(CLIC_BAD_DEFAULT_CHOICE, "CLIC", LOG_ERR, "Invalid default choice %s");
+CLI_DEFINE_ERROR(CLIC_COMMIT, "CLIC", LOG_NOTICE, "Commit of candidate-config");
+CLI_DEFINE_ERROR(CLIC_FAILED_COMMIT, "CLIC", LOG_ERR, "Failed to commit candidate-config");
+CLI_DEFINE_ERROR(CLIC_FILE_REPLACE, "CLIC", LOG_NOTICE,
+                 "Command file replace %s, issued by %s to replace %s");
+CLI_DEFINE_ERROR(CLIC_SESSION_TERMINATED, "CLIC", LOG_NOTICE,
+                 "Configuration session terminated by %s from %s");
 CLI_DEFINE_ERROR(CLIC_FAILED_EXEC, "CLIC", LOG_ERR, "Can not exec command <%s> return code <%d>");
 CLI_DEFINE_ERROR(CLIC_FAILED_FORK, "CLIC", LOG_ERR, "Cannot fork");
 CLI_DEFINE_ERROR(CLIC_FILE_MONITOR, "CLIC", LOG_ERR,

@@ -1,7 +1,9 @@
 // The session's own databases: that of the file being edited, and that of a cached mode.
 #include "cli_private/common/file_util.h"
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/modes/cli_iib_cache.h"
 #include "cli_private/running_config/cli_nv_db.h"
+#include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/process/utilities.h"
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/matchers.h"
@@ -14,8 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr mode_t config_file_mode = 0744;
 
 std::unique_ptr<nv_db_c> make_database(clis_c* server)
 {
@@ -45,7 +45,9 @@ int clic_c::load_config_file(const std::string& path, const char* name)
 {
     attach_edited_db(make_database(m_server));
     if (m_edited_db) {
-        m_edited_db->set(m_edit_dispatcher->get_mode_stack().get_iib_cache());
+        iib_cache_c* interfaces = m_edit_dispatcher->get_mode_stack().get_iib_cache();
+        interfaces->init(placement::heap);
+        m_edited_db->set(interfaces);
         edited_file = path;
         m_dispatcher = m_edit_dispatcher.get();
         m_dispatcher->set_config_mode();
@@ -69,9 +71,10 @@ int clic_c::save_nv_db(const char* path)
     const std::time_t now = std::time(nullptr);
     char time_text[32];
     std::string text = std::string("!\n! Last Changed: ") + ctime_r(&now, time_text) + "!\n";
+    clic_write_version_str(text);
     m_edited_db->write_db([&](std::string_view lines) { return text += lines, true; });
     text += "!\nend\n";
-    return cli_replace_file(cli_host_path(path ? path : edited_file), text, config_file_mode);
+    return cli_replace_file(cli_host_path(path ? path : edited_file), text, CLI_SAVED_CONFIG_MODE);
 }
 
 void clic_c::exit_file()

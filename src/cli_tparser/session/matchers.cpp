@@ -2,6 +2,8 @@
 
 #include "cli_private/common/switches.h"
 #include "cli_private/grammar/command_token_data.h"
+#include "cli_private/grammar/parse_context.h"
+#include "cli_private/running_config/list_members.h"
 #include "cli_tparser/session/clic.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/fq.h"
@@ -9,7 +11,7 @@
 
 server_recorder_c send_rec_g;
 send_match_c send_match_g;
-nv_db_recorder_c edit_rec_g(nullptr, 0);
+edit_recorder_c edit_rec_g;
 edit_match_c edit_match_g;
 
 namespace {
@@ -79,4 +81,17 @@ int server_recorder_c::add_command(const char* fq_command, const char* comment, 
     if (!configuration)
         return 0;
     return cli_db_handle_command_line(CLI_SERVER_COMPONENT, configuration, comment, flags);
+}
+
+int edit_recorder_c::add_command(const char* fq_command, const char* comment, unsigned flags)
+{
+    const char* configuration = cli_fq_get_conf(fq_command);
+    if (!get_db() || !configuration)
+        return 0;
+    parse_context_c context(get_db()->get_clis());
+    const std::vector<std::string> members = cli_list_members(
+        *get_db()->get_clis(), context, std::string(CLI_FQ_CONFIG_ROOT) + configuration);
+    for (const std::string& member : members)
+        nv_db_recorder_c::add_command(member.c_str(), comment, flags);
+    return !members.empty() || nv_db_recorder_c::add_command(fq_command, comment, flags);
 }

@@ -34,7 +34,14 @@ public:
     int add_command(const char* fq_command, const char* comment, unsigned flags) override;
 };
 
+/// Records in the database of the edited file, as the server would in the running configuration.
+class edit_recorder_c : public nv_db_recorder_c {
+public:
+    edit_recorder_c() : nv_db_recorder_c(nullptr, 0) {}
+    int add_command(const char* fq_command, const char* comment, unsigned flags) override;
+};
+
 extern server_recorder_c send_rec_g;
 extern send_match_c send_match_g;
-extern nv_db_recorder_c edit_rec_g;
+extern edit_recorder_c edit_rec_g;
 extern edit_match_c edit_match_g;

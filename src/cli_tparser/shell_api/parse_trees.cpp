@@ -165,6 +165,8 @@ void clic_wait_for_parsetree_ready()
 
 void clic_cleanup()
 {
+    if (!clic_g.save_nv_db())
+        std::printf("%% Error saving %s\n", clic_g.edited_file.c_str());
     // What still refers to definitions goes before they do.
     if (clic_g.is_initialised())
         clic_g.release_databases();

@@ -23,6 +23,8 @@ extern int clic_rl_initialized_g;
 extern pthread_t clic_main_thread_g;
 /// Posted when the server says that the initial configuration is complete.
 extern sem_t clic_initialization_done;
+/// Set, for good, when it has said so.
+extern int clic_initialization_complete;
 /// How often a write met a pipe whose reader had gone.
 extern volatile int g_cli_sigpipe_counter;
 

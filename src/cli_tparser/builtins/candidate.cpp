@@ -1,0 +1,147 @@
+#include "cli_tparser/builtins/candidate.h"
+
+#include "cli_tparser/builtins/builtins.h"
+#include "cli_tparser/process/spawn.h"
+#include "platform/runtime/server_requests.h"
+#include "platform/system/config_lock.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int cdiff_found = 0, cdiff_none = 1;
+
+/// The exit code; for a program that a signal ended, as a shell gives it. The usual status would
+/// not do: a hang-up would pass for "no differences".
+int run_cdiff(const std::string& from, const std::string& to, const clic_argv_t& options,
+              int output)
+{
+    constexpr int signal_base = 128;
+    clic_argv_t argv{cli_host_path(CLI_PROGRAM_DIR) + "/cdiff", cli_host_path(from),
+                     cli_host_path(to)};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::fflush(stdout);
+    const pid_t pid = clic_fork_exec_nowait(argv, STDIN_FILENO, output);
+    int status = 0;
+    if (pid < 0 || TEMP_FAILURE_RETRY(waitpid(pid, &status, 0)) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : signal_base + WTERMSIG(status);
+}
+
+} // namespace
+
+std::string clic_config_path(std::string_view name)
+{
+    return std::string(CLIC_CONFIG_DIR).append("/").append(name);
+}
+
+std::string clic_snapshot_path(std::string_view name)
+{
+    return clic_config_path(".").append(name).append(".orig");
+}
+
+bool clic_valid_config_filename(std::string_view name)
+{
+    return name.find('/') == name.npos;
+}
+
+bool clic_can_access(const std::string& path, int mode)
+{
+    return !path.empty() && access(cli_host_path(path).c_str(), mode) == 0;
+}
+
+bool clic_file_copy_startup(clic_c&, const char* name)
+{
+    uid_t uid;
+    gid_t gid;
+    clic_get_cli_tamber_uid(&uid, &gid);
+    if (uid == static_cast<uid_t>(-1) || gid == static_cast<gid_t>(-1)) {
+        cli_debug_history("sys: clic_get_cli_tamber_uid: %s", "Couldn't get uid for cli or tamber");
+        return false;
+    }
+    const std::optional<std::string> startup = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    if (!startup && errno != ENOENT)
+        return false;
+
+    // A file counts as unchanged while it is exactly as old as its snapshot.
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[] = {now, now};
+    for (const std::string& path : {clic_config_path(name), clic_snapshot_path(name)}) {
+        const std::string file = cli_host_path(path);
+        if (!cli_replace_file(file, startup.value_or(""), CLI_SAVED_CONFIG_MODE) ||
+            utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (lchown(file.c_str(), uid, gid) != 0)
+            cli_debug_history("sys: Couldn't give away %s", path.c_str());
+    }
+    return true;
+}
+
+bool clic_lock_candidate(const clic_c& session)
+{
+    fixed_string_c holder, since;
+    if (cli_lock_config_file(CLIC_CANDIDATE, session.user.name.c_str(), holder, since))
+        return true;
+    std::printf("%% %s locked by %s at %s\n", CLIC_CANDIDATE, holder.c_str(), since.c_str());
+    return false;
+}
+
+bool clic_save_edited_file(clic_c& session)
+{
+    if (!session.is_file_config() || session.save_nv_db())
+        return true;
+    std::printf("%% Error saving %s\n", session.edited_file.c_str());
+    return false;
+}
+
+clic_temp_file_c::~clic_temp_file_c()
+{
+    if (*this)
+        unlink(cli_host_path(m_path).c_str());
+}
+
+bool clic_temp_file_c::take_running_config() const
+{
+    return *this && cli_get_running_config(m_path, nullptr, false) == CLI_OK;
+}
+
+clic_difference_t clic_write_difference(const std::string& from, const std::string& to,
+                                        const clic_temp_file_c& output)
+{
+    const int file =
+        open(cli_host_path(output.path()).c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    const int code = file < 0 ? -1 : run_cdiff(from, to, {}, file);
+    if (cli_debug_commit)
+        std::printf("clic: cdiff %s %s > %s ret %d \n", from.c_str(), to.c_str(), output.path(),
+                    code);
+    return code == cdiff_found  ? clic_difference_t::found
+           : code == cdiff_none ? clic_difference_t::none
+                                : clic_difference_t::failed;
+}
+
+int clic_print_difference(const std::string& from, const std::string& to,
+                          const clic_argv_t& options)
+{
+    // Through a file, so that a pager which is left early does not look like a failure of cdiff.
+    const clic_temp_file_c output;
+    const int file =
+        output ? open(cli_host_path(output.path()).c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    const int code = file < 0 ? -1 : run_cdiff(from, to, options, file);
+    if (cli_debug_commit)
+        std::printf("cli: ret %d cdiff %s %s\n", code, from.c_str(), to.c_str());
+    const auto text = code == cdiff_found || code == cdiff_none
+                          ? cli_read_file(cli_host_path(output.path()))
+                          : std::nullopt;
+    if (!text) {
+        std::printf("%% Couldn't compare the configurations (cdiff)\n");
+        return CLI_ERROR;
+    }
+    std::fwrite(text->data(), 1, text->size(), stdout);
+    return CLI_OK;
+}

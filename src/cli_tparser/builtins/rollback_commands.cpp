@@ -1,0 +1,201 @@
+// Returning to a saved configuration, and replacing the running or candidate one by a file.
+#include "cli_private/common/scoped_value.h"
+#include "cli_private/modes/server_state.h"
+#include "cli_private/running_config/cli_nv_db.h"
+#include "cli_private/tokens/files/file_listing.h"
+#include "cli_tparser/builtins/builtins.h"
+#include "cli_tparser/builtins/candidate.h"
+#include "cli_tparser/builtins/file_transfer.h"
+#include "cli_tparser/builtins/saving.h"
+#include "cli_tparser/session/clic_syslog.h"
+#include "cli_tparser/session/file_lock.h"
+#include "platform/system/config_lock.h"
+#include "platform/system/root.h"
+#include "platform/values/text.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int fail(const std::string& message)
+{
+    std::printf("%s\n", message.c_str());
+    return CLI_ERROR;
+}
+
+bool goes_on_with_rollback(const char* what)
+{
+    const std::string question = std::string(what) + " is modified, continue with rollback?";
+    if (clic_get_yes_no(question.c_str(), "n") == CLIC_ANSWER_YES)
+        return true;
+    std::printf("%% Rollback canceled\n");
+    return false;
+}
+
+int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
+{
+    if (session.is_file_config())
+        return fail("% Cannot call rollback in candidate-config mode");
+    if (session.server()->is_config_dirty() && !goes_on_with_rollback("Configuration"))
+        return CLI_OK;
+    uint32_t number = 0;
+    cli_get_uinteger(data, "<rollback-number>", &number);
+    const std::string saved = cli_saved_config_path(number);
+    if (!clic_can_access(saved, F_OK))
+        return fail(text_format("%% Rollback number %u doesn't exist", number));
+
+    file_lock_c lock;
+    if (fixed_string_c holder, since;
+        !lock.lock(CLIC_CANDIDATE, session.user.name.c_str(), holder, since))
+        return fail(text_format("%% Cannot rollback, %s locked by %s at %s", CLIC_CANDIDATE,
+                                holder.c_str(), since.c_str()));
+    if (clic_c::is_file_changed(CLIC_CANDIDATE) && !goes_on_with_rollback(CLIC_CANDIDATE))
+        return CLI_OK;
+
+    // After the questions: the configuration may change while one waits for its answer.
+    const clic_temp_file_c running, changes;
+    if (!running.take_running_config())
+        return fail("% Failed to setup rollback (1)");
+    if (!changes)
+        return fail("%Error creating tmp file.");
+    const clic_difference_t difference = clic_write_difference(running.path(), saved, changes);
+    if (difference == clic_difference_t::failed)
+        return fail("% Failed to setup rollback (cdiff)");
+    if (difference == clic_difference_t::none) {
+        std::printf("%% No changes found\n");
+        return CLI_OK;
+    }
+    if (!session.dispatch_file(changes.path()))
+        return fail("% Error in rollback (dispatch)");
+    if (clic_write_mem(data, &session) != CLI_OK)
+        return fail("% Error in rollback (write mem)");
+    clic_file_copy_startup(session, CLIC_CANDIDATE);
+    return CLI_OK;
+}
+
+struct replacement_t {
+    std::string path;
+    std::string shown; ///< as it was typed, but without a password
+};
+
+int replace_canceled()
+{
+    std::printf("Canceled file replace operation\n");
+    return CLI_OK;
+}
+
+void log_replace(const clic_c& session, const replacement_t& file, const char* replaced)
+{
+    CLI_SYSLOG(msg_error_CLIC_FILE_REPLACE, file.shown.c_str(), session.user.name.c_str(),
+               replaced);
+}
+
+int load_into_candidate(clic_c& session, const replacement_t& file)
+{
+    // The replacement may be the candidate's own file, or its snapshot: it is read first.
+    if (!session.load_config_file(file.path, CLIC_CANDIDATE))
+        return fail("Couldn't load " + file.shown);
+    if (!clic_file_copy_startup(session, CLIC_CANDIDATE)) {
+        session.exit_file();
+        session.edited_file.clear();
+        return fail("% Couldn't clear candidate-config");
+    }
+    return CLI_OK;
+}
+
+int replace_candidate(_cli_data_t* data, clic_c& session, const replacement_t& file)
+{
+    if (session.is_file_config())
+        return fail("% Please exit file config mode before replacing candidate-config");
+    if (clic_c::is_file_changed(CLIC_CANDIDATE)) {
+        const int answer = clic_get_yes_no("Candidate config is modified, Commit changes ?", "n");
+        if (answer == CLIC_ANSWER_NONE)
+            return replace_canceled();
+        if (answer == CLIC_ANSWER_YES && clic_file_commit(data, session) != CLI_OK)
+            return CLI_ERROR;
+    }
+    if (!clic_lock_candidate(session))
+        return CLI_ERROR;
+    if (load_into_candidate(session, file) != CLI_OK) {
+        cli_unlock_config_file(CLIC_CANDIDATE);
+        return CLI_ERROR;
+    }
+
+    log_replace(session, file, CLIC_CANDIDATE);
+    session.edited_db()->set_changed(true);
+    session.edited_file = clic_config_path(CLIC_CANDIDATE);
+    const bool saved = clic_save_edited_file(session);
+    session.pop_to_exec();
+    return saved ? CLI_OK : CLI_ERROR;
+}
+
+int replace_running(_cli_data_t* data, clic_c& session, const replacement_t& file)
+{
+    const clic_temp_file_c changes, running;
+    if (!changes) {
+        cli_debug_history("sys: Couldn't create tmp file for replace config %s",
+                          file.shown.c_str());
+        return fail("%Couldn't create a tmp file forreplace config");
+    }
+    // A save renumbers the saved configurations, and the replacement may be one of them.
+    const clic_temp_file_c wanted;
+    if (!wanted || clic_shell_copy(&session, file.path.c_str(), wanted.path()) != CLI_OK)
+        return fail("%Couldn't create a tmp file forreplace config");
+    if (const int saved = clic_offer_to_save(data, session); saved != CLI_OK)
+        return saved == CLI_ERROR_INTERRUPTED ? replace_canceled() : CLI_ERROR;
+    if (!running.take_running_config())
+        return fail("% Couldn't replace config " + file.shown + ",(get of running failed)");
+    if (clic_write_difference(running.path(), wanted.path(), changes) == clic_difference_t::failed)
+        return fail("% Failed to setup replace config (cdiff)");
+
+    log_replace(session, file, "running-config");
+    const bool applied = session.dispatch_file(changes.path());
+    std::printf("%50.50s\n", " ");
+    return applied ? CLI_OK : fail("% Error in replace config (dispatch running diffs)");
+}
+
+int clic_replace(_cli_data_t* data, clic_c& session)
+{
+    replacement_t file;
+    const char* fetched = nullptr;
+    if (const char* url = nullptr; cli_get_string(data, "<src-uop>", &url)) {
+        file.shown = clic_url_without_password(url);
+        if (clic_get_file(data, url, &fetched, &session) != CLI_OK) {
+            cli_debug_history("dxc: Couldn't find remote file: %s", file.shown.c_str());
+            return CLI_ERROR;
+        }
+        file.path = fetched ? fetched : url;
+    } else if (const char* name = nullptr; cli_get_string(data, "<filename>", &name)) {
+        file.path = file.shown = filename_unquoted(name);
+    } else {
+        cli_debug_history("dxc: Couldn't find filename: %s", "<filename>");
+        return CLI_ERROR;
+    }
+    const std::string host_path = cli_host_path(file.path);
+    const scope_exit_c remove_fetched([&] {
+        if (fetched)
+            unlink(host_path.c_str());
+    });
+
+    struct stat status {};
+    if (!clic_can_access(file.path, R_OK) || stat(host_path.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode))
+        return fail("%Error, you don't have read permissionfor " + file.shown);
+    if (status.st_size == 0)
+        return fail("% " + file.shown + " is an empty file");
+    return cli_is_set(data, "candidate-configuration") ? replace_candidate(data, session, file)
+                                                       : replace_running(data, session, file);
+}
+
+constexpr builtin_t table[] = {
+    {"clic_rollback_cmd", with_session<clic_rollback_cmd>},
+    {"clic_replace", with_session<clic_replace>},
+};
+
+} // namespace
+
+builtin_table_t rollback_builtins()
+{
+    return table;
+}

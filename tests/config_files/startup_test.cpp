@@ -1,0 +1,138 @@
+#include "tests/config_files/fixture.h"
+
+namespace {
+
+using startup = config_files_t;
+
+TEST_F(startup, a_saved_configuration_returns_after_a_restart_and_to_a_restarted_component)
+{
+    save(sample_config);
+    const std::string before = state();
+    EXPECT_THAT(saved(), AllOf(HasSubstr("! Command: write memory\n"), Not(HasSubstr("Secret123x")),
+                               Not(HasSubstr("hello"))));
+    configure("hostname unsaved");
+    restart();
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(runs("write memory"), "% Configuration not changed\n");
+
+    sw.kill("demo");
+    sw.start();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(startup, ten_generations_are_kept)
+{
+    for (int number = 0; number < 12; ++number)
+        save("hostname h" + std::to_string(number));
+    for (unsigned age = 0; age < 10; ++age)
+        EXPECT_THAT(runs("show rollback " + std::to_string(age)),
+                    HasSubstr("hostname h" + std::to_string(11 - age) + "\n"));
+    EXPECT_TRUE(sw.exists("/disk/bootflash/routing-sw/pconfig.4"));
+    EXPECT_FALSE(sw.exists("/disk/bootflash/routing-sw/pconfig.10"));
+}
+
+TEST_F(startup, a_save_that_cannot_be_written_fails_and_moves_nothing)
+{
+    save("hostname old");
+    const std::string before = saved();
+    configure("hostname new");
+    block_saves();
+    EXPECT_THAT(fails("write memory"), HasSubstr("% Cannot save the configuration"));
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(saved(1), "");
+    block_saves(false);
+    runs("write memory");
+    EXPECT_THAT(saved(), HasSubstr("hostname new"));
+}
+
+TEST_F(startup, lines_that_no_longer_parse_are_reported_and_their_children_go_nowhere)
+{
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, "interface ethernet1/1\n description kept\ninterface gone9\n"
+                                 " description stray\nold-secret hunter2\nreload\nhost last\n");
+    const std::string report = run_program({"qelctl", "start"}).errors;
+    for (const char* line : {"0:3: invalid command, not applied: interface", "0:4:", "0:5:", "0:6:"})
+        EXPECT_THAT(report, HasSubstr(line));
+    EXPECT_THAT(report, Not(HasSubstr("hunter2")));
+    EXPECT_EQ(sw.running_config(), "!\nhostname last\n!\ninterface ethernet1/1\n description kept\n");
+}
+
+TEST_F(startup, a_file_written_by_hand_loads_as_if_it_were_typed)
+{
+    const std::string lines = "vlan 5-6\nname v\nint eth1/1-2\nswitchport\nswitchport access vlan 5\n"
+                              "exit\nhostname flat\n";
+    configure(lines);
+    const std::string typed = state();
+    sw.write(CLI_STARTUP_CONFIG, lines);
+    restart();
+    EXPECT_EQ(state(), typed);
+}
+
+TEST_F(startup, erasing_asks_and_leaves_the_running_configuration_unsaved)
+{
+    EXPECT_EQ(runs("write erase"), "% Startup configuration does not exist\n");
+    save("hostname one");
+    runs("write erase\nn");
+    EXPECT_THAT(runs("write erase"), HasSubstr("Canceled command"));
+    EXPECT_TRUE(sw.exists(CLI_STARTUP_CONFIG));
+    runs("write erase\ny");
+    EXPECT_EQ(fails("show startup-config"), "% Startup configuration does not exist\n");
+    EXPECT_THAT(runs("write memory\nshow startup-config"), HasSubstr("hostname one"));
+    runs("write erase\ny");
+    restart();
+    EXPECT_EQ(sw.running_config(), "");
+}
+
+TEST_F(startup, configure_memory_applies_it_and_reports_a_bad_line)
+{
+    save("hostname one");
+    configure("hostname two\nvlan 9");
+    runs("configure memory");
+    EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("hostname one"), HasSubstr("vlan 9")));
+    sw.write(CLI_STARTUP_CONFIG, "no such thing\n");
+    fails("configure memory");
+}
+
+using restarting = config_files_t;
+
+TEST_F(restarting, reload_and_reboot_save_on_request_and_halt_stops)
+{
+    for (const std::string command : {"reload", "reboot"}) {
+        const pid_t server = sw.pid_of("clis");
+        configure("hostname " + command);
+        EXPECT_THAT(runs(command + "\nn\nn"), HasSubstr("Canceled " + command));
+        EXPECT_THAT(runs(command), AllOf(HasSubstr("Canceled"), Not(HasSubstr("sure"))));
+        EXPECT_EQ(sw.pid_of("clis"), server);
+        runs(command + "\ny\ny");
+        EXPECT_NE(sw.pid_of("clis"), server);
+        EXPECT_EQ(runs("show hostname"), command + "\n");
+    }
+    EXPECT_THAT(runs("halt\ny"), HasSubstr("halting........"));
+    EXPECT_NE(sw.shell("show hostname").status, 0);
+}
+
+TEST_F(restarting, nothing_restarts_after_a_failed_save_or_without_the_switchs_own_program)
+{
+    const pid_t server = sw.pid_of("clis");
+    configure("hostname unsaved");
+    block_saves();
+    for (const std::string command : {"reload", "reboot", "halt"}) {
+        EXPECT_THAT(fails(command + "\ny"), AllOf(HasSubstr("not saved"), Not(HasSubstr("sure"))));
+        replace_program(command);
+        EXPECT_THAT(fails(command + "\nn\ny"), HasSubstr("exec failed with -500"));
+    }
+    EXPECT_EQ(sw.pid_of("clis"), server);
+}
+
+TEST_F(restarting, a_reload_takes_packages_and_offers_a_reboot_when_one_is_missing)
+{
+    EXPECT_THAT(runs("reload packages /bootflash/extra\ny\nn"),
+                AllOf(HasSubstr("reboot instead?"), HasSubstr("Canceled reload")));
+    sw.write("/bootflash/extra/me.cli", R"(component clic;
+command "clic_show_privilege"; mode "/exec"; syntax "whoami"; keyword whoami "Level"; end;
+)");
+    runs("reload packages /bootflash/extra\ny");
+    EXPECT_THAT(runs("whoami"), HasSubstr("15"));
+}
+
+} // namespace
