@@ -74,7 +74,9 @@ protected:
         if (fs::is_symlink(directory)) {
             const fs::path built = fs::canonical(directory);
             fs::remove(directory);
-            fs::copy(built, directory, fs::copy_options::recursive | fs::copy_options::create_symlinks);
+            fs::create_directory(directory);
+            for (const fs::directory_entry& program : fs::directory_iterator(built))
+                fs::create_symlink(program, directory / program.path().filename());
         }
         fs::remove(directory / name);
         if (!script.empty())

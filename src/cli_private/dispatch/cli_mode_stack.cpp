@@ -158,6 +158,8 @@ const char* mode_stack_c::get_interface_mode_name(const char* fq)
     // A cache of our own describes a file's interfaces, whatever the switch's ports are now.
     if (block)
         own = *block;
+    else if (iib_rec_c* added = m_iib_cache->create_iib(name.c_str()))
+        own.layer_mode = added->layer_mode = iib_layer::routed;
     if (g_cmd_switchport != -1)
         own.layer_mode = static_cast<uint8_t>(g_cmd_switchport);
     const scoped_value_c by_block(g_cli_context_server, true);

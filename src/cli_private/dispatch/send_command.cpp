@@ -83,7 +83,7 @@ int command_dispatcher_c::send_command(parse_context_c& context, const char* lin
 {
     cmd_xml_init_transaction();
     cmd_free_g_cmd_txh();
-    if (collect_in_vlan_batch(command, line))
+    if (m_proxying && collect_in_vlan_batch(command, line))
         return CLI_OK;
     if (!confirm(context, command))
         return CLI_ERROR;

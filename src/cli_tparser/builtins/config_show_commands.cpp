@@ -134,14 +134,17 @@ int show_database(_cli_data_t* data, clic_c& session, nv_db_c& db, const char* h
 
 int clic_show(_cli_data_t* data, clic_c& session)
 {
-    const char* pipes = required_field(data, "_CLI_FILTER_COMMAND_FIELD");
-    if (!pipes)
+    if (!required_field(data, "_CLI_FILTER_COMMAND_FIELD"))
         return CLI_ERROR;
     if (session.is_file_config())
         return show_database(data, session, *session.edited_db(), "");
-    const auto run = [&](const char* command, bool expand_aliases) {
-        const std::string line = std::string(command) + ' ' + pipes;
-        return session.handle_command(line.c_str(), expand_aliases) < 0 ? CLI_ERROR : CLI_OK;
+    // The field has the pipes as the programs take them, which is not how they are typed.
+    const auto run = [&](const char* line, bool expand_aliases) -> int {
+        if (clic_pre_command_hook(data, &session) != CLI_OK)
+            return CLI_ERROR;
+        const int result = session.handle_command(line, expand_aliases);
+        clic_post_command_hook(data, &session);
+        return result < 0 ? CLI_ERROR : CLI_OK;
     };
     const std::string_view mode = session.get_mode_name();
     if (mode == "/exec/custom-set" || mode == "/exec/restart-set")

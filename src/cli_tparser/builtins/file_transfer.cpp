@@ -66,11 +66,6 @@ int unsupported_scheme(std::string_view text)
     return CLI_ERROR_INVALID_COMMAND;
 }
 
-std::string local_path(const std::string& typed)
-{
-    return typed.starts_with('/') ? typed : std::string(g_cli_current_dir) + '/' + typed;
-}
-
 std::optional<struct stat> status_of(const std::string& path)
 {
     struct stat status;
@@ -170,7 +165,7 @@ int check_destination_of_fetch(copy_t& copy)
         return CLI_OK;
     if (clic_has_scheme(destination))
         unsupported_scheme(destination);
-    else if (const std::string path = local_path(destination);
+    else if (const std::string path = clic_local_path(destination);
              is_directory(path) || can_write_file(path))
         return CLI_OK;
     std::printf("Invalid destination file\n");
@@ -200,7 +195,7 @@ int find_source(copy_t& copy)
         std::printf("%% Error copying, invalid source\n");
         return CLI_ERROR;
     }
-    copy.source = typed ? local_path(typed) : CLI_STARTUP_CONFIG;
+    copy.source = typed ? clic_local_path(typed) : CLI_STARTUP_CONFIG;
     copy.name = qel_util_get_filename(copy.source.c_str());
     return CLI_OK;
 }
@@ -295,8 +290,9 @@ int deliver(copy_t& copy)
         std::printf("%% Error copying, invalid destination\n");
         return CLI_ERROR;
     }
-    return copy.has("<dst-uop>") && clic_has_scheme(typed) ? copy_to_server(copy, typed)
-                                                           : copy_to_file(copy, local_path(typed));
+    return copy.has("<dst-uop>") && clic_has_scheme(typed)
+               ? copy_to_server(copy, typed)
+               : copy_to_file(copy, clic_local_path(typed));
 }
 
 constexpr builtin_t table[] = {
@@ -349,4 +345,9 @@ int clic_copy(_cli_data_t* data, void* session)
 builtin_table_t transfer_builtins()
 {
     return table;
+}
+
+std::string clic_local_path(const std::string& typed)
+{
+    return typed.starts_with('/') ? typed : std::string(g_cli_current_dir) + '/' + typed;
 }

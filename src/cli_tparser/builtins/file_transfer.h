@@ -17,6 +17,9 @@ int clic_get_file(_cli_data_t* data, const char* url, const char** tmp_out, clic
                   fixed_string_c& display);
 int clic_get_file(_cli_data_t* data, const char* url, const char** tmp_out, clic_c* session);
 
+/// The switch's path for a typed one, which may start from the current directory.
+std::string clic_local_path(const std::string& typed);
+
 /// A URL or path as it may be shown or logged.
 std::string clic_url_without_password(std::string_view url);
 

@@ -165,7 +165,7 @@ int clic_replace(_cli_data_t* data, clic_c& session)
             cli_debug_history("dxc: Couldn't find remote file: %s", file.shown.c_str());
             return CLI_ERROR;
         }
-        file.path = fetched ? fetched : url;
+        file.path = fetched ? fetched : clic_local_path(url);
     } else if (const char* name = nullptr; cli_get_string(data, "<filename>", &name)) {
         file.path = file.shown = filename_unquoted(name);
     } else {

@@ -4,6 +4,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_aliases.h"
 #include "cli_private/dispatch/component_lookup.h"
+#include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
@@ -209,10 +210,15 @@ bool clic_c::validate_command(const char* line)
 
 int clic_c::dispatch_file(const char* path)
 {
+    // There is one VLAN batch to a process, and the file may need it.
+    if (cli_is_vlan_command_batch())
+        m_dispatcher->pop_to(mode_path::configure);
     clic_command_dispatcher_c dispatcher(*this, send_match_g, send_rec_g);
     dispatcher.get_msg_xtra() = m_send_dispatcher->get_msg_xtra();
     dispatcher.set_privilege(user.privilege);
     dispatcher.init(m_server);
     dispatcher.build_clis_iib_cache();
+    // The file's "exit" is to leave the file's mode, not the session's.
+    const scoped_value_c current(m_dispatcher, &dispatcher);
     return dispatcher.dispatch_file(path, user.name.c_str(), m_server);
 }
