@@ -168,6 +168,13 @@ TEST_F(candidate, a_file_replaces_the_running_configuration_or_the_candidate)
     EXPECT_THAT(sw.read(candidate_path), HasSubstr("hostname two"));
     EXPECT_EQ(state(), edited);
 
+    const std::string kept = sw.read(candidate_path);
+    sw.write("/config/bad", "vlan 30\nno such thing\n");
+    EXPECT_THAT(fails("configure replace candidate-configuration /config/bad\nn"),
+                HasSubstr("Couldn't load /config/bad"));
+    EXPECT_EQ(sw.read(candidate_path), kept);
+    fails("configure replace /config/bad\nn");
+
     sw.write("/config/empty", "");
     EXPECT_EQ(fails("configure replace /config/empty"), "% /config/empty is an empty file\n");
     EXPECT_THAT(fails("configure replace /config/none"), HasSubstr("read permission"));
@@ -186,7 +193,8 @@ TEST_F(candidate, any_two_configurations_can_be_compared)
              std::pair{"startup-config rollback 0", "% Idempotent operation\n"},
              {"running-config running-config", "% Source and destination are the same files\n"},
              {"running-config file ../pconfig.0", "% Invalid filename - ../pconfig.0\n"},
-             {"rollback 5 running-config", "% Configuration file rollback-config-5 doesn't exist\n"},
+             {"rollback 5 running-config",
+              "% Configuration file rollback-config-5 doesn't exist\n"},
          })
         EXPECT_EQ(fails(std::string("show diff ") + sides), refusal);
 }

@@ -1,4 +1,8 @@
+#include "platform/aaa/aaa_rules.h"
+#include "platform/runtime/server_requests.h"
 #include "tests/config_files/fixture.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,16 +55,19 @@ TEST_F(startup, lines_that_no_longer_parse_are_reported_and_their_children_go_no
     sw.write(CLI_STARTUP_CONFIG, "interface ethernet1/1\n description kept\ninterface gone9\n"
                                  " description stray\nold-secret hunter2\nreload\nhost last\n");
     const std::string report = run_program({"qelctl", "start"}).errors;
-    for (const char* line : {"0:3: invalid command, not applied: interface", "0:4:", "0:5:", "0:6:"})
+    for (const char* line :
+         {"0:3: invalid command, not applied: interface", "0:4:", "0:5:", "0:6:"})
         EXPECT_THAT(report, HasSubstr(line));
     EXPECT_THAT(report, Not(HasSubstr("hunter2")));
-    EXPECT_EQ(sw.running_config(), "!\nhostname last\n!\ninterface ethernet1/1\n description kept\n");
+    EXPECT_EQ(sw.running_config(),
+              "!\nhostname last\n!\ninterface ethernet1/1\n description kept\n");
 }
 
 TEST_F(startup, a_file_written_by_hand_loads_as_if_it_were_typed)
 {
-    const std::string lines = "vlan 5-6\nname v\nint eth1/1-2\nswitchport\nswitchport access vlan 5\n"
-                              "exit\nhostname flat\n";
+    const std::string lines =
+        "vlan 5-6\nname v\nint eth1/1-2\nswitchport\nswitchport access vlan 5\n"
+        "exit\nhostname flat\n";
     configure(lines);
     const std::string typed = state();
     sw.write(CLI_STARTUP_CONFIG, lines);
@@ -91,6 +98,55 @@ TEST_F(startup, configure_memory_applies_it_and_reports_a_bad_line)
     EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("hostname one"), HasSubstr("vlan 9")));
     sw.write(CLI_STARTUP_CONFIG, "no such thing\n");
     fails("configure memory");
+}
+
+TEST_F(startup, a_copy_replaces_it_and_leaves_the_running_configuration_alone)
+{
+    configure("hostname one");
+    EXPECT_EQ(runs("copy running-config startup-config\nwrite memory"),
+              "% Configuration not changed\n");
+    sw.write("/bootflash/other", "hostname other");
+    runs("copy /bootflash/other startup-config\ny");
+    EXPECT_THAT(saved(1), HasSubstr("hostname one"));
+    EXPECT_EQ(runs("show hostname"), "one\n");
+    restart();
+    EXPECT_EQ(runs("show hostname"), "other\n");
+}
+
+TEST_F(startup, the_server_holds_other_users_to_their_roles)
+{
+    // Only the superuser can become somebody else.
+    if (geteuid() != 0)
+        return;
+    // Gives 1 when the request is not even admitted.
+    const auto as_nobody = [](const char* request, std::string_view label, const char* text) {
+        return child_process_c([=] {
+                   msg_c msg;
+                   msg.set(label, text);
+                   constexpr uid_t nobody = 65534;
+                   return setuid(nobody) == 0 &&
+                          cli_send_command(CLI_SERVER_COMPONENT, request, CLI_REASON_EXECUTE, msg,
+                                           1, nullptr) == CLI_ERROR_PERMISSION;
+               })
+            .wait();
+    };
+    save("hostname one");
+    const std::string before = saved();
+    for (const char* request : {server_request::write_memory, server_request::erase_startup,
+                                server_request::replace_startup, server_request::commit_confirm,
+                                server_request::stop_commit_confirm})
+        EXPECT_EQ(as_nobody(request, field::value, "vlan 2"), 1) << request;
+
+    sw.write(AAA_RULES_FILE, "role saver\n permit write memory\n"
+                             " permit copy running-config startup-config\nuser nobody saver\n");
+    restart();
+    as_nobody(server_request::replace_startup, field::value, "vlan 2");
+    sw.write("/config/private", "vlan 3\n", 0600);
+    as_nobody(server_request::replace_startup, field::filename, "/config/private");
+    EXPECT_EQ(saved(), before);
+    as_nobody(server_request::write_memory, field::session_command, "save\nvlan 4");
+    EXPECT_THAT(saved(),
+                AllOf(HasSubstr("! By user: nobody\n! Command: save\n"), Not(HasSubstr("vlan"))));
 }
 
 using restarting = config_files_t;

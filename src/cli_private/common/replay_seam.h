@@ -14,8 +14,10 @@ public:
 
     /// Runs a line. True when it was a command that takes no password.
     bool run(const char* line);
+    unsigned refused_lines() const { return m_refused_lines; }
 
 private:
     command_dispatcher_c& m_dispatcher;
     unsigned m_typed_input;
+    unsigned m_refused_lines = 0;
 };

@@ -27,6 +27,7 @@ dispatcher_replay_c::~dispatcher_replay_c()
 bool dispatcher_replay_c::run(const char* line)
 {
     const int result = m_dispatcher.handle_command(line, nullptr, nullptr);
+    m_refused_lines += result < 0;
     const command_token_data_c* command = m_dispatcher.get_found_command();
     return result >= 0 && command && !command->has(attribute::has_password);
 }

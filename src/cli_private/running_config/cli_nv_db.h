@@ -45,6 +45,8 @@ public:
     void set_changed(bool changed) { m_changed = changed; }
     /// Whether a file has been replayed into it.
     bool is_loaded() const { return m_loaded; }
+    /// How many lines of that file were no commands.
+    unsigned refused_lines() const { return m_refused_lines; }
 
     // Changing.
 
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<iib_cache_c> m_own_iib_cache;
     bool m_changed = false;
     bool m_loaded = false;
+    unsigned m_refused_lines = 0;
     bool m_counts_references = false;
     unsigned m_next_ordinal = 1;
     nv_index_c m_index;

@@ -112,6 +112,7 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
     if (count > long_file)
         std::printf("\n");
     m_loaded = true;
+    m_refused_lines = replay.refused_lines();
     trace("ending while. " + error_text() + " \n");
     return 1;
 }

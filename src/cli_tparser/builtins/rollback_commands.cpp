@@ -93,15 +93,16 @@ void log_replace(const clic_c& session, const replacement_t& file, const char* r
 
 int load_into_candidate(clic_c& session, const replacement_t& file)
 {
-    // The replacement may be the candidate's own file, or its snapshot: it is read first.
-    if (!session.load_config_file(file.path, CLIC_CANDIDATE))
-        return fail("Couldn't load " + file.shown);
-    if (!clic_file_copy_startup(session, CLIC_CANDIDATE)) {
+    // The candidate is given up only once all of its replacement has been read.
+    const bool loaded = session.load_config_file(file.path, CLIC_CANDIDATE) &&
+                        session.edited_db()->refused_lines() == 0;
+    if (loaded && clic_file_copy_startup(session, CLIC_CANDIDATE))
+        return CLI_OK;
+    if (session.is_file_config()) {
         session.exit_file();
         session.edited_file.clear();
-        return fail("% Couldn't clear candidate-config");
     }
-    return CLI_OK;
+    return fail(loaded ? "% Couldn't clear candidate-config" : "Couldn't load " + file.shown);
 }
 
 int replace_candidate(_cli_data_t* data, clic_c& session, const replacement_t& file)
