@@ -1,9 +1,10 @@
 # Shared by ./run and ./check: installs missing packages and builds. Everything it prints goes to
 # standard error. Source it with `top` set to the top of the source tree.
 
+# install_packages [LIST...]: those of packages.txt and of the further lists.
 install_packages() {
     local wanted missing as_root=()
-    wanted=$(sed 's/#.*//' "$top/packages.txt" | xargs -n1 | sort)
+    wanted=$(sed 's/#.*//' "$top/packages.txt" "$@" | xargs -n1 | sort)
     # shellcheck disable=SC2086
     missing=$(comm -23 <(echo "$wanted") \
         <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' $wanted 2>/dev/null |

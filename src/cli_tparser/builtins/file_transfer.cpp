@@ -14,8 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-[[gnu::weak]] int clic_replace_startup(const char*, clic_c*);
-
 namespace {
 
 constexpr size_t max_destination_length = 511;

@@ -8,8 +8,6 @@
 
 #include <sys/stat.h>
 
-[[gnu::weak]] int clic_offer_to_save(_cli_data_t*, clic_c&);
-
 namespace {
 
 constexpr uint32_t max_monitors = 10;

@@ -1,6 +1,5 @@
 #include "cli_tparser/builtins/program_template.h"
 
-#include "cli_private/common/attributes.h"
 #include "cli_private/common/session_seam.h"
 #include "cli_private/grammar/cli_lexer.h"
 #include "cli_tparser/builtins/builtins.h"
@@ -40,13 +39,13 @@ void append(clic_argv_t& argv, const clic_argv_t& more)
     argv.insert(argv.end(), more.begin(), more.end());
 }
 
-/// The value of the command's `vrf` token.
+/// The argument behind the keyword "vrf".
 const char* cli_get_vrf_name(const _cli_data_t* data, const char* otherwise)
 {
-    for (const tlv_c* argument : data->args)
-        if (argument->flags & token_flag::multi_context)
-            return data->args.string_or(argument->label_view(), otherwise);
-    return otherwise;
+    uint32_t index = 0;
+    if (!data->args.has_tlv(tlv_type::keyword, "vrf", &index) || ++index == data->args.count())
+        return otherwise;
+    return data->args.string_or(data->args[index]->label_view(), otherwise);
 }
 
 } // namespace

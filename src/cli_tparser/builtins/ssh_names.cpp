@@ -163,7 +163,9 @@ int ssh_name(_cli_data_t* data, clic_c& session)
 
 int ssh_connect(_cli_data_t* data, clic_c& session)
 {
-    const char* name = data->args.string_or("<name>");
+    const tlv_c* typed = data->args.find("<name>");
+    const std::string spelling = typed ? typed->to_string() : "";
+    const char* name = spelling.c_str();
     const connection_t connection = own_connection(name);
     if (!is_connection_name(name) || !connection.is_up())
         return cli_cmd_error(data, "No connection %s is open", name);

@@ -1,0 +1,156 @@
+#include "platform/aaa/accounting.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
+#include "tests/support/loopback_servers.h"
+#include "tests/support/terminal_session.h"
+#include "tests/support/test_switch.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class copy_command : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cli_root()))
+            EXPECT_THAT(entry.path().string(),
+                        Not(testing::AnyOf(HasSubstr("/tmp/cli_"), HasSubstr("/.copy"))));
+    }
+
+    /// What a command that must succeed, or fail, prints.
+    std::string run(const std::string& line, bool succeeds = true, std::string_view answers = {})
+    {
+        const program_result_t result = run_program({"qel", "-c", line}, answers);
+        EXPECT_EQ(result.status == 0, succeeds) << line << '\n' << result.output << result.errors;
+        return result.output;
+    }
+
+    /// `directory` is the URL of the served directory, with a final slash.
+    void expect_round_trip(const std::string& directory)
+    {
+        std::string contents;
+        for (int i = 0; i < 70000; ++i)
+            contents += static_cast<char>(i * 7);
+        const std::string name = "it's$(x)%41-" + std::to_string(++m_trips);
+        sw.write("/bootflash/-sent", contents);
+        run("copy ./-sent " + directory + name);
+        EXPECT_TRUE(sw.read("/served/" + name) == contents) << directory;
+        run("copy " + directory + name + " /volatile");
+        EXPECT_TRUE(sw.read("/volatile/" + name) == contents) << directory;
+
+        EXPECT_THAT(run("copy " + directory + "absent /bootflash/-sent", false),
+                    HasSubstr("Couldn't get file"));
+        EXPECT_TRUE(sw.read("/bootflash/-sent") == contents);
+    }
+
+    test_switch_c sw;
+
+private:
+    int m_trips = 0;
+};
+
+std::string url(const std::string& scheme, const std::string& login, const std::string& address)
+{
+    return address == "::1" ? scheme + "6://" + login + "[::1]" : scheme + "://" + login + address;
+}
+
+TEST_F(copy_command, moves_files_over_tftp)
+{
+    const tftp_server_c server(sw);
+    expect_round_trip("tftp://127.0.0.1/");
+    if (loopback_addresses().size() > 1)
+        expect_round_trip("tftp6://[::ffff:127.0.0.1]/");
+}
+
+TEST_F(copy_command, moves_files_over_ftp)
+{
+    for (const std::string& address : loopback_addresses()) {
+        const ftp_server_c server(sw, address);
+        expect_round_trip(url("ftp", std::string("tester:") + server.password + '@', address) +
+                          '/');
+    }
+}
+
+TEST_F(copy_command, moves_files_over_scp)
+{
+    for (const std::string& address : loopback_addresses()) {
+        const ssh_server_c server(sw, address);
+        expect_round_trip(url("scp", server.user() + '@', address) + cli_host_path("/served") +
+                          '/');
+    }
+}
+
+TEST_F(copy_command, keeps_ftp_passwords_off_the_screen_and_out_of_the_log)
+{
+    const ftp_server_c server(sw);
+    sw.write("/served/vlans", "vlan 77\n");
+    EXPECT_THAT(run("copy /served/vlans ftp://tester:wrongword@127.0.0.1/x", false),
+                testing::AllOf(HasSubstr("Couldn't copy to file ftp://tester@127.0.0.1/x\n"),
+                               Not(HasSubstr("wrongword"))));
+
+    terminal_session_c terminal;
+    ASSERT_TRUE(terminal.prompts("switch#"));
+    terminal.press("copy ftp://tester@127.0.0.1/vlans running-config\r");
+    ASSERT_TRUE(terminal.shows("Password:"));
+    terminal.press(std::string(server.password) + '\r');
+    ASSERT_TRUE(terminal.prompts("switch#"));
+    EXPECT_THAT(terminal.screen(), Not(HasSubstr(server.password)));
+    EXPECT_THAT(sw.running_config(), HasSubstr("vlan 77"));
+    EXPECT_THAT(sw.read(AAA_ACCOUNTING_LOG),
+                testing::AllOf(HasSubstr("copy"), Not(HasSubstr("wrongword"))));
+
+    run("copy ftp://127.0.0.1/vlans /volatile/v");
+    EXPECT_THAT(sw.read("/var/log/ftp"), HasSubstr("anonymous " + ssh_server_c::user() + "@\n"));
+}
+
+TEST_F(copy_command, copies_the_configurations)
+{
+    sw.configure("vlan 5\n");
+    EXPECT_EQ(run("copy run start"), "");
+    run("copy startup-config /volatile/saved");
+    EXPECT_THAT(sw.read("/volatile/saved"), HasSubstr("vlan 5"));
+
+    sw.write("/volatile/other", "vlan 6\n");
+    EXPECT_THAT(run("copy /volatile/other start"), HasSubstr("Canceled command"));
+    EXPECT_THAT(run("copy /volatile/other start", true, "n\n"), HasSubstr("Replace startup-conf"));
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("vlan 5"));
+    run("copy /volatile/other start", true, "\n");
+    run("copy start run");
+    run("copy run /volatile/");
+    EXPECT_THAT(sw.read("/volatile/running-config"), testing::ContainsRegex("vlan 5.*6"));
+
+    sw.write("/volatile/bad", "no such command\n");
+    run("copy /volatile/bad run", false);
+}
+
+TEST_F(copy_command, says_why_it_refuses)
+{
+    sw.write("/volatile/empty", "");
+    sw.write("/volatile/f", "text");
+    const std::string deep = "/volatile/" + std::string(250, 'a') + '/' + std::string(250, 'b');
+    sw.write(deep + "/x", "");
+    const std::pair<std::string, const char*> cases[] = {
+        {"run run", "% Cannot copy running-config to itself\n"},
+        {"start start", "% Cannot copy startup-config to itself\n"},
+        {"/volatile/absent run", "Invalid source file\n"},
+        {"/volatile/empty /volatile/f", "% /volatile/empty is an empty file\n"},
+        {"http://h/f /volatile", "Unsupported transfer scheme <http>\n"},
+        {"/volatile/f usb:f", "Unsupported transfer scheme <usb>\n"},
+        {"tftp://h/f usb:f", "Unsupported transfer scheme <usb>\nInvalid destination file\n"},
+        {"/volatile/f /absent/f", "Couldn't copy file to /absent/f\n"},
+        {"/volatile/f " + deep, "Destination file path too long\n"},
+        {"/volatile /volatile/f", "Invalid source file\n"},
+    };
+    for (const auto& [arguments, message] : cases)
+        EXPECT_EQ(run("copy " + arguments, false), message);
+    run("copy /volatile/f /volatile/f");
+    EXPECT_EQ(sw.read("/volatile/f"), "text");
+}
+
+} // namespace
