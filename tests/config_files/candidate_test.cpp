@@ -120,6 +120,17 @@ TEST_F(candidate, a_commit_that_fails_keeps_the_candidate_and_can_be_repeated)
     EXPECT_THAT(saved(), Not(HasSubstr("port-channel")));
 }
 
+TEST_F(candidate, a_vlan_line_that_is_refused_when_its_mode_is_left_fails_the_commit)
+{
+    sw.write("/orva/etc/cli/test.cli", R"(component clis;
+command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword odd "Odd"; end;
+)");
+    restart();
+    EXPECT_THAT(fails("configure file\nvlan 2\nodd\nvlan 3\nname b\ncommit"),
+                HasSubstr("% Error commiting candidate-config"));
+    EXPECT_THAT(sw.read(candidate_path), HasSubstr("odd"));
+}
+
 TEST_F(candidate, an_unconfirmed_commit_rolls_back_by_itself)
 {
     sw.stop();
