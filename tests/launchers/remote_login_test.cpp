@@ -1,4 +1,5 @@
 #include "cli_tparser/builtins/remote_login.h"
+#include "platform/aaa/accounting.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "tests/support/loopback_servers.h"
@@ -124,6 +125,8 @@ TEST(remote_login, keeps_named_connections)
               "");
     EXPECT_THAT(sw.read("/served/named"), HasSubstr("privilege level"));
     EXPECT_EQ(sw.read("/served/plain"), sw.read("/served/named"));
+    terminal.run("pwd | scp " + peer + " password unused " + served + "plain");
+    EXPECT_THAT(sw.read(AAA_ACCOUNTING_LOG), testing::Not(HasSubstr("unused")));
 
     EXPECT_EQ(terminal.run("no ssh name lab"), "");
     EXPECT_THAT(command("ssh connect lab2", "echo still\n").output, HasSubstr("still"));
