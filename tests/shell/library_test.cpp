@@ -162,10 +162,10 @@ TEST_F(library, a_search_counts_also_what_does_not_fit)
     EXPECT_EQ(cli_search_command_list(&search), -1);
     search = {CLI_SEARCH_NEXT_TOKEN, 0, "line", "/exec/configure", 0, entries[0], 4, 2, 0, 0};
     EXPECT_EQ(cli_search_command_list(&search), 0);
-    EXPECT_EQ(search.count, 3);
+    EXPECT_EQ(search.count, 4);
     for (const char* entry : entries)
         EXPECT_THAT(entry, testing::AnyOf(testing::StrEq("aux"), testing::StrEq("con"),
-                                          testing::StrEq("vty")));
+                                          testing::StrEq("ran"), testing::StrEq("vty")));
     search.mode = "/nowhere";
     EXPECT_EQ(cli_search_command_list(&search), -1);
 
