@@ -38,3 +38,8 @@ else()
     # A seam that no layer fills is an error of the build, not of the first call.
     string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")
 endif()
+
+option(QEL_FUZZ "Build the fuzz targets, and the libraries with coverage for them (needs clang)" OFF)
+if(QEL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
