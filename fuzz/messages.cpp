@@ -59,7 +59,8 @@ void fuzz(std::string_view input)
         daemon.serve();
     } else if (kind == 'p' || kind == 'r') {
         const uint32_t opcode = kind == 'p' ? QELD_CHECK_EVENT_POLICY : QELD_STORE;
-        zeq_send(daemon.user.get(), ZEQ_SAP_SHELL_DAEMON, opcode, payload.data(), payload.size());
+        zeq_send(daemon.user.get(), ZEQ_SAP_SHELL_DAEMON, opcode, payload.data(), payload.size(),
+                 nullptr);
         daemon.serve();
     } else {
         read_message(payload);

@@ -90,7 +90,8 @@ wrq_lock_t* wrq_create_rwsem_lock(const wrq_lock_attr_t*, int lock_class)
     const std::string path = cli_host_path("/var/run/lock." + std::to_string(lock_class));
     std::shared_ptr<lock_file_t> file = lock_files()[path].lock();
     if (!file) {
-        file = std::make_shared<lock_file_t>(open_lock_file(path));
+        file = std::make_shared<lock_file_t>();
+        file->fd = open_lock_file(path);
         if (!file->fd)
             return nullptr;
         lock_files()[path] = file;

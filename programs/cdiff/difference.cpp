@@ -4,7 +4,6 @@
 #include "programs/cdiff/config_text.h"
 #include "programs/cdiff/configuration.h"
 
-#include <ranges>
 #include <unordered_set>
 
 namespace {
@@ -103,9 +102,10 @@ private:
         for (const bool switching : {false, true}) {
             if (!present)
                 break;
-            for (const auto& old : present->children() | std::views::reverse)
-                if (has(*old, attribute::auto_switch) == switching && !pairing.stays(*old))
-                    put(removal_of(*old), depth);
+            const auto lines = present->children();
+            for (auto old = lines.rbegin(); old != lines.rend(); ++old)
+                if (has(**old, attribute::auto_switch) == switching && !pairing.stays(**old))
+                    put(removal_of(**old), depth);
         }
         for (const bool switching : {true, false})
             for (const auto& rec : wanted.children())

@@ -245,7 +245,7 @@ statement_match_t match_statement(const char* statement)
     if (is_repeated(statement)) {
         if (remembered.size() == max_remembered_statements)
             remembered.clear();
-        remembered.try_emplace(statement, directive, context);
+        remembered.try_emplace(statement, matched_statement_t{directive, context});
     }
     return {directive, &context};
 }

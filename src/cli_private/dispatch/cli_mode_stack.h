@@ -15,7 +15,7 @@ class clis_c;
 class command_token_data_c;
 class filter_c;
 class iib_cache_c;
-class iib_rec_c;
+struct iib_rec_c;
 class match_c;
 class mode_c;
 class parse_context_c;

@@ -5,7 +5,7 @@
 #include "cli_private/modes/mode_stack_view.h"
 
 class alias_map_ptrs_c;
-class iib_rec_c;
+struct iib_rec_c;
 
 extern "C" {
 /// While set, modes are neither created nor changed. A process that maps a tree read-only behaves

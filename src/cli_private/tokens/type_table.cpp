@@ -92,17 +92,6 @@ constexpr row_t rows[] = {
     {type::interface, &the<if_token_handler_c>},
     {type::interface_range, &the<if_range_token_handler_c>},
     {type::interface_mrange, &the<if_range_token_handler_c>},
-    {type::integer_range, &the<integer_range_token_handler_c>},
-    {type::integer_mrange, &the<integer_mrange_token_handler_c>},
-    {type::vlan_mrange, &the<integer_mrange_token_handler_c>},
-    {type::uinteger_range, &the<uinteger_range_token_handler_c>},
-    {type::vsan_range, &the<vsan_range_token_handler_c>},
-    {type::vsan_mrange, &the<vsan_mrange_token_handler_c>},
-    {type::hex_range, &the<hex_range_token_handler_c>},
-    {type::hex_mrange, &the<hex_mrange_token_handler_c>},
-    {type::interface, &the<if_token_handler_c>},
-    {type::interface_range, &the<if_range_token_handler_c>},
-    {type::interface_mrange, &the<if_range_token_handler_c>},
 
     // Addresses and identifiers
     {type::ipaddr, &the<ipaddr_token_handler_c>},

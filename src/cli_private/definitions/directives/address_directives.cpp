@@ -207,7 +207,8 @@ constexpr directive_processor_t& interface_param_processor = token_processor<Typ
 directive_processor_t& interface_processor = interface_param_processor<type::interface>;
 directive_processor_t& interface_mrange_processor =
     interface_param_processor<type::interface_mrange>;
-directive_processor_t& interface_range_processor = simple_token_processor<type::interface_range>;
+directive_processor_t& interface_range_processor =
+    simple_token_processor<type::interface_range, interface_token_data_c>;
 directive_processor_t& ipaddr_processor = token_processor<type::ipaddr, read_ipv4>;
 directive_processor_t& ipprefix_processor = token_processor<type::ipprefix, read_ipv4_prefix>;
 directive_processor_t& ipv6addr_processor = token_processor<type::ipv6addr, read_ipv6>;
