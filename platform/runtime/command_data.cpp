@@ -75,7 +75,9 @@ int cli_cmd_write(_cli_data_t* data, std::string_view text)
 {
     if (data->stopped)
         return -1;
-    if (!data->request && more_output)
+    if (data->kept)
+        data->kept->append(text);
+    else if (!data->request && more_output)
         data->stopped = !more_output(std::string(text).c_str());
     else if (!data->request)
         data->stopped = std::fwrite(text.data(), 1, text.size(), stdout) != text.size();

@@ -15,6 +15,7 @@ struct _cli_data_t {
     pid_t pid;
     zeq_ref_t request = nullptr; ///< null when the sender is this process
     std::string output = {};     ///< printed and not yet sent
+    std::string* kept = nullptr; ///< takes the text of an own command that is to be shown as XML
     bool stopped = false;        ///< nobody reads the output any more
 };
 

@@ -1,6 +1,7 @@
 // The table of a component's handlers, and running one.
 
 #include "platform/runtime/component.h"
+#include "platform/runtime/structured_output.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
 #include "platform/transport/msg_que.h"
@@ -34,6 +35,19 @@ registry_t& registry()
     return instance;
 }
 
+/// No reply travels for a process's own command, so its XML is printed here, between the hooks.
+int run_for_xml(const binding_t& binding, _cli_data_t& data)
+{
+    std::string text;
+    data.kept = &text;
+    const int result = binding(data);
+    data.kept = nullptr;
+    // Otherwise the handler has written to standard output, past the runtime.
+    if (!text.empty() || data.reply.count() > 0)
+        cli_print_structured_reply(data.reply, result, text);
+    return result;
+}
+
 int run(_cli_data_t& data)
 {
     const registry_t& known = registry();
@@ -46,7 +60,8 @@ int run(_cli_data_t& data)
     const bool hooked = known.hooked.contains(name);
     if (const int refusal = hooked ? known.pre_hook(data) : CLI_OK; refusal < 0)
         return refusal;
-    const int result = binding(data);
+    const bool prints_xml = !data.request && !data.stopped && cli_output_is_structured(&data);
+    const int result = prints_xml ? run_for_xml(binding, data) : binding(data);
     cli_flush(&data);
     if (hooked)
         known.post_hook(data);

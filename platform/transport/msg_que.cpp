@@ -3,6 +3,7 @@
 #include "platform/runtime/component.h"
 #include "platform/runtime/control_c.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/runtime/structured_output.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
 
@@ -80,12 +81,20 @@ int msg_que_c::send(zeq_sap_t sap, const char* handler, int reason, msg_c& msg, 
 
 int msg_que_c::cli_receive(msg_c& msg, const char* handler)
 {
-    const int result = receive(msg, [](std::string_view output) {
+    const bool structured = msg.find(field::structured_output) != nullptr;
+    std::string text;
+    const int result = receive(msg, [&](std::string_view output) {
+        if (structured) {
+            text += output;
+            return;
+        }
         // When the reader has gone, as a pager does on "q", the command still runs to its end.
         std::fwrite(output.data(), 1, output.size(), stdout);
         if (std::fflush(stdout) != 0)
             std::clearerr(stdout);
     });
+    if (structured && result != CLI_ERROR_INTERRUPTED)
+        cli_print_structured_reply(msg, result, text);
     if (result == CLI_ERROR_MSG_QUE || result == CLI_ERROR_TIMEOUT)
         cli_debug_history("ser: No reply to %s: %d", handler ? handler : "", result);
     return result;

@@ -25,8 +25,6 @@ std::map<std::string, std::pair<int, xmlNsPtr>, std::less<>> g_xmlin_mode_to_ns_
 
 namespace {
 
-constexpr char netconf_namespace[] = "urn:ietf:params:xml:ns:netconf:base:1.0";
-constexpr char device_namespace_base[] = "urn:orva:qel";
 constexpr char configuration_suffix[] = "configure_";
 /// The depth of the mode stack in configuration mode.
 constexpr int configuration_depth = 2;
@@ -38,7 +36,7 @@ const xmlChar* xml(const char* text)
 
 xmlNsPtr declare_namespace(std::string_view suffix, const char* prefix)
 {
-    std::string name = text_format("%s:%s", device_namespace_base, cmd_get_sw_version());
+    std::string name = text_format("%s:%s", XML_DEVICE_NAMESPACE_BASE, cmd_get_sw_version());
     if (!suffix.empty())
         name.append(":").append(suffix);
     return xmlNewNs(g_xmlin_root_node, xml(name.c_str()), xml(prefix));
@@ -226,7 +224,7 @@ void build_xmlin_header(std::string_view suffix)
     g_xmlin_doc = xmlNewDoc(xml("1.0"));
     g_xmlin_root_node = xmlNewNode(nullptr, xml("rpc"));
     xmlDocSetRootElement(g_xmlin_doc, g_xmlin_root_node);
-    g_xmlin_ns = xmlNewNs(g_xmlin_root_node, xml(netconf_namespace), xml("nf"));
+    g_xmlin_ns = xmlNewNs(g_xmlin_root_node, xml(XML_NETCONF_NAMESPACE), xml("nf"));
     xmlSetNs(g_xmlin_root_node, g_xmlin_ns);
     g_xmlin_default_ns = declare_namespace(suffix, nullptr);
     xmlNewProp(g_xmlin_root_node, xml("message-id"), xml("1"));
@@ -291,7 +289,7 @@ void print_pnode_to_xmlin_doc(parse_context_c& context, xmlNsPtr ns, unsigned fi
             continue;
         xmlNodePtr element = open_element(ns, element_name_of(arg).c_str());
         if (!arg.node->is_keyword())
-            add_element(element, ns, "__XML__value", arg.to_string().c_str());
+            add_element(element, ns, XML_VALUE_ELEMENT, arg.to_string().c_str());
     }
 }
 

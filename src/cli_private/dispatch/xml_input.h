@@ -14,6 +14,12 @@ struct _xmlDoc;
 struct _xmlNode;
 struct _xmlNs;
 
+constexpr char XML_NETCONF_NAMESPACE[] = "urn:ietf:params:xml:ns:netconf:base:1.0";
+/// Every name space of the switch begins with this.
+constexpr char XML_DEVICE_NAMESPACE_BASE[] = "urn:orva:qel";
+/// Inside an argument's element, the one that holds its value.
+constexpr char XML_VALUE_ELEMENT[] = "__XML__value";
+
 enum xmlin_state_t : int {
     XMLIN_NONE,
     XMLIN_GET,

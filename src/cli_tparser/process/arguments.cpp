@@ -136,7 +136,8 @@ clic_argv_t clic_split_args(std::string_view text)
 
 bool clic_parse_args(std::string_view text, clic_command_t& command)
 {
-    command = {clic_split_args(text)};
+    command = {text == CLIC_JSON_CONVERTER ? clic_argv_t{shell_program, "-J"}
+                                           : clic_split_args(text)};
     if (command.argv.empty())
         return false;
     const std::string program = command.argv.front();

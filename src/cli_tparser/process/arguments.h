@@ -20,6 +20,10 @@ struct clic_command_t {
     unique_fd_c secret = {};
 };
 
+/// The filter of the "json" pipe word. The shell's own converter does its work, so that a switch
+/// needs no interpreter.
+constexpr char CLIC_JSON_CONVERTER[] = "/orva/bin/python /orva/bin/cli-scripts/pipejson.py";
+
 /// Terminates the next word of `text` in place and returns where the search goes on; null when no
 /// word is left or a quote is not closed.
 char* clic_get_next(char* text, char** word);

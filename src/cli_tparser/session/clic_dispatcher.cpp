@@ -8,11 +8,14 @@
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tparser/output/xml_output.h"
+#include "cli_tparser/process/arguments.h"
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/peer.h"
+#include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/fq.h"
+#include "platform/runtime/structured_output.h"
 
 #include <unistd.h>
 
@@ -30,7 +33,7 @@ constexpr struct {
     {"validate-xml", XML_PRINTER_VALIDATION, nullptr},
     {"xml", XML_PRINTER_SET_VERSION, nullptr},
     {"xmlout", XML_PRINTER_BUILD_VERSION, nullptr},
-    {"json", XML_PRINTER_SET_VERSION, "/orva/bin/python /orva/bin/cli-scripts/pipejson.py"},
+    {"json", XML_PRINTER_SET_VERSION, CLIC_JSON_CONVERTER},
 };
 
 using malloced_text_t = std::unique_ptr<char, decltype(&std::free)>;
@@ -163,6 +166,9 @@ void clic_command_dispatcher_c::build_dispatch_msg(parse_context_c& context,
         msg.set("_CLI_FILTER_COMMAND_FIELD", pipes);
     }
     command_dispatcher_c::build_dispatch_msg(context, command, msg, fq_parent, fq_command, line);
+    if (g_cmd_xml_info.printer && cmd_output_format == CMD_OUTPUT_XML &&
+        command.has(attribute::can_filter))
+        msg.set(field::structured_output, 1);
 }
 
 void clic_command_dispatcher_c::add_cache_commands(const char* command, const char* comment)
