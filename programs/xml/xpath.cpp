@@ -12,6 +12,8 @@ namespace {
 template <typename Object>
 using owned_t = std::unique_ptr<Object, void (*)(Object*)>;
 
+void ignore_message(void*, const char*, ...) {}
+
 void print_node(xmlNode* node)
 {
     if (node->type == XML_DOCUMENT_NODE)
@@ -56,6 +58,6 @@ int main(int argc, char** argv)
         std::cerr << "Usage: qel -x XPATH\n";
         return exit_usage;
     }
-    xmlSetGenericErrorFunc(nullptr, [](void*, const char*, ...) {});
+    xmlSetGenericErrorFunc(nullptr, ignore_message);
     return filter_xml_input([&](xmlDoc& document) { return print_selection(document, argv[1]); });
 }

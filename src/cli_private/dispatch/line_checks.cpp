@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr std::string_view leave_xml_input = "terminal no xml-input";
+
 /// Why configuration is locked, by g_cli_user_mode.
 constexpr const char* lock_texts[] = {
     "",
@@ -131,6 +133,10 @@ line_handler_c::outcome_t line_handler_c::add_to_xml_document()
 {
     if (g_xmlin_mode != 1 && !m_verify_for_xml)
         return go_on;
+    if (!m_verify_for_xml && m_expanded.starts_with(leave_xml_input)) {
+        output_xmlin_doc();
+        return go_on;
+    }
     std::string line;
     cli_expand_command_line(line, m_context);
     std::string mode;
@@ -158,7 +164,7 @@ line_handler_c::outcome_t line_handler_c::verify_only()
     if (!g_cli_verify_mode && !g_xmlin_mode)
         return go_on;
     // Without these the session could neither move between modes nor stop verifying.
-    const bool always_runs = m_expanded.starts_with("terminal no verify-only") ||
+    const bool always_runs = m_expanded.starts_with("terminal no verify-only") || m_expanded.starts_with(leave_xml_input) ||
                              m_expanded.starts_with("configur") || is_global_command(*m_command);
     if (always_runs && !m_verify_for_xml)
         return go_on;

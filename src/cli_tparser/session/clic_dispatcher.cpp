@@ -1,7 +1,9 @@
 #include "cli_tparser/session/clic_dispatcher.h"
 
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/common/switches.h"
 #include "cli_private/dispatch/dispatch_switches.h"
+#include "cli_private/dispatch/xml_input.h"
 #include "cli_private/grammar/command_search.h"
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/grammar/parse_context.h"
@@ -136,12 +138,21 @@ int clic_command_dispatcher_c::send_command(parse_context_c& context, const char
         std::printf("%% A range mode cannot be entered here\n");
         return CLI_ERROR;
     }
-    const bool xml = apply_format_words(filter);
+    // The "xml" of a configuration listing has been taken out of the pipe. A handler function finds
+    // it in its parameter block; a component's listing goes to the printer.
+    const bool lists_in_xml =
+        g_show_config_in_xml && command.handler_kind == handler_kind_t::component;
+    if (lists_in_xml)
+        cli_force_xml_2(1, XML_PRINTER_SET_VERSION);
+    const bool xml = apply_format_words(filter) || lists_in_xml;
     const scope_exit_c undo_format_words([xml] {
         if (xml) {
             cmd_xml_end_transaction();
             cli_force_xml_2(0, XML_PRINTER_SET_VERSION);
         }
+        // The request that the printer has repeated must not pass for an open input document.
+        if (g_xmlin_state == XMLIN_GET && !g_cmd_xml_info.request)
+            reset_xmlin();
         g_cli_get_next = 0;
     });
     cmd_xml_init_transaction();
