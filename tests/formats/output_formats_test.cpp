@@ -20,8 +20,9 @@ std::string parsed(const std::vector<std::string>& parser, const std::string& in
 
 std::string xml_value(const std::string& document, const std::string& element)
 {
-    return parsed({"/usr/bin/xmllint", "--xpath", "string(//*[local-name()='" + element + "'])", "-"},
-                  document);
+    return parsed(
+        {"/usr/bin/xmllint", "--xpath", "string(//*[local-name()='" + element + "'])", "-"},
+        document);
 }
 
 std::string json_value(const std::string& document, const std::string& path)
@@ -31,7 +32,10 @@ std::string json_value(const std::string& document, const std::string& path)
 
 class output_formats : public testing::Test {
 protected:
-    std::string shown(const std::string& lines) const { return m_switch.shell(lines + "\n").output; }
+    std::string shown(const std::string& lines) const
+    {
+        return m_switch.shell(lines + "\n").output;
+    }
 
     test_switch_c m_switch;
 };
@@ -41,12 +45,14 @@ protected:
 TEST_F(output_formats, show_interface_gives_xml_and_json_and_then_text_again)
 {
     const std::string description = "a&b <c> \"d\" \\ ]]> \xC3\xA9";
-    ASSERT_EQ(m_switch.configure("interface ethernet1/1\ndescription " + description + "\n").status, 0);
+    ASSERT_EQ(m_switch.configure("interface ethernet1/1\ndescription " + description + "\n").status,
+              0);
 
     for (const char* word : {"xml", "xmlout", "validate-xml"})
         EXPECT_EQ(xml_value(shown(std::string("show interface | ") + word), "description"),
                   description);
-    EXPECT_EQ(json_value(shown("show interface | json"), ".interfaces[0].description"), description);
+    EXPECT_EQ(json_value(shown("show interface | json"), ".interfaces[].description | values"),
+              description);
 
     const std::string text = shown("show interface ethernet1/2");
     ASSERT_EQ(text, "ethernet1/2 is up, routed\n");

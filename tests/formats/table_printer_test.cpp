@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include <fcntl.h>
 
 namespace {
@@ -61,9 +63,12 @@ TEST(table_printer, lays_out_tables_and_details)
              t.post = [](cli_itr_t*) { std::printf("after"); };
          },
          "No entries found matching your query\nafter"},
-        {[](cli_itr_t& t) { t.pre = [](cli_itr_t*, char* text) { return std::strcpy(text, "no"), 0; }; },
+        {[](cli_itr_t& t) {
+             t.pre = [](cli_itr_t*, char* text) { return std::strcpy(text, "no"), 0; };
+         },
          "no\n"},
-        {[](cli_itr_t& t) { cli_itr_init(&t)->text = [](cli_itr_t*) { return "100%s"; }; }, "100%s"},
+        {[](cli_itr_t& t) { cli_itr_init(&t)->text = [](cli_itr_t*) { return "100%s"; }; },
+         "100%s"},
         {[](cli_itr_t& t) { t.formats = too_wide; }, ""},
         {[](cli_itr_t& t) { t.formats = nullptr, t.column_count = 0; }, ""},
         {[](cli_itr_t& t) { t.next = nullptr; }, ""},

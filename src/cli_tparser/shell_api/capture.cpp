@@ -5,6 +5,7 @@
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/grammar/parse_state.h"
 #include "cli_tirel/session/session.h"
+#include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/clic.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
@@ -74,6 +75,8 @@ int qel_tamber_exec_cmd_get_state(const char* line, parse_state_c** state, void*
                                   int selector, void* user_data, int no_cleanup)
 {
     cmd_output_format_set(selector == text_selector ? CMD_OUTPUT_TEXT : CMD_OUTPUT_XML);
+    if (selector != text_selector && !g_cmd_xml_info.printer)
+        cli_force_xml_2(1, XML_PRINTER_SET_VERSION);
     g_cli_paginate_mode = 0;
     g_cli_execution_mode = 1;
     g_cli_redirect_mode = 1;
