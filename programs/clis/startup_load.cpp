@@ -3,6 +3,7 @@
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/runtime/fq.h"
+#include "platform/runtime/server_requests.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
@@ -95,9 +96,21 @@ private:
             m_server.db.record(member, comment.c_str());
 
         const command_token_data_c& definition = *m_command.definition;
+        if (definition.component == CLI_SERVER_COMPONENT)
+            apply_own_command();
         if (!definition.chmode_mode.empty() && !definition.has(attribute::auto_switch) &&
             !line.starts_with("no "))
             m_modes.push_back({m_fq, indent});
+    }
+
+    /// Other components get their commands when they become ready; the server is ready after this.
+    void apply_own_command() const
+    {
+        msg_c msg;
+        m_command.fill(msg);
+        msg.set(field::command, m_command.definition->command_name.view());
+        if (command_context_c::call_command(msg) < 0)
+            report("not applied: " + cli_first_word(m_command.line));
     }
 
     server_t& m_server;
