@@ -53,7 +53,7 @@ struct expansion_t {
         const int32_t low = range.*fields[level].low;
         const int32_t high = std::min(std::max(low, range.*fields[level].high), largest_number);
         bool found = false;
-        for (int32_t value = low; value <= high; ++value) {
+        for (int32_t value = low; value >= 0 && value <= high; ++value) {
             (level < id.count ? id.numbers[level] : id.sub) = static_cast<uint32_t>(value);
             // A type's numbers have no gaps, and begin at 0 or 1.
             if (expand(level + 1))
