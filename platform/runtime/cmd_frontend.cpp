@@ -16,6 +16,7 @@ int cmd_last_filter_pid = 0;
 int g_cmd_cid = 0;
 char* g_forced_chmode = nullptr;
 char* fix_prompt_name = nullptr;
+int g_end_prompt_with_cr = 0;
 int g_ret_code = 0;
 int g_cli_machine_error = 0;
 unsigned history_base = 0;

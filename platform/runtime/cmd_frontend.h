@@ -34,6 +34,8 @@ extern char* g_forced_chmode;
 
 /// The prompt for programs that drive the shell; from malloc, or null for the usual prompt.
 extern char* fix_prompt_name;
+/// Non-zero ends the fixed prompt with a line end, for programs that read by lines.
+extern int g_end_prompt_with_cr;
 /// The result of the last command, as the fixed prompt shows it.
 extern int g_ret_code;
 /// Non-zero adds the mode to the fixed prompt.

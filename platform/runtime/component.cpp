@@ -2,6 +2,7 @@
 
 #include "platform/runtime/component.h"
 
+#include "platform/runtime/debug_requests.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
@@ -62,6 +63,7 @@ std::string cli_format_comp_tag_name(std::string_view name, std::string_view tag
 
 int cli_init(const char* name, const char* tag, unsigned flags)
 {
+    cli_register_debug_requests();
     zeq_unbind(cli_component_g.handle);
     tag = tag ? tag : "";
     const zeq_sap_t sap = flags & CLI_INIT_SERVER ? ZEQ_SAP_CLI_SERVER : ZEQ_SAP_ANY;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/component.h"
 #include "platform/runtime/structured_output.h"
+#include "platform/runtime/debug_requests.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
 #include "platform/transport/msg_que.h"
@@ -52,6 +53,8 @@ int run(_cli_data_t& data)
 {
     const registry_t& known = registry();
     const std::string_view name = data.args.string_or(field::command);
+    if (cli_debug_requests)
+        buginf("%s: request %s\n", cli_component_g.full_name.c_str(), name.data());
     const auto found = known.handlers.find(name);
     const binding_t binding = found != known.handlers.end() ? found->second : known.fallback;
     if (!binding.handler)

@@ -13,6 +13,12 @@ struct user_input_request_t {
     const param_info_cpp_* session = nullptr; // says whether it is in script mode
 };
 
+// The user's terminal on which questions are asked in place of the session's; from malloc, or null.
+extern char* g_cli_ask_on_term;
+
+// While on, questions are answered as in script mode.
+void cli_dont_ask_set(int on);
+
 // Asks, and stores the answer in `answer`, which holds `limit` characters and the terminator. An
 // empty line gives the default. Returns 0, or -1 with an empty answer when the input ends or the
 // user interrupts.

@@ -5,8 +5,10 @@
 #include "cli_private/dispatch/component_lookup.h"
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
+#include "platform/runtime/debug_requests.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/runtime/tty_message.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
 
@@ -17,6 +19,8 @@ constexpr struct {
     std::string_view handler;
     const char* command;
 } equivalents[] = {
+    {debug_request::show_flags, "show debug"},
+    {CLI_TTY_WRITE_REQUEST, "send all"},
     {server_request::get_running_config, "show running-config"},
     {server_request::write_memory, "write memory"},
     {server_request::erase_startup, "write erase"},
@@ -93,8 +97,12 @@ bool admit(server_t& server, request_t& request)
         return is_about_own_shell(request);
     if (handler == server_request::find_component || aaa_uid_is_admin(uid))
         return true;
+    const std::string_view relayed =
+        handler == CLI_RELAY_HANDLER ? request.msg.string_or(field::original_command) : "";
+    const bool for_component =
+        relayed == debug_request::show_flags || relayed == CLI_TTY_WRITE_REQUEST;
     for (const auto& equivalent : equivalents) {
-        if (handler == equivalent.handler) {
+        if ((for_component ? relayed : handler) == equivalent.handler) {
             std::string fq;
             cli_fq_append_cmd(CLI_FQ_EXEC_ROOT, equivalent.command, fq);
             return aaa_uid_may_run(uid, fq);

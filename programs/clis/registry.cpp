@@ -81,6 +81,23 @@ void set_ready(server_t& server, const comp_tag_c& tag)
     server.state.comp_tags.set_ready(&tag);
 }
 
+/// The one recorded command that a shell takes, and only while it starts.
+void send_configured_prompt(server_t& server, zeq_sap_t shell)
+{
+    constexpr char handler[] = "clic_prompt";
+    for (const auto& record : server.db.get_root().children()) {
+        if (record->get_cmd_data()->command_name != handler)
+            continue;
+        if (parsed_command_t command; server.parser.parse(full_fq(record->get_cmd_line()), command)) {
+            msg_c msg;
+            command.fill(msg);
+            cli_wire_send(cli_component_g.handle, shell, handler, CLI_REASON_EXECUTE, msg, nullptr,
+                          {.never_block = true});
+        }
+        return;
+    }
+}
+
 int component_ready(server_t& server, _cli_data_t* data)
 {
     const comp_tag_c* tag = own_tag(server, data);
@@ -88,6 +105,7 @@ int component_ready(server_t& server, _cli_data_t* data)
         return CLI_ERROR_INVALID_COMPONENT_NAME;
     if (is_shell(*tag)) {
         set_ready(server, *tag);
+        send_configured_prompt(server, tag->get_sap());
         msg_c msg;
         return cli_wire_send(cli_component_g.handle, tag->get_sap(), "_cli_done_command",
                              CLI_REASON_EXECUTE, msg, nullptr, {.never_block = true});

@@ -4,16 +4,23 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_tirel/session/session.h"
+#include "cli_tparser/builtins/rc_file.h"
 #include "cli_tparser/session/idle_timer.h"
 #include "cli_tparser/shell_api/parse_trees.h"
 #include "platform/editor/editor.h"
+#include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/control_c.h"
+#include "platform/system/files.h"
 #include "platform/system/process_watch.h"
+#include "platform/system/root.h"
 #include "platform/system/wrq.h"
 #include "platform/transport/msg_que.h"
+#include "platform/values/text.h"
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +54,8 @@ std::string printable_prompt()
         const size_t end = prompt.find(invisible_to, start + invisible_from.size());
         prompt.erase(start, end == std::string::npos ? end : end + invisible_to.size() - start);
     }
+    if (fix_prompt_name && g_end_prompt_with_cr)
+        prompt += '\n';
     return prompt;
 }
 
@@ -65,6 +74,28 @@ void replace_line(GetLine* editor, char* replaced)
 {
     gl_replace_line(editor, replaced);
     std::free(replaced);
+}
+
+/// Runs the user's rc file, if there is one. False when it ends the session.
+bool run_rc_file(const session_c& session)
+{
+    const std::string name = cli_rc_file_path();
+    const unique_fd_c file(open(cli_host_path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (!file || fstat(file.get(), &status) != 0)
+        return true;
+    // Its commands run with this user's rights.
+    if ((status.st_uid != geteuid() && !cli_is_service_user(status.st_uid)) ||
+        status.st_mode & S_IWOTH) {
+        std::printf("%% Ignoring %s: another user can change it\n", name.c_str());
+        return true;
+    }
+    // First, so that a length or width in the file wins over the window's.
+    qel_tamber_follow_window();
+    const std::string text = cli_read_all(file.get()).value_or("");
+    return std::ranges::none_of(text_split(text, "\r\n"), [&](std::string_view line) {
+        return session.run(std::string(line).c_str()) == CLI_END_SESSION;
+    });
 }
 
 class terminal_c {
@@ -247,6 +278,7 @@ int run_on_terminal(session_kind_t kind, int options)
     end_on_signal(SIGHUP);
     qel_tamber_open_terminal();
     const scope_exit_c close_terminal(qel_tamber_close_terminal);
-    terminal_c(editor.get(), session).run();
+    if (run_rc_file(session))
+        terminal_c(editor.get(), session).run();
     return ending_signal ? 128 + ending_signal : EXIT_SUCCESS;
 }

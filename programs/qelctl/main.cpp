@@ -36,6 +36,7 @@ using directories_t = std::vector<std::string>;
 
 const service_c daemon_service("qeld");
 const service_c server_service("clis");
+const service_c manager_service("jux");
 const service_c demo_service("demo");
 
 bool fail(const std::string& what)
@@ -102,6 +103,10 @@ void link_definitions()
             fs::remove(entry, ignored);
     for (const fs::directory_entry& file : fs::directory_iterator(shipped_definitions(), ignored))
         fs::create_symlink(file, directory / file.path().filename(), ignored);
+
+    const fs::path topics = cli_host_path(CLI_HELP_TOPICS_FILE);
+    cli_make_directories(topics.parent_path());
+    fs::create_symlink(fs::path("../../cli") / topics.filename(), topics, ignored);
 }
 
 /// Whether the service has registered with the running server, and is ready.
@@ -147,7 +152,7 @@ bool start_one(const service_c& service, const directories_t& arguments, std::st
 bool stop()
 {
     bool stopped = true;
-    for (const service_c* service : {&demo_service, &server_service, &daemon_service})
+    for (const service_c* service : {&demo_service, &manager_service, &server_service, &daemon_service})
         stopped = (service->stop() || fail(service->name() + " does not stop")) && stopped;
     return stopped;
 }
@@ -171,6 +176,7 @@ bool start(const directories_t& directories)
     if (afresh) {
         // A new server starts from the saved configuration, and so must the component.
         demo_service.stop();
+        manager_service.stop();
         unlink(cli_host_path(im_state_path).c_str());
         // A shell may have been killed while it held the semaphore.
         unlink(cli_lock_file_path(CLI_VLAN_LOCK).c_str());
@@ -186,7 +192,7 @@ bool start(const directories_t& directories)
 
     std::string started;
     if (!start_one(daemon_service, {}, started) ||
-        !start_one(server_service, directories, started) || !start_one(demo_service, {}, started)) {
+        !start_one(server_service, directories, started) || !start_one(manager_service, {}, started) || !start_one(demo_service, {}, started)) {
         if (afresh)
             stop();
         return false;

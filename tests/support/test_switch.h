@@ -13,7 +13,7 @@ struct program_result_t {
 /// Runs a built program, or one of the host's given by its path, to its end.
 program_result_t run_program(const std::vector<std::string>& argv, std::string_view input = {});
 
-/// A switch of its own for one test: a temporary root with qeld, clis and demo running.
+/// A switch of its own for one test: a temporary root with the services running.
 class test_switch_c : public temp_root_c {
 public:
     struct stopped_t {};

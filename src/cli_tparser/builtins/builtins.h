@@ -47,6 +47,11 @@ void clic_register_test();
 
 builtin_table_t candidate_builtins();
 builtin_table_t config_show_builtins();
+builtin_table_t alias_builtins();
+builtin_table_t debug_builtins();
+builtin_table_t message_builtins();
+builtin_table_t terminal_builtins();
+builtin_table_t tool_builtins();
 builtin_table_t mode_builtins();
 builtin_table_t privilege_builtins();
 builtin_table_t range_builtins();

@@ -14,9 +14,12 @@ namespace {
 
 constexpr builtin_table_t (*builtin_tables[])() = {
     // clang-format off
+    alias_builtins,
     candidate_builtins,
     config_show_builtins,
+    debug_builtins,
     launcher_builtins,
+    message_builtins,
     mode_builtins,
     privilege_builtins,
     range_builtins,
@@ -26,6 +29,8 @@ constexpr builtin_table_t (*builtin_tables[])() = {
     saving_builtins,
     session_request_builtins,
     ssh_name_builtins,
+    terminal_builtins,
+    tool_builtins,
     transfer_builtins,
     where_builtins,
     // clang-format on
