@@ -3,6 +3,7 @@
 #include "cli_private/common/host_util.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/component_lookup.h"
+#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/endpoint.h"
 #include "platform/transport/command_wire.h"
@@ -88,7 +89,9 @@ void send_configured_prompt(server_t& server, zeq_sap_t shell)
     for (const auto& record : server.db.get_root().children()) {
         if (record->get_cmd_data()->command_name != handler)
             continue;
-        if (parsed_command_t command; server.parser.parse(full_fq(record->get_cmd_line()), command)) {
+        const std::string fq =
+            std::string(CLI_FQ_CONFIG_ROOT) + CLI_FQ_SEPARATOR + record->get_cmd_line();
+        if (parsed_command_t command; server.parser.parse(fq, command)) {
             msg_c msg;
             command.fill(msg);
             cli_wire_send(cli_component_g.handle, shell, handler, CLI_REASON_EXECUTE, msg, nullptr,

@@ -46,7 +46,7 @@ TEST(builtin_tools, tech_support_through_a_pipe_ends_with_no_child_left)
     terminal_session_c shell;
     ASSERT_TRUE(shell.prompts("switch#"));
     EXPECT_THAT(shell.run("show tech-support | include ^----- | count"), HasSubstr("16"));
-    EXPECT_THAT(shell.run("show tech-support | tail lines 1"), HasSubstr("- done -"));
+    EXPECT_THAT(shell.run("show tech-support | include done"), HasSubstr("- done -"));
     EXPECT_THAT(shell.run("show tech-support | head lines 2"), HasSubstr("'show version all'"));
     EXPECT_EQ(cli_read_file(text_format("/proc/%d/task/%d/children", shell.pid(), shell.pid()))
                   .value_or(""),

@@ -107,14 +107,15 @@ std::optional<std::string> ask_for_message(_cli_data_t* data)
     const bool on_terminal = tcgetattr(STDIN_FILENO, &before) == 0;
     if (on_terminal) {
         termios typing = before;
-        typing.c_lflag |= ICANON | ISIG | ECHO;
+        // Were Ctrl-C to discard a line that poll has just reported, the read would block.
+        typing.c_lflag |= ICANON | ISIG | ECHO | NOFLSH;
         typing.c_cc[VEOF] = CTRL('Z');
         typing.c_cc[VSUSP] = _POSIX_VDISABLE;
         tcsetattr(STDIN_FILENO, TCSANOW, &typing);
     }
     const scope_exit_c restore([&] {
         if (on_terminal)
-            tcsetattr(STDIN_FILENO, TCSANOW, &before);
+            tcsetattr(STDIN_FILENO, message_aborted ? TCSAFLUSH : TCSANOW, &before);
     });
     cli_cmd_write(data, "Enter message, end with CTRL/Z; abort with CTRL/C:\n");
     cli_flush(data);
@@ -128,7 +129,8 @@ int clic_tty_write_cmd(_cli_data_t* data, clic_c& session)
         return CLI_ERROR;
 
     message_aborted = 0;
-    struct sigaction action {}, previous{};
+    struct sigaction action {
+    }, previous{};
     action.sa_handler = clic_tty_write_sigint_handler;
     if (sigaction(SIGINT, &action, &previous) != 0) {
         cli_cmd_printf(data, "%% Error installing signal in %s\n", "clic_tty_write");
