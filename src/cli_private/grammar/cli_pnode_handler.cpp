@@ -38,13 +38,11 @@ void get_leaves_of(const pnode_ptrs_c& nodes, pnode_ptrs_c& leaves)
 
 bool adjacency_c::enter(const pnode_c& node)
 {
-    if (std::count(m_entered, m_entered + m_entered_count, &node) > 0 ||
-        std::ranges::count(m_more_entered, &node) > 0)
+    if (std::count(m_entered, m_entered + m_entered_count, &node) > 0)
         return false;
-    if (m_entered_count < usual_count)
-        m_entered[m_entered_count++] = &node;
-    else
-        m_more_entered.push_back(&node);
+    if (m_entered_count == usual_count)
+        return m_more_entered.insert(&node).second;
+    m_entered[m_entered_count++] = &node;
     return true;
 }
 
@@ -56,8 +54,13 @@ void adjacency_c::add(pnode_c& node)
 
 void adjacency_c::add_following(pnode_c& node)
 {
-    if (const pnode_ptrs_c* following = node.find_next_node_list())
-        for (pnode_c* next : *following)
+    const pnode_ptrs_c* following = node.find_next_node_list();
+    if (!following)
+        return;
+    // A mode has hundreds of first words: this loop passes over nearly all of them.
+    const std::uint32_t wanted = initials;
+    for (pnode_c* next : *following)
+        if (next->may_begin_with(wanted))
             add(*next);
 }
 

@@ -1,7 +1,7 @@
 // How a parse graph is walked: a handler for each type of node knows which leaves it stands for.
 #pragma once
 
-#include <vector>
+#include <set>
 
 #include "cli_private/grammar/pnode.h"
 
@@ -27,7 +27,7 @@ private:
     static constexpr std::size_t usual_count = 32;
     const pnode_c* m_entered[usual_count];
     std::size_t m_entered_count = 0;
-    std::vector<const pnode_c*> m_more_entered;
+    std::set<const pnode_c*> m_more_entered;
 };
 
 /// Of leaves and roots.

@@ -5,6 +5,7 @@
 #include "cli_private/grammar/cli_parse_tree.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/grammar/pnode_ref.h"
+#include "platform/values/text.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ void change_privilege(const pnode_c& node, int level)
         return;
     node.data->privilege = level == privilege_restore ? node.data->defined_privilege
                                                       : static_cast<std::uint8_t>(level);
+}
+
+bool is_spelt_out(const pnode_c& node, const lex_token_c& word)
+{
+    return node.is_keyword() && node.data &&
+           equals_ignoring_case(node.data_as<keyword_token_data_c>()->keyword, word.view());
 }
 
 /// Looks, depth first, for a path from `node` that takes all of `text`, and changes only that one.
@@ -28,6 +35,10 @@ bool set_cmd_privilege(parse_context_c& ctx, pnode_c& node, const char* text, in
     node.add_adjacent(&following);
     if (word.kind == lex_kind::end)
         return !following.empty();
+
+    // "ip" means the keyword "ip", even where "ipv6" was defined first.
+    std::ranges::stable_partition(following,
+                                  [&](const pnode_c* next) { return is_spelt_out(*next, word); });
 
     const uint32_t words_before = ctx.count();
     for (pnode_c* candidate : following) {

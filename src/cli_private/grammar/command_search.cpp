@@ -115,6 +115,7 @@ public:
     ~search_c()
     {
         m_ctx.current_step = nullptr;
+        m_ctx.step_hidden = false;
         m_help.step = nullptr;
     }
 
@@ -127,7 +128,6 @@ public:
         // Anywhere in a line, the separator would forge levels of its fully qualified form.
         if (const char* separator = std::strchr(line, CLI_FQ_SEPARATOR)) {
             const lex_token_c& refusal = word_at(separator);
-            m_ctx.step_hidden = false;
             m_ctx.error(refusal, 0, "%s", refusal.text);
             m_ctx.result = CLI_ERROR_TOK_NO_MATCH;
             return nullptr;
@@ -139,7 +139,8 @@ public:
                 add_start(*extra, line);
 
         pnode_ref_c* found = get_matching_nodes_from_adj_list();
-        if (!found)
+        // A word that one handler found ambiguous stays so, whichever other accepted it.
+        if (!found || m_ctx.result == CLI_ERROR_AMBIGUOUS_COMMAND)
             return nullptr;
         copy_path(*found);
         return found->node;
@@ -177,9 +178,12 @@ private:
         }
     }
 
-    pnode_ref_c* fail(int result, const char* at, unsigned offset, const char* message)
+    /// A failure that is `hidden` leaves no message and does not move the caret.
+    pnode_ref_c* fail(int result, const char* at, unsigned offset, const char* message,
+                      bool hidden = false)
     {
         m_ctx.result = result;
+        m_ctx.step_hidden = hidden;
         m_ctx.error(word_at(at), offset, "%% %s command", message);
         return nullptr;
     }
@@ -197,7 +201,8 @@ private:
             if (next.empty() && ends.empty()) {
                 if (m_ctx.result == CLI_ERROR_AMBIGUOUS_COMMAND)
                     return nullptr;
-                return fail(CLI_ERROR_TOK_NO_MATCH, place, 0, "Invalid");
+                return fail(CLI_ERROR_TOK_NO_MATCH, place, 0, "Invalid",
+                            std::ranges::all_of(paths, &pnode_ref_c::hidden));
             }
 
             if (debug_semi) [[unlikely]]
@@ -355,13 +360,12 @@ private:
         if (distinct > 1 && (g_cli_verify_mode || g_config_profile_mode))
             return pick_for_verification(accepted);
 
-        // A hidden command does not give itself away by being ambiguous.
-        m_ctx.step_hidden = hidden;
         if (!best)
             return fail(CLI_ERROR_INCOMPLETE_COMMAND, ends[ends.size() - 1]->word_start, 0,
                         "Incomplete");
+        // A hidden command does not give itself away by being ambiguous.
         return fail(hidden ? CLI_ERROR_TOK_NO_MATCH : CLI_ERROR_AMBIGUOUS_COMMAND, best->word_start,
-                    1, "Ambiguous");
+                    1, "Ambiguous", hidden);
     }
 
     static pnode_ref_c* pick_for_verification(const pnode_ref_ptrs_c& ends)

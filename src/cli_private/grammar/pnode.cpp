@@ -241,16 +241,25 @@ void pnode_c::destroy(pnode_c* node)
     delete node;
 }
 
-void pnode_c::note_initials()
+void pnode_c::settle()
 {
+    for (const pnode_ptrs_c* list : {&sub, &next})
+        for (pnode_c* node : *list)
+            node->settle();
+
+    // The node that the record was bound to last may be one that the tree has no need of.
+    if (data)
+        data->node = this;
+
     if (const auto* keyword = is_keyword() ? data_as<keyword_token_data_c>() : nullptr) {
         m_initials = 0;
         for (const string_c* spelling : {&keyword->keyword, &keyword->alias, &keyword->xml_name})
             m_initials |= initial_bit(*spelling->c_str());
+    } else if (type == pnode_type_t::group || type == pnode_type_t::select) {
+        m_initials = 0;
+        for (const pnode_c* member : sub)
+            m_initials |= member->m_initials;
     }
-    for (const pnode_ptrs_c* list : {&sub, &next})
-        for (pnode_c* node : *list)
-            node->note_initials();
 }
 
 bool unmatching_interface_tokens(const pnode_c* a, const pnode_c* b)

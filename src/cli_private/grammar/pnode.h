@@ -132,12 +132,12 @@ public:
     /// Deletes `node` (null allowed) and the graph below it.
     static void destroy(pnode_c* node);
 
-    /// False when the node is known to be a keyword that cannot begin with the letter of this bit.
+    /// False when the node is known to lead only to keywords that do not begin with this letter.
     bool may_begin_with(std::uint32_t letter_bit) const { return (m_initials & letter_bit) != 0; }
     static std::uint32_t initial_bit(char letter) { return std::uint32_t{1} << (letter & 31); }
-    /// Notes the first letters of the keywords from here down, once their records are final. It
-    /// lets the search pass over a keyword without reading its record.
-    void note_initials();
+    /// Readies the graph from here down, whose records are now final, for life in a merged tree.
+    /// The first letters noted here let the search pass over a keyword without reading its record.
+    void settle();
 
     /// The name of the component whose definitions made the node; empty when it is not known.
     const char* component_name() const;

@@ -130,7 +130,7 @@ void pnode_c::merge(pnode_c& other)
         other.next.remove(index);
         added->parent = nullptr;
         added->previous = this;
-        added->note_initials();
+        added->settle();
     }
 }
 

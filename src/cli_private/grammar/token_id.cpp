@@ -45,6 +45,8 @@ void stamp(pnode_c& leaf, const std::string& path, int key)
 
     const auto assigned =
         static_cast<std::uint32_t>(get_tid(make_tid_prefix(path).c_str(), key, nullptr));
+    if (!given)
+        data.tid = assigned;
     data.tid_counter = g_tid_counter;
     if (g_comp_index > max_component)
         std::printf("ERROR: too many components!!! Component id:%d\n", g_comp_index);
@@ -53,7 +55,7 @@ void stamp(pnode_c& leaf, const std::string& path, int key)
     const std::uint32_t component =
         g_comp_index > max_own_component ? other_component : g_comp_index;
     data.tid = token_type_number(leaf.token_type) << 24 | component << 16 |
-               (given ? id_was_given | (data.tid & id_mask) : assigned & id_mask);
+               (given ? id_was_given : 0) | (data.tid & id_mask);
 }
 
 /// `last` is the path before the latest placeholder: the words after one continue from there.

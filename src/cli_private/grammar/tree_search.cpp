@@ -22,6 +22,11 @@ void print_origin(const command_token_data_c& command)
                     command.handler_library.c_str());
 }
 
+bool is_command_end(const help_label_c& label)
+{
+    return label.name.find("<CR>") != std::string::npos;
+}
+
 /// Writes the commands that can be reached by appending help's candidates to a line.
 class command_lister_c {
 public:
@@ -38,7 +43,7 @@ public:
         m_ctx.error_position = nullptr;
         m_tree.get_command_complete(m_ctx, labels, line.c_str(), line.c_str() + line.size());
         for (const help_label_c* label : labels) {
-            if (label->name.find("<CR>") != std::string::npos)
+            if (is_command_end(*label))
                 std::fprintf(m_stream, "%s\n", line.c_str());
             else if (label->name.find("WORD") == std::string::npos)
                 follow(line, *label);
@@ -107,6 +112,6 @@ void parse_tree_c::force_auto_complete(parse_context_c& ctx, help_label_ptrs_c& 
     get_command_complete(ctx, help, line, end);
     command_lister_c lister(*this, ctx, stream);
     for (uint32_t index = first; index < help.count(); ++index)
-        if (help[index]->name != "<CR>")
+        if (!is_command_end(*help[index]))
             lister.follow(line, *help[index]);
 }

@@ -1,0 +1,264 @@
+#include "cli_private/common/switches.h"
+#include "cli_private/grammar/command_search.h"
+#include "cli_tparser/session/clic.h"
+#include "platform/aaa/static_role.h"
+#include "platform/system/root.h"
+#include "platform/values/text.h"
+#include "tests/grammar/fixture.h"
+
+namespace {
+
+constexpr int no_match = CLI_ERROR_TOK_NO_MATCH;
+constexpr int ambiguous = CLI_ERROR_AMBIGUOUS_COMMAND;
+constexpr int incomplete = CLI_ERROR_INCOMPLETE_COMMAND;
+
+class Search : public grammar_test_c {
+protected:
+    void add_show_commands()
+    {
+        add("show version");
+        add("show vlan <id>", R"(integer <id> "H" 1 99 cid 4 flags 16)");
+    }
+};
+
+TEST_F(Search, FindsAbbreviatedCommandsAndSaysWhereOthersFail)
+{
+    add_show_commands();
+    EXPECT_EQ(name_of("  SH ver "), "show version");
+    ASSERT_EQ(name_of("sh vl 7"), "show vlan <id>");
+    EXPECT_EQ(words(), "show vlan <id>");
+    const tlv_c& id = *context()[2];
+    EXPECT_TRUE(id.to_string() == "7" && id.command_id == 4 && id.flags == 16);
+    EXPECT_EQ(id.node, context().matched_nodes[2]);
+    EXPECT_EQ(context().highest_privilege, 10);
+    EXPECT_TRUE(context().command_attributes.has(attribute::can_filter));
+    EXPECT_EQ(context().current_step, nullptr);
+
+    expect_refusals({
+        {"show v", ambiguous, 6, "% Ambiguous command"},
+        {"show", incomplete, 4, "% Incomplete command"},
+        {"show zzz", no_match, 5, "% Invalid command"},
+        {"show verzzz", no_match, 8, ""},
+        {"show version x", no_match, 13, ""},
+    });
+    EXPECT_FALSE(match("show vlan 100"));
+    EXPECT_EQ(context().result, no_match);
+    EXPECT_THAT(error(), testing::HasSubstr("range"));
+}
+
+TEST_F(Search, AcceptsExactlyTheFormsOfASyntax)
+{
+    add("a [b] {c|d}+");
+    add("x [y] z | no x [y] z");
+    add("r {[p] | q}+ s");
+    for (const char* line : {"a c", "a b d", "a b c d c c", "x z", "x y z", "no x z", "no x y z",
+                             "r s", "r q p p q s"}) {
+        EXPECT_TRUE(match(line)) << line;
+        EXPECT_EQ(words(), line);
+    }
+    for (const char* line :
+         {"a", "a b", "a b b c", "a c b", "x", "x y", "x z z", "no x y", "no z", "y z", "r p"})
+        EXPECT_FALSE(match(line)) << line;
+}
+
+TEST_F(Search, TheCandidateThatFitsAWordBestGoesOn)
+{
+    add("go <s>", R"(string <s> "H")");
+    add("go <n>", R"(integer <n> "H")");
+    for (const char* syntax : {"go ip", "go ipv6", "go far"})
+        add(syntax);
+    for (const auto& [line, command] : {std::pair{"go ip", "go ip"},
+                                        {"go ipv", "go ipv6"},
+                                        {"go f", "go far"},
+                                        {"go 5", "go <n>"},
+                                        {"go fast", "go <s>"},
+                                        {"go i", ""}})
+        EXPECT_EQ(name_of(line), command) << line;
+}
+
+TEST_F(Search, ATieBreakerBeatsOtherKeywordsButNotArguments)
+{
+    add("show a", R"(keyword show "H" tiebreaker sh)");
+    add("shut b");
+    add("<name> c", R"(string <name> "H")");
+    EXPECT_EQ(name_of("sh a"), "show a");
+    EXPECT_EQ(name_of("sh b"), "");
+    EXPECT_EQ(name_of("sh c"), "<name> c");
+    expect_refusals({{"s a", ambiguous, 1, "% Ambiguous command"}});
+}
+
+TEST_F(Search, AnAmbiguousEnumerationIsNotTakenForFreeText)
+{
+    add("speed <e>", R"(enum <e> "H" fast 1 full 2)");
+    add("speed <s>", R"(string <s> "H")");
+    EXPECT_EQ(name_of("speed fa"), "speed <e>");
+    EXPECT_EQ(name_of("speed slow"), "speed <s>");
+    expect_refusals({{"speed f", ambiguous, 7, "% Ambiguous command"}});
+}
+
+TEST_F(Search, RivalCommandsAreAmbiguousUnlessOnlyVerified)
+{
+    add("n <a>", R"(integer <a> "H")");
+    add("n <b>", R"(integer <b> "H"; verify-mode "/exec")");
+    add("n <c>", R"(integer <c> "H")");
+    add("m <a>", R"(integer <a> "H")");
+    add("m <u>", R"(uinteger <u> "H")");
+    expect_refusals({{"n 1", ambiguous, 3, "% Ambiguous command"}});
+    EXPECT_EQ(name_of("m 1"), "m <a>") << "the type of higher rank";
+    g_cli_verify_mode = 1;
+    EXPECT_EQ(name_of("n 1"), "n <b>");
+}
+
+TEST_F(Search, HiddenCommandsMatchInFullAndKeepQuiet)
+{
+    add("test vendor <n>", R"(integer <n> "H" 1 9; hidden vendor)");
+    add("test value <n>", R"(integer <n> "H" 1 9)");
+    add("test value <m>", R"(integer <m> "H" 1 9; hidden <m>)");
+    add("test val ok");
+    EXPECT_EQ(name_of("test vendor 1"), "test vendor <n>");
+    EXPECT_EQ(name_of("test ven 1"), "");
+    EXPECT_EQ(name_of("test value 1"), "test value <n>");
+    EXPECT_FALSE(match("test vendor 10"));
+    EXPECT_EQ(error(), "");
+
+    // The hidden keyword is tried last; that must not silence the errors of the visible ones.
+    expect_refusals({
+        {"test va", ambiguous, 6, "% Ambiguous command"},
+        {"test val zzz", no_match, 9, "% Invalid command"},
+    });
+}
+
+TEST_F(Search, RepeatLimitsCountArgumentsAndEnumerationValues)
+{
+    add("n <n>+", R"(integer <n> "H"; count 2 <n>)");
+    add("e <e>+", R"(enum <e> "H" red 1 green 2 blue 3; count 2 <e>)");
+    EXPECT_TRUE(match("n 1 1"));
+    EXPECT_FALSE(match("n 1 2 3"));
+    EXPECT_TRUE(match("e red green"));
+    EXPECT_FALSE(match("e red red"));
+    EXPECT_FALSE(match("e red green blue"));
+    EXPECT_THAT(help("n 1 2 "), testing::ElementsAre(" <CR>"));
+    EXPECT_THAT(help("e red "), testing::ElementsAre(" <CR>", "blue", "green"));
+}
+
+TEST_F(Search, ACommandEndsAtAPipeOrASemicolon)
+{
+    add_show_commands();
+    add("reload");
+    ASSERT_TRUE(match("show version ; reload"));
+    EXPECT_EQ(context().result, CLI_SEMICOLON_COMMAND);
+    EXPECT_STREQ(g_next_command, " reload");
+    ASSERT_TRUE(match("reload ;show version"));
+    EXPECT_STREQ(g_next_command, "show version");
+
+    const auto before_pipe = [&](const char* line) {
+        context().reset(line);
+        return tree().get_command(context(), line, std::strstr(line, " |"));
+    };
+    EXPECT_TRUE(before_pipe("show version | grep a"));
+    EXPECT_EQ(context().result, CLI_FILTER_COMMAND);
+    EXPECT_FALSE(before_pipe("reload | grep a"));
+}
+
+TEST_F(Search, TheRoleCheckCannotBeDodgedWithASemicolon)
+{
+    add("takeover", "redundancy standby-only");
+    clic_g.init_base((cli_host_path(CLI_PROGRAM_DIR) + '/').c_str());
+    clic_g.init_ui();
+    g_cli_role_security_mode = 1;
+    for (const int state : {SUP_STATE_ACTIVE, SUP_STATE_STANDBY}) {
+        g_cli_sup_state = state;
+        for (const char* line : {"takeover", "takeover ; x"})
+            EXPECT_EQ(match(line) != nullptr, state == SUP_STATE_STANDBY) << line;
+        EXPECT_EQ(help("take").size(), state == SUP_STATE_STANDBY);
+    }
+}
+
+TEST_F(Search, TheSeparatorOfQualifiedCommandsIsRefusedAnywhere)
+{
+    add("note <text>", R"(remainder <text> "H")");
+    expect_refusals({
+        {"\x19note", no_match, 0, "Invalid char (\x19)"},
+        {"note a\x19z", no_match, 6, "Invalid char (\x19)"},
+        {"note \"a \x19\"", no_match, 8, "Invalid char (\x19)"},
+    });
+    EXPECT_TRUE(history_has("api: Invalid fq"));
+}
+
+TEST_F(Search, ALineCanBeContinued)
+{
+    add_show_commands();
+    ASSERT_TRUE(match("show \\\n vlan 5"));
+    EXPECT_EQ(words(), "show \\\n vlan <id>");
+    EXPECT_FALSE(match("show vlan \\\n"));
+    EXPECT_EQ(context().result, CLI_OK_COMMAND_CONTINUE);
+}
+
+TEST_F(Search, LongLinesOutgrowThePoolOfSteps)
+{
+    add("list {<n> | alpha | also}+", R"(integer <n> "H")");
+    std::string line = "list";
+    for (int i = 0; i < 400; ++i)
+        line += " " + std::to_string(i);
+    ASSERT_TRUE(match(line));
+    EXPECT_GT(pnode_ref_c::m_count, parse_context_c::m_pnode_ref_scratch_buf_size);
+    EXPECT_EQ(context().count(), 401u);
+    EXPECT_EQ(context().back()->to_string(), "399");
+
+    EXPECT_FALSE(match(line + " al 1"));
+    EXPECT_EQ(context().result, ambiguous);
+    EXPECT_EQ(caret(), line.size() + 2);
+    EXPECT_TRUE(match("list alp"));
+    EXPECT_LT(pnode_ref_c::m_count, 10);
+}
+
+TEST_F(Search, RunsOfOptionalGroupsDoNotMultiply)
+{
+    constexpr int groups = 60;
+    std::string syntax = "opt";
+    for (int i = 0; i < groups; ++i)
+        syntax += text_format(" {[a%dx] | [b%dx]}", i, i);
+    add(syntax);
+    ASSERT_TRUE(match("opt a3x b59x"));
+    EXPECT_LT(pnode_ref_c::m_count, 10 * groups);
+    EXPECT_FALSE(match("opt b59x a3x"));
+}
+
+TEST_F(Search, KeywordsOfOtherInitialsCostNoStep)
+{
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        add(text_format("{%cone | %ctwo} x", letter, letter));
+    add("old", R"(keyword old "H" xml-name renamed)");
+    ASSERT_TRUE(match("Mtwo x"));
+    EXPECT_EQ(pnode_ref_c::m_count, 5) << "the root, two keywords, x and the end";
+    EXPECT_EQ(name_of("renamed"), "old");
+}
+
+TEST_F(Search, APrivilegeChangeTouchesOnlyThePathThatWasMeant)
+{
+    add("ipv6 route");
+    add("ipv6 nd");
+    add("ip route");
+    add("ip <e> domain", R"(enum <e> "H" on 1)");
+    const auto levels = [&] {
+        return std::vector<int>{data_of("ipv6").privilege, data_of("ip").privilege,
+                                data_of("<e>").privilege, data_of("domain").privilege};
+    };
+    const auto change = [&](const char* text, int level) {
+        parse_context_c ctx;
+        return tree().set_command_privilege(ctx, text, level) ? ctx.count() : 0;
+    };
+
+    EXPECT_EQ(change("ip on nonsense", 3), 0u);
+    EXPECT_THAT(levels(), testing::ElementsAre(10, 10, 10, 10));
+    EXPECT_EQ(change("i on", 3), 2u);
+    EXPECT_THAT(levels(), testing::ElementsAre(10, 3, 3, 10));
+    EXPECT_EQ(change("ip route", 5), 2u);
+    EXPECT_THAT(levels(), testing::ElementsAre(10, 5, 3, 10));
+    EXPECT_EQ(change("ip on", privilege_keep), 2u);
+    EXPECT_THAT(levels(), testing::ElementsAre(10, 5, 3, 10));
+    EXPECT_EQ(change("ip on", privilege_restore), 2u);
+    EXPECT_THAT(levels(), testing::ElementsAre(10, 10, 10, 10));
+}
+
+} // namespace
