@@ -208,3 +208,12 @@ TEST(named_ranges, outlast_a_restart_once_saved)
                 HasSubstr("Dispatched 2 msgs"));
     EXPECT_THAT(the_switch.running_config(), HasSubstr("ethernet2/48\n shutdown"));
 }
+
+TEST(dispatched_file, cannot_enter_a_range_mode)
+{
+    const test_switch_c the_switch;
+    the_switch.write("/bootflash/range.cfg", "interface range ethernet1/1-2\n shutdown\n");
+    EXPECT_THAT(the_switch.shell("copy /bootflash/range.cfg running-config\n").output,
+                HasSubstr("A range mode cannot be entered here"));
+    EXPECT_THAT(the_switch.running_config(), Not(HasSubstr("interface")));
+}

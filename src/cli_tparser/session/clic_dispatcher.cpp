@@ -132,9 +132,10 @@ int clic_command_dispatcher_c::send_command(parse_context_c& context, const char
 {
     if (cli_debug_parse_g || cli_debug_parse_vb_g)
         trace_parse(command, context);
-    // The range is the session's, and so is the only mode stack that it can follow.
-    if (this != &m_session.dispatcher() && (command.chmode_mode == mode_path::if_range ||
-                                            command.chmode_mode == mode_path::vty_range)) {
+    // The lines of a file that is dispatched do not pass through the session's range handler.
+    if (this != &m_session.send_dispatcher() && this != &m_session.edit_dispatcher() &&
+        (command.chmode_mode == mode_path::if_range ||
+         command.chmode_mode == mode_path::vty_range)) {
         std::printf("%% A range mode cannot be entered here\n");
         return CLI_ERROR;
     }
