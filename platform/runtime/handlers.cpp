@@ -1,8 +1,8 @@
 // The table of a component's handlers, and running one.
 
 #include "platform/runtime/component.h"
-#include "platform/runtime/structured_output.h"
 #include "platform/runtime/debug_requests.h"
+#include "platform/runtime/structured_output.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
 #include "platform/transport/msg_que.h"

@@ -20,9 +20,8 @@ bool dont_ask = false;
 
 std::string question_of(const user_input_request_t& request)
 {
-    return *request.default_answer
-               ? text_format("%s [%s] ", request.prompt, request.default_answer)
-               : text_format("%s ", request.prompt);
+    return *request.default_answer ? text_format("%s [%s] ", request.prompt, request.default_answer)
+                                   : text_format("%s ", request.prompt);
 }
 
 void show_question(const std::string& question)

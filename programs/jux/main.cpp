@@ -1,4 +1,5 @@
-// jux: the system manager's component. It delivers messages to the terminals of the switch's shells.
+// jux: the system manager's component. It delivers messages to the terminals of the switch's
+// shells.
 
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/server_state.h"

@@ -152,7 +152,8 @@ bool start_one(const service_c& service, const directories_t& arguments, std::st
 bool stop()
 {
     bool stopped = true;
-    for (const service_c* service : {&demo_service, &manager_service, &server_service, &daemon_service})
+    for (const service_c* service :
+         {&demo_service, &manager_service, &server_service, &daemon_service})
         stopped = (service->stop() || fail(service->name() + " does not stop")) && stopped;
     return stopped;
 }
@@ -192,7 +193,8 @@ bool start(const directories_t& directories)
 
     std::string started;
     if (!start_one(daemon_service, {}, started) ||
-        !start_one(server_service, directories, started) || !start_one(manager_service, {}, started) || !start_one(demo_service, {}, started)) {
+        !start_one(server_service, directories, started) ||
+        !start_one(manager_service, {}, started) || !start_one(demo_service, {}, started)) {
         if (afresh)
             stop();
         return false;

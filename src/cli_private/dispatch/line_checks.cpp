@@ -164,7 +164,8 @@ line_handler_c::outcome_t line_handler_c::verify_only()
     if (!g_cli_verify_mode && !g_xmlin_mode)
         return go_on;
     // Without these the session could neither move between modes nor stop verifying.
-    const bool always_runs = m_expanded.starts_with("terminal no verify-only") || m_expanded.starts_with(leave_xml_input) ||
+    const bool always_runs = m_expanded.starts_with("terminal no verify-only") ||
+                             m_expanded.starts_with(leave_xml_input) ||
                              m_expanded.starts_with("configur") || is_global_command(*m_command);
     if (always_runs && !m_verify_for_xml)
         return go_on;

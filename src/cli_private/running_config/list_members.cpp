@@ -65,7 +65,8 @@ bool is_single(const tlv_c& list)
     return interfaces.count == 1 && interfaces.pairs[0].low == interfaces.pairs[0].high;
 }
 
-std::vector<std::string> cli_list_members(clis_c& server, parse_context_c& context, std::string_view fq)
+std::vector<std::string> cli_list_members(clis_c& server, parse_context_c& context,
+                                          std::string_view fq)
 {
     const std::string root = std::string(CLI_FQ_CONFIG_ROOT) + CLI_FQ_SEPARATOR;
     if (!fq.starts_with(root))

@@ -16,4 +16,5 @@ bool is_single(const tlv_c& list);
 
 /// The command `fq`, in its full form, once for each member of the list that its outermost mode, or
 /// the command itself, enters. Empty when there is no such list. `context` is used to parse.
-std::vector<std::string> cli_list_members(clis_c& server, parse_context_c& context, std::string_view fq);
+std::vector<std::string> cli_list_members(clis_c& server, parse_context_c& context,
+                                          std::string_view fq);

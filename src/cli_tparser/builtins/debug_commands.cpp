@@ -94,7 +94,8 @@ int clic_show_tech_support(_cli_data_t* data, clic_c& session)
         return CLI_ERROR;
     }
     const scoped_value_c unpaged(session.terminal.length, endless_page);
-    // The line's pipes get the whole report, so its commands have none: `| count` would count twice.
+    // The line's pipes get the whole report, so its commands have none: `| count` would count
+    // twice.
     if (clic_pre_command_hook(data, &session) != CLI_OK)
         return CLI_ERROR;
     for (const char* command : tech_support_commands) {

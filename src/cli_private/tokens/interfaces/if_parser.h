@@ -30,7 +30,7 @@ struct if_parse_entry_t {
     if_state_t state = if_state_t::init;
     bool in_high = false; ///< a "-" was read
     uint32_t format = 0;  ///< the form typed, as `if_format` bits
-    int match_count = 0;  ///< the rows that the typed name may mean; counted in the first entry only
+    int match_count = 0; ///< the rows that the typed name may mean; counted in the first entry only
     int slot_seps = 0;
     int id_count = 0; ///< numbers read of the present end
     ids_t low_ids{};  ///< in the order typed
@@ -64,7 +64,8 @@ public:
     void add_help(help_label_ptrs_c& labels) const;
 
     /// Ask the owner of the type, as `tirel_ifindex_verify` does; the server asks nobody.
-    int verify_interface(const char** message, int no_form, const pnode_t* node, uint32_t ifindex) const;
+    int verify_interface(const char** message, int no_form, const pnode_t* node,
+                         uint32_t ifindex) const;
     int verify_interfaces(const char** message, int no_form, const pnode_t* node);
 
     if_status_t status() const { return m_status; }
@@ -82,7 +83,8 @@ public:
 
     /// Holds number `index` of `ids` to the inventory or else to field `field` of the row. Gives 0
     /// or -500, and the bounds that applied.
-    int cli_if_validate_param(const interface_table_entry_& row, const int* ids, int index, int field, int& min, int& max) const;
+    int cli_if_validate_param(const interface_table_entry_& row, const int* ids, int index,
+                              int field, int& min, int& max) const;
 
 private:
     enum class event_t : uint8_t { word, integer, dot, dash, slash, comma, other };

@@ -33,7 +33,8 @@ constexpr struct {
     {offer::dot, ".", "Sub interface separator"},
 };
 
-void add_help_entry(help_label_ptrs_c& labels, std::string_view name, std::string_view help, bool completable)
+void add_help_entry(help_label_ptrs_c& labels, std::string_view name, std::string_view help,
+                    bool completable)
 {
     CLI_TRACE(trace_bit::interface_parser, "help entry %s", std::string(name).c_str());
     add_interface_help(labels, name, help, completable);
@@ -75,7 +76,8 @@ unsigned if_parser_c::help_offers() const
     case if_state_t::init:
         return offer::all_types;
     case if_state_t::if_name:
-        return offer::this_number | (m_trailing_blank ? 0 : offer::matching_types | offer::chosen_type);
+        return offer::this_number |
+               (m_trailing_blank ? 0 : offer::matching_types | offer::chosen_type);
     case if_state_t::integer:
         return separators_after_number() | (m_trailing_blank ? 0 : offer::this_number);
     case if_state_t::subif:
@@ -102,7 +104,8 @@ void if_parser_c::add_bounds_help(help_label_ptrs_c& labels, bool of_next_number
     int min = 0;
     int max = 0;
     cli_if_validate_param(*m_row, ids.data(), index, field, min, max);
-    add_help_entry(labels, text_format("<%d-%d>", min, max), get_text_field(m_row->help.fields[field].label), false);
+    add_help_entry(labels, text_format("<%d-%d>", min, max),
+                   get_text_field(m_row->help.fields[field].label), false);
 }
 
 void if_parser_c::add_help(help_label_ptrs_c& labels) const

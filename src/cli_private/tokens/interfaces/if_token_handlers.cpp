@@ -46,7 +46,8 @@ bool drop_reserved_vlans(parse_context_c& ctx, const lex_token_c& word, qel_intf
     return fits(ctx, word, outcome);
 }
 
-bool drop_unallocated_domains(parse_context_c& ctx, const lex_token_c& word, qel_intf_range_t_& list)
+bool drop_unallocated_domains(parse_context_c& ctx, const lex_token_c& word,
+                              qel_intf_range_t_& list)
 {
     TRACE("Interface is Bdi");
     sw_bd_bitset_t unallocated;
@@ -73,7 +74,8 @@ void if_parser_handler_c::add_help(token_data_c* data, const char*, help_label_p
     m_parser.add_help(labels);
 }
 
-std::optional<int> if_parser_handler_c::parse(parse_context_c& ctx, const pnode_c& node, const lex_token_c& word, tlv_c* tlv, bool single)
+std::optional<int> if_parser_handler_c::parse(parse_context_c& ctx, const pnode_c& node,
+                                              const lex_token_c& word, tlv_c* tlv, bool single)
 {
     const auto* data = node.data_as<interface_token_data_c>();
     if (!data || !tlv) {
@@ -86,7 +88,8 @@ std::optional<int> if_parser_handler_c::parse(parse_context_c& ctx, const pnode_
     m_parser.parse_interface(ctx, word);
 
     if (m_parser.parameterized()) {
-        CLI_TRACE(trace_bit::parsing, "Parameterized interface name:%s remainder: %s", m_parser.name_text().c_str(), ctx.match_end);
+        CLI_TRACE(trace_bit::parsing, "Parameterized interface name:%s remainder: %s",
+                  m_parser.name_text().c_str(), ctx.match_end);
         tlv->set_text(node.name, m_parser.name_text());
         g_is_parameterized_cmd = 1;
         return 1;
@@ -112,12 +115,14 @@ int if_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& 
     const auto verify = [this](const char** message, const pnode_t* argument) {
         return m_parser.verify_interface(message, 0, argument, m_parser.ifindex());
     };
-    if (!owner_accepts(ctx, word, *node.data_as<interface_token_data_c>(), refusal_caret_t::line_end, verify))
+    if (!owner_accepts(ctx, word, *node.data_as<interface_token_data_c>(),
+                       refusal_caret_t::line_end, verify))
         return 0;
     return deliver_interface(ctx, node, *tlv, m_parser.ifindex(), m_parser.type_mask());
 }
 
-int if_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int if_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                    tlv_c* tlv)
 {
     if (const auto settled = parse(ctx, node, word, tlv, false))
         return *settled;
@@ -134,7 +139,8 @@ int if_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_tok
     const auto verify = [this, &ctx](const char** message, const pnode_t* argument) {
         return m_parser.verify_interfaces(message, is_no_form(ctx), argument);
     };
-    if (!ctx.help_mode && !owner_accepts(ctx, word, *node.data_as<interface_token_data_c>(), refusal_caret_t::line_end, verify))
+    if (!ctx.help_mode && !owner_accepts(ctx, word, *node.data_as<interface_token_data_c>(),
+                                         refusal_caret_t::line_end, verify))
         return 0;
     return deliver_interfaces(ctx, node, *tlv, list);
 }

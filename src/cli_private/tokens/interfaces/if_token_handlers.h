@@ -15,7 +15,8 @@ public:
 protected:
     /// Parses from the word on. Gives the result of the match when that is settled thereby, and
     /// nothing when the parser holds interfaces to deliver.
-    std::optional<int> parse(parse_context_c& ctx, const pnode_c& node, const lex_token_c& word, tlv_c* tlv, bool single);
+    std::optional<int> parse(parse_context_c& ctx, const pnode_c& node, const lex_token_c& word,
+                             tlv_c* tlv, bool single);
 
     if_parser_c m_parser;
 };

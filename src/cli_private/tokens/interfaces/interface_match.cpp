@@ -38,12 +38,14 @@ member_result_t add_named_member(qel_intf_range_t_& list, const char* type, uint
     return append_pair(list, ifindex, ifindex) ? member_result_t::listed : member_result_t::full;
 }
 
-void add_interface_help(help_label_ptrs_c& labels, std::string_view name, std::string_view help, bool completable)
+void add_interface_help(help_label_ptrs_c& labels, std::string_view name, std::string_view help,
+                        bool completable)
 {
     labels.add(std::string(help).c_str(), std::string(name).c_str(), completable, true);
 }
 
-int verify_with_owner(const interface_table_entry_* row, qel_intf_range_t_& list, const char** message, int no_form, const pnode_t* node)
+int verify_with_owner(const interface_table_entry_* row, qel_intf_range_t_& list,
+                      const char** message, int no_form, const pnode_t* node)
 {
     return g_cli_context_server ? 0 : tirel_ifindex_verify(row, &list, message, no_form, node);
 }
@@ -53,12 +55,14 @@ bool is_no_form(const parse_context_c& ctx)
     return ctx.current_step && ctx.current_step->find_in_path(tlv_type::keyword, "no");
 }
 
-bool owner_accepts(parse_context_c& ctx, const lex_token_c& word, const interface_token_data_c& data, refusal_caret_t caret,
+bool owner_accepts(parse_context_c& ctx, const lex_token_c& word,
+                   const interface_token_data_c& data, refusal_caret_t caret,
                    const std::function<int(const char** message, const pnode_t* node)>& verify)
 {
     const bool may_delay = data.tid == delayed_verification_tid;
     if (may_delay && !ctx.delayed_verification) {
-        CLI_TRACE(trace_bit::interface_parser, "delay interface verification error id %u", data.tid);
+        CLI_TRACE(trace_bit::interface_parser, "delay interface verification error id %u",
+                  data.tid);
         ctx.delayed_verification = true;
         return true;
     }
@@ -69,14 +73,16 @@ bool owner_accepts(parse_context_c& ctx, const lex_token_c& word, const interfac
     const pnode_t argument{data.tid, data.cid};
     if (verify(&message, &argument) >= 0)
         return true;
-    CLI_TRACE(trace_bit::parsing | trace_bit::interface_parser, "Interface verification <%s> failed", message);
+    CLI_TRACE(trace_bit::parsing | trace_bit::interface_parser,
+              "Interface verification <%s> failed", message);
     ctx.error(word, refusal_offset(message, word.position, caret), "%s", message);
     if (may_delay)
         ctx.result = CLI_ERROR_PARSE_ABORTED;
     return false;
 }
 
-int deliver_interface(parse_context_c& ctx, const pnode_c& node, tlv_c& tlv, uint32_t ifindex, uint64_t type_mask)
+int deliver_interface(parse_context_c& ctx, const pnode_c& node, tlv_c& tlv, uint32_t ifindex,
+                      uint64_t type_mask)
 {
     constexpr unsigned traced = trace_bit::parsing | trace_bit::interface_parser;
     qel_intf_t_ value{};
@@ -97,10 +103,12 @@ int deliver_interface(parse_context_c& ctx, const pnode_c& node, tlv_c& tlv, uin
     return 1;
 }
 
-int deliver_interfaces(parse_context_c& ctx, const pnode_c& node, tlv_c& tlv, const qel_intf_range_t_& list)
+int deliver_interfaces(parse_context_c& ctx, const pnode_c& node, tlv_c& tlv,
+                       const qel_intf_range_t_& list)
 {
     using clock = std::chrono::steady_clock;
-    const auto start = g_cli_lib_debug_filter & trace_bit::timing ? clock::now() : clock::time_point();
+    const auto start =
+        g_cli_lib_debug_filter & trace_bit::timing ? clock::now() : clock::time_point();
     tlv.set_record(tlv_type::interface_range, node.name, list);
     CLI_TRACE(trace_bit::timing, "TIME TO EXEC get_inerface_mrange = %lld",
               static_cast<long long>((clock::now() - start) / std::chrono::microseconds(1)));

@@ -14,13 +14,16 @@ constexpr char invalid_interface_message[] = "invalid interface";
 
 } // namespace
 
-void interface_range_parser_handler_c::add_help(token_data_c* data, const char*, help_label_ptrs_c& labels)
+void interface_range_parser_handler_c::add_help(token_data_c* data, const char*,
+                                                help_label_ptrs_c& labels)
 {
     m_parser.set_token_data(*static_cast<const interface_token_data_c*>(data));
     m_parser.publish_interface_help(labels);
 }
 
-const char* interface_range_parser_handler_c::parse(parse_context_c& ctx, const interface_token_data_c& data, const lex_token_c& word, uint32_t flags)
+const char* interface_range_parser_handler_c::parse(parse_context_c& ctx,
+                                                    const interface_token_data_c& data,
+                                                    const lex_token_c& word, uint32_t flags)
 {
     const char* pos = nullptr;
     m_parser.init_state(word.position, true, flags);
@@ -44,7 +47,8 @@ bool interface_range_parser_handler_c::accept_beginning(parse_context_c& ctx) co
     return true;
 }
 
-int interface_range_parser_handler_c::refuse(parse_context_c& ctx, const lex_token_c& word, bool at_token, const char* message) const
+int interface_range_parser_handler_c::refuse(parse_context_c& ctx, const lex_token_c& word,
+                                             bool at_token, const char* message) const
 {
     if (at_token)
         TRACE("Error %s etok %s", message, m_parser.token().text);
@@ -54,7 +58,8 @@ int interface_range_parser_handler_c::refuse(parse_context_c& ctx, const lex_tok
     return 0;
 }
 
-int tirel_interface_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int tirel_interface_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                           tlv_c* tlv)
 {
     const auto* data = node.data_as<interface_token_data_c>();
     if (!data || !tlv)
@@ -68,12 +73,14 @@ int tirel_interface_token_handler_c::match(parse_context_c& ctx, pnode_c& node, 
     const auto verify = [this](const char** message, const pnode_t* argument) {
         return m_parser.verify_interface(message, 0, argument, m_parser.ifindex());
     };
-    if (m_parser.ifindex() != 0 && !owner_accepts(ctx, word, *data, refusal_caret_t::word_start, verify))
+    if (m_parser.ifindex() != 0 &&
+        !owner_accepts(ctx, word, *data, refusal_caret_t::word_start, verify))
         return 0;
     return deliver_interface(ctx, node, *tlv, m_parser.ifindex(), m_parser.type_mask());
 }
 
-int interface_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int interface_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                            tlv_c* tlv)
 {
     const auto* data = node.data_as<interface_token_data_c>();
     if (!data || !tlv)

@@ -17,11 +17,13 @@ public:
 
 protected:
     /// Parses from the word on and moves the match end; gives the place reached, or null.
-    const char* parse(parse_context_c& ctx, const interface_token_data_c& data, const lex_token_c& word, uint32_t flags);
+    const char* parse(parse_context_c& ctx, const interface_token_data_c& data,
+                      const lex_token_c& word, uint32_t flags);
     /// Accepts, for help, a text that begins with the name of a type. False for any other.
     bool accept_beginning(parse_context_c& ctx) const;
     /// Reports at the parser's token, or else at the word; gives 0.
-    int refuse(parse_context_c& ctx, const lex_token_c& word, bool at_token, const char* message) const;
+    int refuse(parse_context_c& ctx, const lex_token_c& word, bool at_token,
+               const char* message) const;
 
     interface_range_parser_c m_parser;
 };

@@ -13,7 +13,8 @@ using enum range_state_t;
 
 namespace {
 
-void add_help_entry(help_label_ptrs_c& labels, std::string_view name, std::string_view help, bool completable = false)
+void add_help_entry(help_label_ptrs_c& labels, std::string_view name, std::string_view help,
+                    bool completable = false)
 {
     CLI_TRACE(trace_bit::parsing, "Publishing...%s", std::string(name).c_str());
     add_interface_help(labels, name, help, completable);
@@ -51,7 +52,8 @@ int interface_range_parser_c::intf_name_help(help_label_ptrs_c& labels, bool all
         ++candidates;
         const std::string_view title = get_text_field(row.help.title);
         if (m_count < QEL_MAX_RANGES)
-            add_help_entry(labels, row.name, title.empty() ? "Interface descriptor string" : title, true);
+            add_help_entry(labels, row.name, title.empty() ? "Interface descriptor string" : title,
+                           true);
     }
     return candidates;
 }
@@ -66,7 +68,9 @@ void interface_range_parser_c::field_help(help_label_ptrs_c& labels, int field) 
 
 void interface_range_parser_c::last_number_help(help_label_ptrs_c& labels, int position) const
 {
-    field_help(labels, position == intf_id_sub_position ? intf_sub_interface_field(m_entry.format, m_row->help) : position - 1);
+    field_help(labels, position == intf_id_sub_position
+                           ? intf_sub_interface_field(m_entry.format, m_row->help)
+                           : position - 1);
 }
 
 void interface_range_parser_c::subintf_help(help_label_ptrs_c& labels, int position) const
@@ -141,7 +145,8 @@ int interface_range_parser_c::publish_interface_help(help_label_ptrs_c& labels) 
             break;
         last_number_help(labels, position);
         if (position < m_row->help.count)
-            ((m_row->format & one_number) && (m_row->format & sub_interface) ? offer_dot : offer_slash)(labels);
+            ((m_row->format & one_number) && (m_row->format & sub_interface) ? offer_dot
+                                                                             : offer_slash)(labels);
         break;
     case third_id_read:
     case sub_id_read:

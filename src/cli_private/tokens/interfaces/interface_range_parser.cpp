@@ -81,7 +81,8 @@ bool interface_range_parser_c::look_up_name()
 
 bool interface_range_parser_c::read_id(uint32_t& id, range_state_t reached, uint32_t format)
 {
-    const auto number = advance() == lex_kind::integer ? text_to_number<int32_t>(m_token.view()) : std::nullopt;
+    const auto number =
+        advance() == lex_kind::integer ? text_to_number<int32_t>(m_token.view()) : std::nullopt;
     if (!number)
         return false;
     id = m_entry.rangeid = static_cast<uint32_t>(*number);
@@ -90,7 +91,9 @@ bool interface_range_parser_c::read_id(uint32_t& id, range_state_t reached, uint
     return true;
 }
 
-bool interface_range_parser_c::read_separated_id(char separator, range_state_t between, uint32_t& id, range_state_t reached, uint32_t format)
+bool interface_range_parser_c::read_separated_id(char separator, range_state_t between,
+                                                 uint32_t& id, range_state_t reached,
+                                                 uint32_t format)
 {
     if (advance() != separator)
         return false;
@@ -109,7 +112,8 @@ bool interface_range_parser_c::read_ids()
         advance();
         return false;
     }
-    if ((m_row->format & one_number) == 0 && !read_separated_id('/', first_slash_read, m_entry.portid, second_id_read, two_numbers))
+    if ((m_row->format & one_number) == 0 &&
+        !read_separated_id('/', first_slash_read, m_entry.portid, second_id_read, two_numbers))
         return false;
     return m_row->format == two_numbers || read_optional_id();
 }
@@ -125,11 +129,13 @@ bool interface_range_parser_c::read_optional_id()
         return ((forms & one_number) && (forms & sub_interface)) || (forms & two_numbers);
     case '/':
         if (forms & three_numbers)
-            return read_separated_id('/', second_slash_read, m_entry.thirdid, third_id_read, three_numbers);
+            return read_separated_id('/', second_slash_read, m_entry.thirdid, third_id_read,
+                                     three_numbers);
         break;
     case '.':
         if (forms & sub_interface)
-            return read_separated_id('.', dot_read, m_entry.subifid, sub_id_read, m_entry.format | sub_interface);
+            return read_separated_id('.', dot_read, m_entry.subifid, sub_id_read,
+                                     m_entry.format | sub_interface);
         break;
     default:
         return true;
@@ -186,7 +192,8 @@ int interface_range_parser_c::get_range_low(parse_context_c& ctx, const char** p
 
 int interface_range_parser_c::get_range_high(parse_context_c&, const char** pos)
 {
-    const auto number = advance() == lex_kind::integer ? text_to_number<int32_t>(m_token.view()) : std::nullopt;
+    const auto number =
+        advance() == lex_kind::integer ? text_to_number<int32_t>(m_token.view()) : std::nullopt;
     if (!number) {
         if (stop_at_token(pos) != outcome_t::text_ended)
             return CLI_ERROR;
@@ -218,13 +225,15 @@ void interface_range_parser_c::add_range_entry()
     m_count = static_cast<int>(m_record.count);
 }
 
-int interface_range_parser_c::verify_interface(const char** message, int no_form, const pnode_t* node, uint32_t ifindex) const
+int interface_range_parser_c::verify_interface(const char** message, int no_form,
+                                               const pnode_t* node, uint32_t ifindex) const
 {
     qel_intf_range_t_ one = intf_range_of(ifindex);
     return verify_with_owner(m_row, one, message, no_form, node);
 }
 
-int interface_range_parser_c::verify_interfaces(const char** message, int no_form, const pnode_t* node)
+int interface_range_parser_c::verify_interfaces(const char** message, int no_form,
+                                                const pnode_t* node)
 {
     return verify_with_owner(m_row, m_record, message, no_form, node);
 }

@@ -24,7 +24,8 @@ public:
     int publish_interface_help(help_label_ptrs_c& labels) const;
 
     /// Ask the owner of the type, as `tirel_ifindex_verify` does; the server asks nobody.
-    int verify_interface(const char** message, int no_form, const pnode_t* node, uint32_t ifindex) const;
+    int verify_interface(const char** message, int no_form, const pnode_t* node,
+                         uint32_t ifindex) const;
     int verify_interfaces(const char** message, int no_form, const pnode_t* node);
 
     /// The id and the index of the interface read last.
@@ -54,7 +55,8 @@ private:
     outcome_t parse_interface_tokens(const char** pos);
     bool look_up_name();
     bool read_id(uint32_t& id, range_state_t reached, uint32_t format);
-    bool read_separated_id(char separator, range_state_t between, uint32_t& id, range_state_t reached, uint32_t format);
+    bool read_separated_id(char separator, range_state_t between, uint32_t& id,
+                           range_state_t reached, uint32_t format);
     bool read_ids();
     bool read_optional_id();
 

@@ -56,8 +56,10 @@ std::string range_spelling(const if_range_t& range)
         text.append(separator).append(part.view());
     };
     append("", range.line_card_low, range.line_card_high, media_max_line_card);
-    append(range.line_card_low == absent ? "" : "/", range.port_low, range.port_high, intf_port_max(range.media));
-    append(range.port_low == absent ? "" : ".", range.subif_low, range.subif_high, media_max_logical);
+    append(range.line_card_low == absent ? "" : "/", range.port_low, range.port_high,
+           intf_port_max(range.media));
+    append(range.port_low == absent ? "" : ".", range.subif_low, range.subif_high,
+           media_max_logical);
     return text;
 }
 
@@ -74,11 +76,14 @@ struct media_help_t {
     help_label_ptrs_c& labels;
     const if_range_t& fields;
     std::string_view text;
-    char last;           // the last character read
+    char last; // the last character read
     bool ranges;
     uint64_t named_mask; // the media whose names are offered
 
-    void add(std::string_view name, const char* help) const { add_interface_help(labels, name, help, false); }
+    void add(std::string_view name, const char* help) const
+    {
+        add_interface_help(labels, name, help, false);
+    }
     void bounds(const char* help, int max) const { add(text_format("<%d-%d>", 0, max), help); }
 
     void field_start(const char* help, int max) const
@@ -102,7 +107,8 @@ struct media_help_t {
     void names() const
     {
         for (unsigned char media = 1; media < media_type_count; ++media)
-            if ((media_to_mask(media) & named_mask) && cli_strnstr(media_name_of(text), qel_media_to_str(media)))
+            if ((media_to_mask(media) & named_mask) &&
+                cli_strnstr(media_name_of(text), qel_media_to_str(media)))
                 add_interface_help(labels, qel_media_to_str(media), "", true);
     }
 
@@ -112,7 +118,8 @@ struct media_help_t {
         case media_layout_t::virtual_number:
             return field_start("Virtual interface number", media_max_logical);
         case media_layout_t::management_port:
-            return field_start("Management Ethernet interface number", ranges ? intf_port_max(fields.media) : 1);
+            return field_start("Management Ethernet interface number",
+                               ranges ? intf_port_max(fields.media) : 1);
         case media_layout_t::card_and_port:
             return field_start("Line card", media_max_line_card);
         }
@@ -124,18 +131,20 @@ struct media_help_t {
         if (fields.subif_high == media_field_all) {
             add("' '", "Token complete, enter space to continue");
         } else if (fields.subif_low != absent) {
-            in_field(fields.port_low == absent ? "Virtual interface number" : "Sub-interface", media_max_logical,
-                     fields.subif_low, fields.subif_high, nullptr);
+            in_field(fields.port_low == absent ? "Virtual interface number" : "Sub-interface",
+                     media_max_logical, fields.subif_low, fields.subif_high, nullptr);
         } else if (fields.port_low != absent) {
             if (last == '.')
                 field_start("Sub-interface", media_max_logical);
             else
-                in_field("Port", port_max, fields.port_low, fields.port_high, media_has_sub_interfaces(fields.media) ? "." : nullptr);
+                in_field("Port", port_max, fields.port_low, fields.port_high,
+                         media_has_sub_interfaces(fields.media) ? "." : nullptr);
         } else if (fields.line_card_low != absent) {
             if (last == '/')
                 field_start("Port", port_max);
             else
-                in_field("Line card", media_max_line_card, fields.line_card_low, fields.line_card_high, "/");
+                in_field("Line card", media_max_line_card, fields.line_card_low,
+                         fields.line_card_high, "/");
         } else {
             if (fields.media != absent)
                 first_field();
@@ -152,7 +161,8 @@ char last_read(const char* text, const char* end)
 
 } // namespace
 
-int interface_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int interface_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                           tlv_c* tlv)
 {
     attempt_t attempt{ctx, word};
     if_range_t range;
@@ -164,14 +174,16 @@ int interface_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, 
     return 1;
 }
 
-int interface_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int interface_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                     tlv_c* tlv)
 {
     const auto* data = node.data_as<interface_token_data_c>();
     if (!data)
         return 0;
     attempt_t attempt{ctx, word};
     intf_entry_t entry;
-    if (!attempt.stands(parse_interface_entry(word.position, &attempt.end, &entry, data->media_mask, attempt.err)))
+    if (!attempt.stands(parse_interface_entry(word.position, &attempt.end, &entry, data->media_mask,
+                                              attempt.err)))
         return 0;
     if (entry.media == absent)
         return attempt.ended_during_help();
@@ -194,7 +206,8 @@ int interface_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_to
     return 1;
 }
 
-void interface_range_token_handler_c::add_help(token_data_c*, const char* prefix, help_label_ptrs_c& labels)
+void interface_range_token_handler_c::add_help(token_data_c*, const char* prefix,
+                                               help_label_ptrs_c& labels)
 {
     constexpr uint64_t unlisted = if_mask::null | if_mask::tunnel | if_mask::ethernet;
     const char* text = str_eatspaces(prefix);
@@ -202,10 +215,12 @@ void interface_range_token_handler_c::add_help(token_data_c*, const char* prefix
     if_range_t fields;
     fixed_string_c err;
     parse_interface_range(text, end, &fields, err, 0);
-    media_help_t{labels, fields, text, last_read(text, end), true, media_range_mask & ~unlisted}.offer();
+    media_help_t{labels, fields, text, last_read(text, end), true, media_range_mask & ~unlisted}
+        .offer();
 }
 
-void interface_token_handler_c::add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels)
+void interface_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                         help_label_ptrs_c& labels)
 {
     const auto& token = *static_cast<const interface_token_data_c*>(data);
     const char* text = str_eatspaces(prefix);
@@ -214,8 +229,11 @@ void interface_token_handler_c::add_help(token_data_c* data, const char* prefix,
     fixed_string_c err;
     parse_interface_entry(text, &end, &entry, token.media_mask, err);
 
-    const if_range_t fields{entry.media, entry.line_card, absent, absent, absent, entry.port, absent, entry.logical, absent};
+    const if_range_t fields{entry.media, entry.line_card, absent,        absent, absent,
+                            entry.port,  absent,          entry.logical, absent};
     const bool any_media = token.media_type == interface_token_data_c::any_media;
-    const uint64_t wanted = any_media ? if_mask::all : media_to_mask(static_cast<unsigned>(token.media_type));
-    media_help_t{labels, fields, text, last_read(text, end), false, token.media_mask & wanted}.offer();
+    const uint64_t wanted =
+        any_media ? if_mask::all : media_to_mask(static_cast<unsigned>(token.media_type));
+    media_help_t{labels, fields, text, last_read(text, end), false, token.media_mask & wanted}
+        .offer();
 }

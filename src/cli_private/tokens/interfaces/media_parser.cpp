@@ -14,16 +14,24 @@ constexpr int port_channel_media = mask_to_media(if_mask::ethernet_port_channel)
 
 // Callers outside the library also pass the masks of some types as media values.
 constexpr uint64_t management_media = if_mask::mgmt;
-constexpr uint64_t virtual_media[] = {
-    mask_to_media(if_mask::iscsi), mask_to_media(if_mask::vlan), bay_media,
-    if_mask::fc_tunnel, if_mask::loopback, if_mask::vlan, if_mask::vfc};
+constexpr uint64_t virtual_media[] = {mask_to_media(if_mask::iscsi),
+                                      mask_to_media(if_mask::vlan),
+                                      bay_media,
+                                      if_mask::fc_tunnel,
+                                      if_mask::loopback,
+                                      if_mask::vlan,
+                                      if_mask::vfc};
 
 constexpr struct {
     uint64_t mask;
     int max;
 } port_limits[] = {
-    {if_mask::gigabitethernet, 9}, {if_mask::mgmt, 1}, {if_mask::ext, 15},
-    {if_mask::san_port_channel, 0}, {if_mask::ethernet_port_channel, 7}, {if_mask::tunnel, 0},
+    {if_mask::gigabitethernet, 9},
+    {if_mask::mgmt, 1},
+    {if_mask::ext, 15},
+    {if_mask::san_port_channel, 0},
+    {if_mask::ethernet_port_channel, 7},
+    {if_mask::tunnel, 0},
 };
 constexpr int default_port_max = 65535;
 
@@ -91,7 +99,8 @@ struct field_reader_t {
     int read(const field_t& field, int32_t& low, int32_t& high) const
     {
         const char* start = end;
-        const int result = ranges ? parse_number_range(&end, &low, &high, complete_high) : read_number(end, low);
+        const int result =
+            ranges ? parse_number_range(&end, &low, &high, complete_high) : read_number(end, low);
         if (low != media_field_absent && !field.check(low, err))
             return media_parse_error;
         if (high >= 0 && !field.check(high, err)) {
@@ -108,7 +117,9 @@ struct field_reader_t {
     {
         if (const int result = read(field, low, high))
             return result;
-        return at_word_end(end) ? media_parse_complete : field.parenthesized ? field.refuse(err) : media_parse_error;
+        return at_word_end(end)      ? media_parse_complete
+               : field.parenthesized ? field.refuse(err)
+                                     : media_parse_error;
     }
 
     int read_card_and_port() const
@@ -150,7 +161,9 @@ struct field_reader_t {
                 return read_bay();
             return read_last(virtual_field, range.subif_low, range.subif_high);
         case media_layout_t::management_port:
-            return read_last(ranges ? field_t{intf_port_max(range.media), "Management Interface", true} : port_field(range.media),
+            return read_last(ranges
+                                 ? field_t{intf_port_max(range.media), "Management Interface", true}
+                                 : port_field(range.media),
                              range.port_low, range.port_high);
         case media_layout_t::card_and_port:
             break;
@@ -160,7 +173,8 @@ struct field_reader_t {
 };
 
 constexpr int absent = media_field_absent;
-constexpr if_range_t no_fields{absent, absent, absent, absent, absent, absent, absent, absent, absent};
+constexpr if_range_t no_fields{absent, absent, absent, absent, absent,
+                               absent, absent, absent, absent};
 
 // Reads the media name and the blanks behind it. A name that is still ambiguous is incomplete.
 int read_media(const char*& end, int32_t& media, uint64_t allowed_mask, fixed_string_c& err)
@@ -189,7 +203,8 @@ media_layout_t media_layout(int media)
     const auto value = static_cast<uint64_t>(media);
     if (std::ranges::count(virtual_media, value) != 0)
         return media_layout_t::virtual_number;
-    return value == management_media ? media_layout_t::management_port : media_layout_t::card_and_port;
+    return value == management_media ? media_layout_t::management_port
+                                     : media_layout_t::card_and_port;
 }
 
 bool media_has_sub_interfaces(int media)
@@ -223,10 +238,12 @@ int check_logical_entry(int value, fixed_string_c& err)
 std::string_view media_name_of(std::string_view text)
 {
     const size_t lead = str_span(text, [](char c) { return !is_letter(c); });
-    return text.substr(0, lead + str_span(text.substr(lead), [](char c) { return is_letter(c) || c == '-'; }));
+    return text.substr(
+        0, lead + str_span(text.substr(lead), [](char c) { return is_letter(c) || c == '-'; }));
 }
 
-int match_media_name(const char* text, const char** after, int* media, int* length, uint64_t allowed_mask)
+int match_media_name(const char* text, const char** after, int* media, int* length,
+                     uint64_t allowed_mask)
 {
     const std::string_view word = media_name_of(text);
     *after = text + word.size();
@@ -271,7 +288,8 @@ int parse_number_range(const char** pos, int* low, int* high, int copy_low)
     return media_parse_error;
 }
 
-int parse_interface_range(const char* text, const char*& end, if_range_t* range, fixed_string_c& err, unsigned complete_high)
+int parse_interface_range(const char* text, const char*& end, if_range_t* range,
+                          fixed_string_c& err, unsigned complete_high)
 {
     *range = no_fields;
     end = text;
@@ -282,7 +300,8 @@ int parse_interface_range(const char* text, const char*& end, if_range_t* range,
     return field_reader_t{end, *range, err, true, complete_high != 0}.read_fields();
 }
 
-int parse_interface_entry(const char* text, const char** end, intf_entry_t* entry, uint64_t allowed_mask, fixed_string_c& err)
+int parse_interface_entry(const char* text, const char** end, intf_entry_t* entry,
+                          uint64_t allowed_mask, fixed_string_c& err)
 {
     *entry = {};
     *end = str_eatspaces(text);

@@ -48,7 +48,8 @@ std::string_view media_name_of(std::string_view text);
 
 /// Gives the number of allowed media that the name at `text` may mean; a full name means one.
 /// `media` receives the last of them, and `length` the most characters that agree with any.
-int match_media_name(const char* text, const char** after, int* media, int* length, uint64_t allowed_mask);
+int match_media_name(const char* text, const char** after, int* media, int* length,
+                     uint64_t allowed_mask);
 
 /// Reads "*", "N" or "N-M"; `copy_low` makes a lone number the high end too. It is an error when
 /// the high end is the lower or a number is too large.
@@ -56,8 +57,10 @@ int parse_number_range(const char** pos, int* low, int* high, int copy_low);
 
 /// `end` receives the place reached and `err` the message of an error, if it has one. With
 /// `complete_high` every field that was given has its high end.
-int parse_interface_range(const char* text, const char*& end, if_range_t* range, fixed_string_c& err, unsigned complete_high);
-int parse_interface_entry(const char* text, const char** end, intf_entry_t* entry, uint64_t allowed_mask, fixed_string_c& err);
+int parse_interface_range(const char* text, const char*& end, if_range_t* range,
+                          fixed_string_c& err, unsigned complete_high);
+int parse_interface_entry(const char* text, const char** end, intf_entry_t* entry,
+                          uint64_t allowed_mask, fixed_string_c& err);
 
 /// "*" for the whole field, else "N" or "N-M".
 void format_range_part(fixed_string_c& out, int low, int high, int max);

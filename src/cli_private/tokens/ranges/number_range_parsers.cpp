@@ -14,7 +14,8 @@ constexpr std::string_view hex_prefix = "0x";
 } // namespace
 
 template <typename number_t, typename list_t>
-number_range_parser_c<number_t, list_t>::number_range_parser_c(range_bounds_t<number_t> bounds, bool swap_reversed)
+number_range_parser_c<number_t, list_t>::number_range_parser_c(range_bounds_t<number_t> bounds,
+                                                               bool swap_reversed)
     : tirel_range_parser_c(number_separators), m_bounds(bounds), m_swap_reversed(swap_reversed)
 {
 }
@@ -46,7 +47,8 @@ auto number_range_parser_c<number_t, list_t>::take_value(number_t value, const c
 
 // Reads one end of an entry. Gives 0 also when the text has ended.
 template <typename number_t, typename list_t>
-int number_range_parser_c<number_t, list_t>::read_end(range_state_t expected, range_state_t reached, const char** pos)
+int number_range_parser_c<number_t, list_t>::read_end(range_state_t expected, range_state_t reached,
+                                                      const char** pos)
 {
     m_value = 0;
     if (m_state != expected)

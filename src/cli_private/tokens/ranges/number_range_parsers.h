@@ -6,7 +6,8 @@
 #include <limits>
 
 /// The values that a token accepts; by default all.
-template <typename number_t> struct range_bounds_t {
+template <typename number_t>
+struct range_bounds_t {
     number_t minimum = std::numeric_limits<number_t>::min();
     number_t maximum = std::numeric_limits<number_t>::max();
 
@@ -14,7 +15,8 @@ template <typename number_t> struct range_bounds_t {
 };
 
 /// What the three have in common: all but the reading of one value.
-template <typename number_t, typename list_t> class number_range_parser_c : public tirel_range_parser_c {
+template <typename number_t, typename list_t>
+class number_range_parser_c : public tirel_range_parser_c {
 public:
     void init_state(const char* text, bool check) override;
 
@@ -81,7 +83,10 @@ private:
 
 class uinteger_range_parser_c : public hex_range_parser_c {
 public:
-    explicit uinteger_range_parser_c(range_bounds_t<uint32_t> bounds = {}) : hex_range_parser_c(bounds) {}
+    explicit uinteger_range_parser_c(range_bounds_t<uint32_t> bounds = {})
+        : hex_range_parser_c(bounds)
+    {
+    }
 
 private:
     read_t get_value(const char** pos) override;

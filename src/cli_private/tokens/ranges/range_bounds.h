@@ -9,27 +9,32 @@
 
 #include <optional>
 
-template <typename number_t> range_bounds_t<number_t> defined_bounds(const bounded_token_data_c<number_t>& data)
+template <typename number_t>
+range_bounds_t<number_t> defined_bounds(const bounded_token_data_c<number_t>& data)
 {
-    return data.range_valid ? range_bounds_t<number_t>{data.minimum, data.maximum} : range_bounds_t<number_t>{};
+    return data.range_valid ? range_bounds_t<number_t>{data.minimum, data.maximum}
+                            : range_bounds_t<number_t>{};
 }
 
 /// Whether the token's bounds are to be looked for at run time.
-template <typename number_t> bool bounds_are_dynamic(const bounded_token_data_c<number_t>& data)
+template <typename number_t>
+bool bounds_are_dynamic(const bounded_token_data_c<number_t>& data)
 {
     return data.dynamic && !g_cli_verify_mode;
 }
 
 /// The bounds that a component has registered under the node's name, when they apply.
 template <typename number_t>
-std::optional<range_bounds_t<number_t>> registered_bounds(const parse_context_c& ctx, const pnode_c& node,
-                                                          const bounded_token_data_c<number_t>& data)
+std::optional<range_bounds_t<number_t>>
+registered_bounds(const parse_context_c& ctx, const pnode_c& node,
+                  const bounded_token_data_c<number_t>& data)
 {
     dynamic_range_c* range = nullptr;
     if (!bounds_are_dynamic(data) || !ctx.lists.dynamic_ranges ||
         !ctx.lists.dynamic_ranges->find_range(node.name.c_str(), tlv_type::integer, range))
         return std::nullopt;
-    return range_bounds_t<number_t>{static_cast<number_t>(range->lower), static_cast<number_t>(range->upper)};
+    return range_bounds_t<number_t>{static_cast<number_t>(range->lower),
+                                    static_cast<number_t>(range->upper)};
 }
 
 /// Whether the token is a list of VLANs in which the reserved ones have no place.

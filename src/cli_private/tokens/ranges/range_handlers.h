@@ -15,11 +15,15 @@ struct range_outcome_t {
 
 class integer_range_token_handler_c : public record_token_handler_c<integer_token_data_c> {
 public:
-    explicit integer_range_token_handler_c(tlv_type type = tlv_type::integer_range) : m_tlv_type(type) {}
+    explicit integer_range_token_handler_c(tlv_type type = tlv_type::integer_range)
+        : m_tlv_type(type)
+    {
+    }
 
     int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix, help_label_ptrs_c& labels) override;
+    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
+                          help_label_ptrs_c& labels) override;
 
 private:
     const tlv_type m_tlv_type;
@@ -35,11 +39,15 @@ public:
 /// without the reserved VLANs.
 class integer_mrange_token_handler_c : public record_token_handler_c<integer_token_data_c> {
 public:
-    explicit integer_mrange_token_handler_c(tlv_type type = tlv_type::integer_list) : m_tlv_type(type) {}
+    explicit integer_mrange_token_handler_c(tlv_type type = tlv_type::integer_list)
+        : m_tlv_type(type)
+    {
+    }
 
     int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix, help_label_ptrs_c& labels) override;
+    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
+                          help_label_ptrs_c& labels) override;
 
 private:
     const tlv_type m_tlv_type;
@@ -55,7 +63,8 @@ class hex_range_token_handler_c : public record_token_handler_c<uinteger_token_d
 public:
     int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix, help_label_ptrs_c& labels) override;
+    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
+                          help_label_ptrs_c& labels) override;
 
 private:
     range_outcome_t m_last;
@@ -66,7 +75,8 @@ class hex_mrange_token_handler_c : public record_token_handler_c<uinteger_token_
 public:
     int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix, help_label_ptrs_c& labels) override;
+    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
+                          help_label_ptrs_c& labels) override;
 
 private:
     range_outcome_t m_last;

@@ -31,16 +31,20 @@ void offer(help_label_ptrs_c& labels, const range_outcome_t& last, bool after_bl
 {
     const bool ended = last.result == range_result_t::end_of_text;
     const bool after_low = last.state == range_state_t::low_read && ended;
-    const bool after_high = last.state == range_state_t::high_read && last.result == range_result_t::ok;
-    const bool value_due = last.state < range_state_t::low_read || (last.state == range_state_t::dash_read && ended);
+    const bool after_high =
+        last.state == range_state_t::high_read && last.result == range_result_t::ok;
+    const bool value_due =
+        last.state < range_state_t::low_read || (last.state == range_state_t::dash_read && ended);
     const char* default_text = data.default_value.c_str();
 
     if (after_low)
         labels.add(separators.dash, "-", false, true, default_text);
-    if (separators.comma && (after_low || after_high || (last.state == range_state_t::high_read && ended)))
+    if (separators.comma &&
+        (after_low || after_high || (last.state == range_state_t::high_read && ended)))
         labels.add(separators.comma, ",", false, true, default_text);
     if (value_due || ((after_low || after_high) && !after_blank))
-        labels.add(data.help.c_str(), value.label.c_str(), false, true, value.shows_default ? default_text : nullptr);
+        labels.add(data.help.c_str(), value.label.c_str(), false, true,
+                   value.shows_default ? default_text : nullptr);
 }
 
 bool ends_in_blank(std::string_view prefix)
@@ -64,7 +68,8 @@ std::string list_label(const integer_token_data_c& data)
     constexpr size_t max_runs_text = 999;
     const auto bounds = defined_bounds(data);
     if (excludes_reserved_vlans(data)) {
-        qel_int_multi_range_ all{.flags = 0, .count = 1, .pairs = {{std::max(bounds.minimum, 0), bounds.maximum}}};
+        qel_int_multi_range_ all{
+            .flags = 0, .count = 1, .pairs = {{std::max(bounds.minimum, 0), bounds.maximum}}};
         vlan_bitset_t user;
         vlan_bitset_t reserved;
         vlan_bitset_t omitted;
@@ -76,12 +81,16 @@ std::string list_label(const integer_token_data_c& data)
 
 value_entry_t registered_entry(range_bounds_t<int32_t> bounds)
 {
-    return {bounds.minimum == bounds.maximum ? text_format("<%d>", bounds.minimum) : integer_label(bounds), false};
+    return {bounds.minimum == bounds.maximum ? text_format("<%d>", bounds.minimum)
+                                             : integer_label(bounds),
+            false};
 }
 
 value_entry_t registered_entry(range_bounds_t<uint32_t> bounds)
 {
-    return {bounds.minimum == bounds.maximum ? text_format("<0x%x>", bounds.minimum) : hex_label(bounds), false};
+    return {bounds.minimum == bounds.maximum ? text_format("<0x%x>", bounds.minimum)
+                                             : hex_label(bounds),
+            false};
 }
 
 std::string reversed_label(const integer_token_data_c& data)
@@ -90,7 +99,8 @@ std::string reversed_label(const integer_token_data_c& data)
     return integer_label({bounds.maximum, bounds.minimum});
 }
 
-template <typename data_t> const data_t* dynamic_data(const parse_context_c& ctx, const pnode_c& node)
+template <typename data_t>
+const data_t* dynamic_data(const parse_context_c& ctx, const pnode_c& node)
 {
     const auto* data = node.data_as<data_t>();
     return data && bounds_are_dynamic(*data) && ctx.lists.dynamic_ranges ? data : nullptr;
@@ -101,30 +111,36 @@ void offer_hex(help_label_ptrs_c& labels, const range_outcome_t& last, const cha
 {
     const auto& data = *static_cast<const uinteger_token_data_c*>(token);
     if (!bounds_are_dynamic(data))
-        offer(labels, last, ends_in_blank(prefix), separators, data, {hex_label(defined_bounds(data))});
+        offer(labels, last, ends_in_blank(prefix), separators, data,
+              {hex_label(defined_bounds(data))});
 }
 
-void offer_dynamic_hex(help_label_ptrs_c& labels, const range_outcome_t& last, const separators_t& separators,
-                       const parse_context_c& ctx, const pnode_c& node)
+void offer_dynamic_hex(help_label_ptrs_c& labels, const range_outcome_t& last,
+                       const separators_t& separators, const parse_context_c& ctx,
+                       const pnode_c& node)
 {
     const auto* data = dynamic_data<uinteger_token_data_c>(ctx, node);
     if (!data)
         return;
     const auto registered = registered_bounds(ctx, node, *data);
     offer(labels, last, false, separators, *data,
-          registered ? registered_entry(*registered) : value_entry_t{hex_label(defined_bounds(*data))});
+          registered ? registered_entry(*registered)
+                     : value_entry_t{hex_label(defined_bounds(*data))});
 }
 
 } // namespace
 
-void integer_range_token_handler_c::add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels)
+void integer_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                             help_label_ptrs_c& labels)
 {
     const auto& token = *static_cast<const integer_token_data_c*>(data);
     if (!bounds_are_dynamic(token))
-        offer(labels, m_last, ends_in_blank(prefix), explained_range, token, {integer_label(defined_bounds(token))});
+        offer(labels, m_last, ends_in_blank(prefix), explained_range, token,
+              {integer_label(defined_bounds(token))});
 }
 
-void integer_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix, help_label_ptrs_c& labels)
+void integer_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node,
+                                                     const char* prefix, help_label_ptrs_c& labels)
 {
     const auto* data = dynamic_data<integer_token_data_c>(ctx, node);
     if (!data)
@@ -133,18 +149,21 @@ void integer_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode
     if (const auto registered = registered_bounds(ctx, node, *data))
         value = registered_entry(*registered);
     else
-        value.label = data->reverse_range_help ? reversed_label(*data) : integer_label(defined_bounds(*data));
+        value.label =
+            data->reverse_range_help ? reversed_label(*data) : integer_label(defined_bounds(*data));
     offer(labels, m_last, ends_in_blank(prefix), explained_range, *data, value);
 }
 
-void integer_mrange_token_handler_c::add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels)
+void integer_mrange_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                              help_label_ptrs_c& labels)
 {
     const auto& token = *static_cast<const integer_token_data_c*>(data);
     if (!bounds_are_dynamic(token))
         offer(labels, m_last, ends_in_blank(prefix), explained_list, token, {list_label(token)});
 }
 
-void integer_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix, help_label_ptrs_c& labels)
+void integer_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node,
+                                                      const char* prefix, help_label_ptrs_c& labels)
 {
     const auto* data = dynamic_data<integer_token_data_c>(ctx, node);
     if (!data)
@@ -162,35 +181,42 @@ void integer_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnod
     }
 
     value_entry_t value;
-    if (const auto registered = registered_bounds(ctx, node, *data); registered && !library_answered)
+    if (const auto registered = registered_bounds(ctx, node, *data);
+        registered && !library_answered)
         value = registered_entry(*registered);
     else
         value.label = token.reverse_range_help ? reversed_label(token) : list_label(token);
     offer(labels, m_last, ends_in_blank(prefix), bare_list, token, value);
 }
 
-void hex_range_token_handler_c::add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels)
+void hex_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                         help_label_ptrs_c& labels)
 {
     offer_hex(labels, m_last, prefix, bare_range, data);
 }
 
-void hex_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*, help_label_ptrs_c& labels)
+void hex_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
+                                                 help_label_ptrs_c& labels)
 {
     offer_dynamic_hex(labels, m_last, bare_range, ctx, node);
 }
 
-void hex_mrange_token_handler_c::add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels)
+void hex_mrange_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                          help_label_ptrs_c& labels)
 {
     offer_hex(labels, m_last, prefix, bare_list, data);
 }
 
-void hex_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*, help_label_ptrs_c& labels)
+void hex_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
+                                                  help_label_ptrs_c& labels)
 {
     offer_dynamic_hex(labels, m_last, bare_list, ctx, node);
 }
 
-void uinteger_range_token_handler_c::add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels)
+void uinteger_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                              help_label_ptrs_c& labels)
 {
     const auto bounds = defined_bounds(*static_cast<const uinteger_token_data_c*>(data));
-    offer(labels, m_last, ends_in_blank(prefix), explained_range, *data, {text_format("<%u-%u>", bounds.minimum, bounds.maximum)});
+    offer(labels, m_last, ends_in_blank(prefix), explained_range, *data,
+          {text_format("<%u-%u>", bounds.minimum, bounds.maximum)});
 }

@@ -15,7 +15,8 @@ class range_match_c {
 public:
     enum class shape_t { range, list };
 
-    range_match_c(parse_context_c& ctx, const lex_token_c& word, tirel_range_parser_c& parser, shape_t shape, range_outcome_t& outcome)
+    range_match_c(parse_context_c& ctx, const lex_token_c& word, tirel_range_parser_c& parser,
+                  shape_t shape, range_outcome_t& outcome)
         : m_ctx(ctx), m_word(word), m_parser(parser)
     {
         parser.init_state(word.position, !ctx.help_mode);
@@ -38,7 +39,8 @@ public:
                (m_parser.entry_complete() || m_ctx.last_word || ended_during_help());
     }
 
-    template <typename record_t> int accept(const pnode_c& node, tlv_c* tlv, tlv_type type, const record_t& value) const
+    template <typename record_t>
+    int accept(const pnode_c& node, tlv_c* tlv, tlv_type type, const record_t& value) const
     {
         if (m_end)
             m_ctx.match_end = m_end;
@@ -69,13 +71,15 @@ int refuse_word(parse_context_c& ctx, const lex_token_c& word)
 }
 
 template <typename number_t>
-range_bounds_t<number_t> current_bounds(const parse_context_c& ctx, const pnode_c& node, const bounded_token_data_c<number_t>& data)
+range_bounds_t<number_t> current_bounds(const parse_context_c& ctx, const pnode_c& node,
+                                        const bounded_token_data_c<number_t>& data)
 {
     return registered_bounds(ctx, node, data).value_or(defined_bounds(data));
 }
 
 // The bounds of an integer list, on which its user library has the last word.
-range_bounds_t<int32_t> list_bounds(parse_context_c& ctx, pnode_c& node, const lex_token_c& word, const integer_token_data_c& data)
+range_bounds_t<int32_t> list_bounds(parse_context_c& ctx, pnode_c& node, const lex_token_c& word,
+                                    const integer_token_data_c& data)
 {
     const auto bounds = current_bounds(ctx, node, data);
     if (!bounds_are_dynamic(data) || data.dynamic_function.empty())
@@ -86,7 +90,8 @@ range_bounds_t<int32_t> list_bounds(parse_context_c& ctx, pnode_c& node, const l
 }
 
 // Reports why a list does not end with a whole entry.
-int refuse_unfinished_list(parse_context_c& ctx, const lex_token_c& word, const range_match_c& match, range_state_t state)
+int refuse_unfinished_list(parse_context_c& ctx, const lex_token_c& word,
+                           const range_match_c& match, range_state_t state)
 {
     if (match.consumed_nothing())
         ctx.error(word, 0);
@@ -98,7 +103,8 @@ int refuse_unfinished_list(parse_context_c& ctx, const lex_token_c& word, const 
 }
 
 // Takes the reserved VLANs out of a list. False, after the error, when that cannot be done.
-bool drop_reserved_vlans(parse_context_c& ctx, const lex_token_c& word, qel_int_multi_range_& vlans, bool keep_order)
+bool drop_reserved_vlans(parse_context_c& ctx, const lex_token_c& word, qel_int_multi_range_& vlans,
+                         bool keep_order)
 {
     vlan_bitset_t user;
     vlan_bitset_t reserved;
@@ -111,7 +117,8 @@ bool drop_reserved_vlans(parse_context_c& ctx, const lex_token_c& word, qel_int_
     if (user.next(1) == id_bitset_t::none)
         ctx.error(word, 0, "invalid vlans (reserved values)");
     else if (keep_order && !omitted.empty())
-        ctx.error(word, 0, "invalid vlans (reserved values: %s)", omitted.to_string(max_reserved_text).c_str());
+        ctx.error(word, 0, "invalid vlans (reserved values: %s)",
+                  omitted.to_string(max_reserved_text).c_str());
     else if (outcome == QEL_BITMAPS_TOO_MANY_RANGES)
         ctx.error(word, 1, too_many_ranges_message, QEL_MAX_RANGES);
     else
@@ -121,7 +128,8 @@ bool drop_reserved_vlans(parse_context_c& ctx, const lex_token_c& word, qel_int_
 
 } // namespace
 
-int integer_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int integer_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                         tlv_c* tlv)
 {
     const auto* data = node.data_as<integer_token_data_c>();
     if (!data)
@@ -137,7 +145,8 @@ int integer_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, le
     return match.accept(node, tlv, m_tlv_type, value);
 }
 
-int integer_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int integer_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                          tlv_c* tlv)
 {
     const auto* data = node.data_as<integer_token_data_c>();
     if (!data)
@@ -167,7 +176,8 @@ int integer_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, l
     return match.accept(node, tlv, m_tlv_type, value);
 }
 
-int hex_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int hex_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                     tlv_c* tlv)
 {
     const auto* data = node.data_as<uinteger_token_data_c>();
     if (!data)
@@ -176,10 +186,12 @@ int hex_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_to
     const range_match_c match(ctx, word, parser, range, m_last);
     if (!match.acceptable())
         return match.refuse();
-    return match.accept(node, tlv, tlv_type::hex_range, qel_uint_mono_range_{parser.low(), parser.high()});
+    return match.accept(node, tlv, tlv_type::hex_range,
+                        qel_uint_mono_range_{parser.low(), parser.high()});
 }
 
-int hex_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int hex_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                      tlv_c* tlv)
 {
     const auto* data = node.data_as<uinteger_token_data_c>();
     if (!data)
@@ -195,7 +207,8 @@ int hex_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_t
     return match.accept(node, tlv, tlv_type::hex_list, parser.record());
 }
 
-int uinteger_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
+int uinteger_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                          tlv_c* tlv)
 {
     const auto* data = node.data_as<uinteger_token_data_c>();
     if (!data)
@@ -204,5 +217,6 @@ int uinteger_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, l
     const range_match_c match(ctx, word, parser, range, m_last);
     if (!match.acceptable())
         return match.refuse();
-    return match.accept(node, tlv, tlv_type::uinteger_range, qel_uint_mono_range_{parser.low(), parser.high()});
+    return match.accept(node, tlv, tlv_type::uinteger_range,
+                        qel_uint_mono_range_{parser.low(), parser.high()});
 }

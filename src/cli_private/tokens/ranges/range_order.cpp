@@ -7,7 +7,8 @@
 
 namespace {
 
-template <typename pair_t> int compare_low_ends(const void* a, const void* b)
+template <typename pair_t>
+int compare_low_ends(const void* a, const void* b)
 {
     const auto first = static_cast<const pair_t*>(a)->low;
     const auto second = static_cast<const pair_t*>(b)->low;
@@ -34,7 +35,8 @@ void normalize_ranges(qel_int_multi_range_& list)
 
 void normalize_ranges(qel_intf_range_t_& list)
 {
-    if (list.type_mask == if_mask::bay || list.type_mask == if_mask::ext || list.type_mask == if_mask::ethernet_port_channel)
+    if (list.type_mask == if_mask::bay || list.type_mask == if_mask::ext ||
+        list.type_mask == if_mask::ethernet_port_channel)
         return;
     std::qsort(list.pairs, pairs_of(list).size(), sizeof list.pairs[0], cli_lower_if_index_compare);
     cli_intf_range_compact(&list);
