@@ -62,7 +62,8 @@ command_pattern_c::relation_t relate_begun(words_t pattern, words_t typed)
                                                  : command_pattern_c::unrelated;
         if (word_matches(pattern[0], word))
             continue;
-        if (!is_placeholder(word) && strncasecmp(pattern[0].c_str(), word.c_str(), word.size()))
+        if (!is_placeholder(word) &&
+            strncasecmp(pattern[0].c_str(), word.c_str(), word.size()) != 0)
             return command_pattern_c::unrelated;
         certain = false;
     }

@@ -24,7 +24,7 @@ std::string sysmgrcmn_tmp_directory_uri_get(const char* service)
 {
     // The service's processes belong to many users, as those of /tmp itself do.
     constexpr mode_t shared_by_all = 01777;
-    const std::string directory = cli_host_path(std::string("/tmp/") + service);
+    std::string directory = cli_host_path(std::string("/tmp/") + service);
     cli_make_directories(directory, shared_by_all);
     return directory;
 }

@@ -18,6 +18,7 @@ public:
     string_c(const string_c& other) : malloc_c() { assign(other.view()); }
     ~string_c() { free(m_text); }
 
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): assign copies before it frees
     string_c& operator=(const string_c& other) { return assign(other.view()), *this; }
     string_c& operator=(const char* text) { return assign(text), *this; }
     string_c& operator=(std::string_view text) { return assign(text), *this; }

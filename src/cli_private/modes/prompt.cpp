@@ -99,7 +99,8 @@ std::string custom_prompt(std::string_view mode_part, std::string_view format)
 
 int cli_set_remote_prompt(const char* text)
 {
-    const std::string prompt = text_format("%%s%s", text && std::strcmp(text, "()") ? text : "");
+    const std::string prompt =
+        text_format("%%s%s", text && std::strcmp(text, "()") != 0 ? text : "");
     std::free(g_remote_prompt);
     g_remote_prompt = ::strdup(prompt.c_str());
     return g_remote_prompt ? static_cast<int>(prompt.size()) : -1;

@@ -24,7 +24,9 @@ void* fetch_copy(int handle, uint32_t opcode, size_t least_size)
         reply.size() < least_size)
         return nullptr;
     void* copy = std::malloc(reply.size());
-    return copy ? std::memcpy(copy, reply.data(), reply.size()) : nullptr;
+    if (copy)
+        reply.copy(static_cast<char*>(copy), reply.size());
+    return copy;
 }
 
 enum class reply_t { last, more, malformed };
