@@ -43,8 +43,9 @@ void proxy_c::configure(request_t request)
     for (const receiver_t& receiver : m_server.parser.receivers_of(*definition, msg))
         saps.insert(saps.begin(), receiver.sap);
     const tlv_c* own_list = definition->chmode_mode.empty() ? nullptr : find_list(msg, false);
-    advance(std::make_unique<forward_t>(std::move(request), definition->command_name.c_str(),
-                                        std::move(saps), executes, own_list != nullptr));
+    advance(
+        std::make_unique<forward_t>(forward_t{std::move(request), definition->command_name.c_str(),
+                                              std::move(saps), executes, own_list != nullptr}));
 }
 
 void proxy_c::relay(request_t request)
@@ -53,7 +54,7 @@ void proxy_c::relay(request_t request)
     const std::vector saps{request.msg.integer_or(field::target_sap)};
     if (saps[0] <= 0 || saps[0] == ZEQ_SAP_CLI_SERVER)
         return request.finish(CLI_ERROR_MSG_QUE);
-    advance(std::make_unique<forward_t>(std::move(request), std::move(handler), saps));
+    advance(std::make_unique<forward_t>(forward_t{std::move(request), std::move(handler), saps}));
 }
 
 void proxy_c::advance(std::unique_ptr<forward_t> forward)

@@ -55,5 +55,6 @@ void register_commands(server_t& server, std::span<const server_command_t> comma
         return binding->handler(binding->server, data);
     };
     for (const server_command_t& command : commands)
-        cli_register_cmd(command.name, call, &bindings.emplace_back(server, command.handler));
+        cli_register_cmd(command.name, call,
+                         &bindings.emplace_back(binding_t{server, command.handler}));
 }

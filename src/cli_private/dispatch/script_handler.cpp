@@ -45,6 +45,7 @@ int command_dispatcher_c::run_script(parse_context_c& context, command_token_dat
         if (arg->token_id != 0 && variables.size() < max_variables)
             variables.push_back(variable_of(*arg));
     std::vector<char*> environment;
+    environment.reserve(variables.size() + 1);
     for (std::string& variable : variables)
         environment.push_back(variable.data());
     environment.push_back(nullptr);

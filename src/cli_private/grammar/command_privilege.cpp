@@ -37,8 +37,8 @@ bool set_cmd_privilege(parse_context_c& ctx, pnode_c& node, const char* text, in
         return !following.empty();
 
     // "ip" means the keyword "ip", even where "ipv6" was defined first.
-    std::ranges::stable_partition(following,
-                                  [&](const pnode_c* next) { return is_spelt_out(*next, word); });
+    std::stable_partition(following.begin(), following.end(),
+                          [&](const pnode_c* next) { return is_spelt_out(*next, word); });
 
     const uint32_t words_before = ctx.count();
     for (pnode_c* candidate : following) {

@@ -100,6 +100,8 @@ iib_rec_c::iib_rec_c(uint32_t block_ordinal, const char* name)
 
 iib_rec_c& iib_rec_c::operator=(const iib_rec_c& other)
 {
+    if (this == &other)
+        return *this;
     ordinal = other.ordinal;
     key = other.key;
     ifindex = other.ifindex;

@@ -87,8 +87,8 @@ size_t width_of(const cli_itr_format_t& format)
 
 bool cli_itr_sanitize(const cli_itr_t& itr)
 {
-    const auto warn = [name = __func__](const char* complaint) {
-        cli_syslog(LOG_WARNING, "%s: %s", name, complaint);
+    const auto warn = [](const char* complaint) {
+        cli_syslog(LOG_WARNING, "cli_itr_sanitize: %s", complaint);
         return false;
     };
     if (itr.single_entry && !itr.get)

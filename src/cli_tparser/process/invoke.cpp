@@ -141,9 +141,9 @@ void clic_c::exec_cmd_list(const string_array_c& commands, clic_pids_t& pids, in
             std::fprintf(stderr, "%% Incomplete or invalid output filter\n");
             return;
         }
-        unique_fd_c stage_input = std::move(next_input), stage_output;
+        unique_fd_c stage_input = std::exchange(next_input, {}), stage_output;
         if (i + 1 == commands.count())
-            stage_output = std::move(last_output);
+            stage_output = std::exchange(last_output, {});
         else if (!clic_make_pipe(next_input, stage_output))
             return;
 

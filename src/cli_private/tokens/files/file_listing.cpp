@@ -119,7 +119,7 @@ std::string filename_make_absolute(std::string_view text, uint8_t directories)
     return home ? (home + std::string("/")).append(text) : "";
 }
 
-std::string filename_quoted(std::string name, bool always)
+std::string filename_quoted(const std::string& name, bool always)
 {
     return always || name.find(' ') != name.npos ? '"' + name + '"' : name;
 }

@@ -23,7 +23,7 @@ int get_files(const filename_token_data_c& data, bool prefix_mode, const char* t
 std::string filename_make_absolute(std::string_view text, uint8_t directories);
 
 /// The name in double quotes, when it holds a blank or `always` is set.
-std::string filename_quoted(std::string name, bool always = false);
+std::string filename_quoted(const std::string& name, bool always = false);
 
 /// The name without an opening quote and, if it has that one, its closing quote.
 std::string_view filename_unquoted(std::string_view name);
