@@ -45,6 +45,17 @@ TEST_F(callouts, a_library_decides_from_the_earlier_arguments)
     EXPECT_EQ(help_text("<1-1>"), "Lane");
 }
 
+TEST_F(callouts, a_library_gives_the_bounds_and_the_help_of_a_list)
+{
+    define("lanes <port> <v>", R"(integer <port> "Port" 1 52;
+                                  integer-mrange <v> "Lanes" 1 8 dynamic lane/optics;)");
+    EXPECT_EQ(outcome("lanes 49 4,1-2"), "1-2,4");
+    EXPECT_EQ(outcome("lanes 49 1-5"), "@9 % Invalid value/range");
+    EXPECT_EQ(outcome("lanes 1 1-2"), "@8 % Invalid value/range");
+    EXPECT_THAT(help("lanes 49 2"), ElementsAre(",", "-", "<1-4>"));
+    EXPECT_EQ(help_text("<1-4>"), "Lane of the uplink");
+}
+
 TEST_F(callouts, a_user_defined_word_carries_the_value_of_its_library)
 {
     ASSERT_TRUE(match("optics 49 color b"));

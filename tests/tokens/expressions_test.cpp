@@ -38,6 +38,7 @@ TEST_F(expressions, queuing_groups_nest_and_carry_weights_where_they_must)
         {"dwrr", "(A[x])", 2},
         {"priority", "(A, Z)", 3},
         {"priority", "(A, B", 5},
+        {"priority", "(A)[5", 3},
     };
     for (const auto& [policy, word, offset] : cases) {
         const std::string start = "queue " + policy + " ";
@@ -56,6 +57,11 @@ TEST_F(expressions, queuing_help_offers_only_what_may_follow)
     EXPECT_THAT(help("queue priority (A "), ElementsAre(")", ","));
     EXPECT_THAT(help("queue priority (A, D"), ElementsAre("Data", "Dust", "dwrr"));
     EXPECT_THAT(help("queue dwrr (A[1], pr"), ElementsAre("priority"));
+    // No sub-group inside a sub-group, and no third level of policies.
+    EXPECT_THAT(help("queue priority (A, ( "), ElementsAre("A", "B", "C", "Data", "Dust"));
+    EXPECT_THAT(help("queue priority (A, dwrr (B[1], "),
+                ElementsAre("(", "A", "B", "C", "Data", "Dust"));
+    EXPECT_THAT(help("queue dwrr (A[1], priority (B) "), ElementsAre("[W]"));
     EXPECT_THAT(help("queue priority (A)"), ElementsAre(" <CR>"));
 }
 
