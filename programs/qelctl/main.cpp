@@ -4,6 +4,7 @@
 #include "platform/aaa/accounting.h"
 #include "platform/interfaces/interface_manager.h"
 #include "platform/memory/segment.h"
+#include "platform/runtime/service_records.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/layout.h"
@@ -35,6 +36,7 @@ constexpr std::chrono::seconds START_TIMEOUT{120};
 using directories_t = std::vector<std::string>;
 
 const service_c daemon_service("qeld");
+const service_c profile_service("qel-services");
 const service_c server_service("clis");
 const service_c manager_service("jux");
 const service_c demo_service("demo");
@@ -130,18 +132,24 @@ bool is_ready_component(const service_c& service)
     return ready;
 }
 
+bool is_ready(const service_c& service)
+{
+    if (&service == &daemon_service)
+        return zeq_sap_is_bound(ZEQ_SAP_SHELL_DAEMON);
+    // It binds this access point last.
+    if (&service == &profile_service)
+        return zeq_sap_is_bound(ZEQ_SAP_FABRIC_ACCESS);
+    return is_ready_component(service);
+}
+
 bool start_one(const service_c& service, const directories_t& arguments, std::string& started)
 {
     if (service.is_running())
         return true;
-    const auto ready = [&] {
-        return &service == &daemon_service ? zeq_sap_is_bound(ZEQ_SAP_SHELL_DAEMON)
-                                           : is_ready_component(service);
-    };
     if (!service.start(arguments))
         return fail("cannot start " + service.name() + ": " + std::strerror(errno));
     const bool settled =
-        cli_wait_until(START_TIMEOUT, [&] { return ready() || !service.is_running(); });
+        cli_wait_until(START_TIMEOUT, [&] { return is_ready(service) || !service.is_running(); });
     std::fputs(service.log().c_str(), stderr);
     if (!settled || !service.is_running())
         return fail(service.name() + " did not start");
@@ -153,7 +161,7 @@ bool stop()
 {
     bool stopped = true;
     for (const service_c* service :
-         {&demo_service, &manager_service, &server_service, &daemon_service})
+         {&demo_service, &manager_service, &server_service, &profile_service, &daemon_service})
         stopped = (service->stop() || fail(service->name() + " does not stop")) && stopped;
     return stopped;
 }
@@ -192,7 +200,7 @@ bool start(const directories_t& directories)
     }
 
     std::string started;
-    if (!start_one(daemon_service, {}, started) ||
+    if (!start_one(daemon_service, {}, started) || !start_one(profile_service, {}, started) ||
         !start_one(server_service, directories, started) ||
         !start_one(manager_service, {}, started) || !start_one(demo_service, {}, started)) {
         if (afresh)

@@ -62,6 +62,19 @@ TEST_F(output_formats, show_interface_gives_xml_and_json_and_then_text_again)
     EXPECT_EQ(shown("show interface ethernet1/2 | xml | human"), text);
 }
 
+TEST_F(output_formats, the_terminal_setting_gives_xml_in_the_chosen_version_until_it_is_negated)
+{
+    const std::string show = "\nshow interface ethernet1/2";
+    const std::string on = "terminal output xml version 7.1\nterminal output xml";
+    const std::string document = shown(on + show);
+    EXPECT_EQ(parsed({"/usr/bin/xmllint", "--xpath", "namespace-uri(/*/*/*)", "-"}, document),
+              "urn:orva:qel:7.1");
+    EXPECT_EQ(shown(on + show + show + "\nterminal no output xml" + show),
+              document + document + "ethernet1/2 is up, routed\n");
+    EXPECT_THAT(shown(on + "\nterminal no output xml version" + show),
+                HasSubstr("\"urn:orva:qel:1.0\""));
+}
+
 TEST_F(output_formats, json_keeps_its_shape_for_lists_numbers_plain_text_and_errors)
 {
     m_switch.configure("vlan 7\nname 12\n");

@@ -1,5 +1,6 @@
 // The terminal settings and the tools, where a transcript cannot show what they do.
 #include "platform/aaa/identity.h"
+#include "platform/runtime/service_records.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 #include "tests/support/terminal_session.h"
@@ -47,11 +48,21 @@ TEST(builtin_tools, tech_support_through_a_pipe_ends_with_no_child_left)
     ASSERT_TRUE(shell.prompts("switch#"));
     EXPECT_THAT(shell.run("show tech-support | include ^----- | count"), HasSubstr("16"));
     EXPECT_THAT(shell.run("show tech-support | include done"), HasSubstr("- done -"));
+    EXPECT_THAT(shell.run("show tech-support | include COMMAND | count"), HasSubstr("3"));
+    EXPECT_THAT(shell.run("show tech-support | include ^Mem:"), HasSubstr("Mem: "));
     EXPECT_THAT(shell.run("show tech-support | head lines 2"), HasSubstr("'show version all'"));
     EXPECT_EQ(cli_read_file(text_format("/proc/%d/task/%d/children", shell.pid(), shell.pid()))
                   .value_or(""),
               "");
     EXPECT_THAT(shell.run("show terminal"), HasSubstr("Length: 200 lines"));
+}
+
+TEST(builtin_tools, the_profile_services_start_and_stop_with_the_switch)
+{
+    const test_switch_c sw;
+    EXPECT_TRUE(zeq_sap_is_bound(ZEQ_SAP_CONFIG_PROFILES));
+    sw.stop();
+    EXPECT_FALSE(zeq_sap_is_bound(ZEQ_SAP_CONFIG_PROFILES));
 }
 
 TEST(builtin_tools, a_message_reaches_other_terminals_unless_it_is_aborted)

@@ -69,7 +69,7 @@ void test_switch_c::start() const
 void test_switch_c::stop() const
 {
     EXPECT_EQ(run_program({"qelctl", "stop"}).status, 0);
-    for (const std::string service : {"qeld", "clis", "jux", "demo"})
+    for (const std::string service : {"qeld", "qel-services", "clis", "jux", "demo"})
         EXPECT_THAT(read("/var/log/" + service + ".log"),
                     testing::Not(testing::ContainsRegex("Sanitizer|runtime error")));
 }

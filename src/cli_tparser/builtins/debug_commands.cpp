@@ -51,7 +51,11 @@ int clic_debug_cli(_cli_data_t* data, void*)
 
 int clic_drain_memory(_cli_data_t* data, void*)
 {
-    return data ? forward(data, debug_request::drain_memory) : CLI_ERROR;
+    const int result = data ? forward(data, debug_request::drain_memory) : CLI_ERROR;
+    if (result == CLI_ERROR_MSG_QUE)
+        cli_cmd_printf(data, "%% Component '%s' does not answer\n",
+                       data->args.string_or("<component>"));
+    return result;
 }
 
 std::vector<std::string> component_names(const clic_c& session)

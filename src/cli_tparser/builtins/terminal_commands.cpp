@@ -191,7 +191,7 @@ constexpr builtin_t table[] = {
     {"clic_terminal_exec_timeout", with_session<clic_terminal_exec_timeout>},
     {"terminal_history_strict", terminal_history_strict},
     {"_cli_exec_timeout_cmd", with_session<exec_timeout_changed>},
-    {"clic_show_prompt", with_session<clic_show_prompt>},
+    {"clic_show_prompt", with_session<clic_show_prompt>, BUILTIN_FILTERED},
     {"clic_prompt", with_session<clic_prompt>},
     {"clic_session_prompt", with_session<clic_session_prompt>},
     {"clic_session_ip_domain_lookup", with_session<clic_session_ip_domain_lookup>},

@@ -181,7 +181,7 @@ constexpr builtin_t table[] = {
     {"clic_diff_clean_cmd", clic_diff_clean_cmd},
     {"clic_force_xml_output", with_session<clic_force_xml_output>},
     {"clic_xml_output_version", with_session<clic_xml_output_version>},
-    {"clic_show_output_xml_version", clic_show_output_xml_version},
+    {"clic_show_output_xml_version", clic_show_output_xml_version, BUILTIN_FILTERED},
     {"clic_format_device", with_session<clic_format_device>},
     {"clic_show_version", do_nothing, BUILTIN_FILTERED},
     {"clic_show_history", do_nothing, BUILTIN_FILTERED},
