@@ -24,6 +24,16 @@ int probe_print_pid(param_info_cpp_*)
     return 0;
 }
 
+// Keeps signalling the shell that waits for it.
+int probe_pester_parent(param_info_cpp_*)
+{
+    for (int i = 0; i < 20; ++i) {
+        kill(getppid(), SIGUSR1);
+        usleep(1000);
+    }
+    return 3;
+}
+
 // Switches the terminal's echo off, then dies of the signal in the command id, if any.
 int probe_spoil_terminal(param_info_cpp_* block)
 {

@@ -11,10 +11,12 @@
 #include "platform/aaa/static_role.h"
 #include "platform/interfaces/sdb_client.h"
 #include "platform/system/root.h"
+#include "platform/system/syserr.h"
 #include "platform/transport/cmi.h"
 #include "platform/values/text.h"
 #include "tests/tirel/support.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include <unistd.h>
@@ -224,6 +226,29 @@ TEST_F(WithoutDaemon, AMessageOfAnotherUserChangesNothing)
     qel_handle_cli_config_updates(handle, message.get());
     cli_set_root(own_root);
     EXPECT_EQ(g_cli_tacacs_authorization, author_config);
+}
+
+TEST_F(Daemon, OnlyThoseWithTheRightChangeAnything)
+{
+    // Only the superuser can ask as somebody else; anyone else owns this switch and may do it all.
+    constexpr uid_t nobody = 65534;
+    const bool as_stranger = geteuid() == 0;
+    child_process_c user([&] {
+        if (as_stranger && setuid(nobody) != 0)
+            return -1;
+        const zeq_binding_c own(ZEQ_SAP_ANY, "user");
+        const int answers[] = {
+            qeld_store_alias(own.get(), "show", "reload"),
+            qeld_store_variable(own.get(), "ab", "xy"),
+            qeld_store_hostname(own.get(), "edge"),
+            qeld_store_privilege(own.get(), true),
+            qeld_store_setting(own.get(), qeld_setting_t::log_all, 0),
+            qeld_raise_event(own.get(), AAA_QEL_AUTHOR_NOTIFY, "", 0),
+        };
+        const int expected = as_stranger ? syserr_status(EACCES) : 0;
+        return static_cast<int>(std::ssize(answers) - std::ranges::count(answers, expected));
+    });
+    EXPECT_EQ(user.wait(), 0);
 }
 
 TEST_F(Daemon, TwoNotificationsEndASession)

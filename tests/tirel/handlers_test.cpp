@@ -93,6 +93,45 @@ TEST_F(Handlers, NoFailureBecomesSuccess)
     EXPECT_EQ(run("probe_return"), 109);
 }
 
+TEST_F(Handlers, AFailedForkIsAFailure)
+{
+    const auto without_processes = [&] {
+        // The limit does not bind the superuser.
+        constexpr uid_t nobody = 65534;
+        const rlimit none{0, 0};
+        if ((geteuid() == 0 && setuid(nobody) != 0) || setrlimit(RLIMIT_NPROC, &none) != 0)
+            return 2;
+        return run("probe_return") == -1 ? 0 : 1;
+    };
+    EXPECT_THAT(output_of([&] { EXPECT_EQ(child_process_c(without_processes).wait(), 0); }),
+                testing::StartsWith("fork: "));
+}
+
+TEST_F(Handlers, ASignalDoesNotEndTheWaitForAHandler)
+{
+    struct sigaction interrupting {};
+    interrupting.sa_handler = [](int) {};
+    ASSERT_EQ(sigaction(SIGUSR1, &interrupting, nullptr), 0);
+    EXPECT_EQ(outcome("probe_pester_parent"), "3:");
+}
+
+TEST_F(Handlers, InDebugModeAHandlerWaitsForTheDebugger)
+{
+    const eol_node_t node{"probe_return", "tirel_probe", 0, 0};
+    block->command_id = 3;
+    tirel_set_debug_eol_mode(1);
+    const std::string output = output_of([&] {
+        child_process_c handler([&] { return tirel_launch_eol(&node, block.get(), 0); });
+        int status = 0;
+        ASSERT_EQ(waitpid(handler.pid(), &status, WUNTRACED), handler.pid());
+        ASSERT_TRUE(WIFSTOPPED(status));
+        kill(handler.pid(), SIGCONT);
+        EXPECT_EQ(handler.wait(), 3);
+    });
+    tirel_set_debug_eol_mode(0);
+    EXPECT_THAT(output, HasSubstr("3. Put breakpoint on [probe_return]\n"));
+}
+
 TEST_F(Handlers, WhatCannotBeCalledSaysWhy)
 {
     EXPECT_EQ(outcome("probe_return", ""), "10:");

@@ -30,6 +30,8 @@ std::optional<std::string> enterable_directory(const std::string& local_path, co
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path root = fs::canonical(uri_map_targetfs_path_get(scheme, ""), error);
+    if (error)
+        return std::nullopt;
     const fs::path real = fs::canonical(local_path, error);
     char below[sizeof g_cli_current_dir];
     if (error || !fs::is_directory(real, error) || access(real.c_str(), X_OK) != 0 ||
