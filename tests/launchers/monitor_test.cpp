@@ -70,8 +70,8 @@ TEST(monitor, shows_added_lines_and_ends_with_the_shell)
         EXPECT_THAT(terminal.run("show monitor detail"),
                     HasSubstr("monitor start \"/volatile/events\" (Last changed "));
         EXPECT_TRUE(terminal.waits_until([&] {
-            std::ofstream(cli_host_path("/volatile/events"), std::ios::app) << "fresh\n";
-            return terminal.screen().find("fresh") != std::string::npos;
+            std::ofstream(cli_host_path("/volatile/events"), std::ios::app) << "fresh\nnext\n";
+            return terminal.screen().find("fresh\nnext") != std::string::npos;
         }));
 
         const std::string program(text_trim(*cli_read_file(

@@ -41,6 +41,18 @@ TEST(builtin_tools, the_configured_prompt_is_for_new_shells)
     EXPECT_TRUE(terminal_session_c().prompts("lab#"));
 }
 
+TEST(builtin_tools, the_alias_lister_selects_by_the_beginning_of_a_name)
+{
+    const test_switch_c sw{test_switch_c::stopped_t{}};
+    sw.write("/orva/etc/cli/aliases.cfg", "1 both show vlan ; show line\n1 other show users\n");
+    sw.start();
+    for (const std::string command : {"show alias", "help alias", "alias"}) {
+        const std::string listed = sw.shell(command + " bo").output;
+        EXPECT_THAT(listed, testing::ContainsRegex("both +show vlan *; show line")) << command;
+        EXPECT_THAT(listed, Not(HasSubstr("other"))) << command;
+    }
+}
+
 TEST(builtin_tools, tech_support_through_a_pipe_ends_with_no_child_left)
 {
     const test_switch_c sw;
