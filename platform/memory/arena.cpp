@@ -30,6 +30,14 @@ block_prefix_t& prefix_of(const void* block)
     return static_cast<block_prefix_t*>(const_cast<void*>(block))[-1];
 }
 
+/// One call in place of a fault for each page. Where it fails, the faults do the work.
+void populate([[maybe_unused]] void* memory, [[maybe_unused]] size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    madvise(memory, size, MADV_POPULATE_WRITE);
+#endif
+}
+
 /// Parse trees are made of a great many small blocks, for which the allocator is slow and has a
 /// large least size. They are cut from chunks of it instead, and reused by size.
 class small_pool_c {
@@ -168,6 +176,7 @@ bool arena_c::grow(size_t needed)
     const size_t extra = std::min(wanted, m_header->capacity - m_header->reserved);
     if (extra == 0 || !reserve(m_header->reserved + extra))
         return false;
+    populate(static_cast<char*>(m_address) + m_header->reserved, extra);
     m_header->allocator.grow(extra);
     m_header->reserved += extra;
     return true;

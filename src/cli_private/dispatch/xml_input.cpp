@@ -2,14 +2,13 @@
 
 #include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/dispatch_switches.h"
+#include "cli_private/dispatch/xml_library.h"
 #include "cli_private/grammar/xml_names.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/values/text.h"
 
 #include <utility>
-
-#include <libxml/tree.h>
 
 xmlDocPtr g_xmlin_doc = nullptr;
 xmlNodePtr g_xmlin_root_node = nullptr;
@@ -39,7 +38,7 @@ xmlNsPtr declare_namespace(std::string_view suffix, const char* prefix)
     std::string name = text_format("%s:%s", XML_DEVICE_NAMESPACE_BASE, cmd_get_sw_version());
     if (!suffix.empty())
         name.append(":").append(suffix);
-    return xmlNewNs(g_xmlin_root_node, xml(name.c_str()), xml(prefix));
+    return libxml().xmlNewNs(g_xmlin_root_node, xml(name.c_str()), xml(prefix));
 }
 
 xmlNsPtr declare_mode_namespace(std::string_view mode, const char* prefix)
@@ -53,7 +52,7 @@ xmlNodePtr add_element(xmlNodePtr parent, xmlNsPtr ns, const char* name, const c
 {
     // Without a namespace of its own, an element would take its parent's.
     g_xmlin_current_node =
-        xmlNewTextChild(parent, ns ? ns : g_xmlin_default_ns, xml(name), xml(text));
+        libxml().xmlNewTextChild(parent, ns ? ns : g_xmlin_default_ns, xml(name), xml(text));
     return g_xmlin_current_node;
 }
 
@@ -65,7 +64,7 @@ xmlNodePtr open_element(xmlNsPtr ns, const char* name)
 
 void open_subtree_filter()
 {
-    xmlNewProp(open_element(g_xmlin_ns, "filter"), xml("type"), xml("subtree"));
+    libxml().xmlNewProp(open_element(g_xmlin_ns, "filter"), xml("type"), xml("subtree"));
 }
 
 /// Adds "source" or "target", with the name of a configuration when there is one.
@@ -221,13 +220,13 @@ std::string select_component_of(const command_token_data_c& command)
 void build_xmlin_header(std::string_view suffix)
 {
     reset_xmlin();
-    g_xmlin_doc = xmlNewDoc(xml("1.0"));
-    g_xmlin_root_node = xmlNewNode(nullptr, xml("rpc"));
-    xmlDocSetRootElement(g_xmlin_doc, g_xmlin_root_node);
-    g_xmlin_ns = xmlNewNs(g_xmlin_root_node, xml(XML_NETCONF_NAMESPACE), xml("nf"));
-    xmlSetNs(g_xmlin_root_node, g_xmlin_ns);
+    g_xmlin_doc = libxml().xmlNewDoc(xml("1.0"));
+    g_xmlin_root_node = libxml().xmlNewNode(nullptr, xml("rpc"));
+    libxml().xmlDocSetRootElement(g_xmlin_doc, g_xmlin_root_node);
+    g_xmlin_ns = libxml().xmlNewNs(g_xmlin_root_node, xml(XML_NETCONF_NAMESPACE), xml("nf"));
+    libxml().xmlSetNs(g_xmlin_root_node, g_xmlin_ns);
     g_xmlin_default_ns = declare_namespace(suffix, nullptr);
-    xmlNewProp(g_xmlin_root_node, xml("message-id"), xml("1"));
+    libxml().xmlNewProp(g_xmlin_root_node, xml("message-id"), xml("1"));
     g_xmlin_parent_node = g_xmlin_current_node = g_xmlin_root_node;
 }
 
@@ -314,7 +313,7 @@ void build_xmlin_doc_config(parse_context_c& context, std::string_view mode, int
 void output_xmlin_doc()
 {
     if (g_xmlin_doc) {
-        xmlDocFormatDump(stdout, g_xmlin_doc, 1);
+        libxml().xmlDocFormatDump(stdout, g_xmlin_doc, 1);
         std::printf("]]>]]>\n\n");
     }
     reset_xmlin();
@@ -326,7 +325,8 @@ void reset_xmlin()
     g_xmlin_mode_to_ns_map.clear();
     g_xmlin_num_mode_seen = 0;
     g_xmlin_state = XMLIN_NONE;
-    xmlFreeDoc(std::exchange(g_xmlin_doc, nullptr));
+    if (g_xmlin_doc)
+        libxml().xmlFreeDoc(std::exchange(g_xmlin_doc, nullptr));
     g_xmlin_root_node = g_xmlin_parent_node = g_xmlin_current_node = nullptr;
     g_xmlin_config_root_node = nullptr;
     g_xmlin_ns = g_xmlin_default_ns = nullptr;

@@ -380,11 +380,14 @@ private:
     void copy_path(pnode_ref_c& end)
     {
         pnode_ref_c* step = &end;
-        for (; step->parent; step = step->parent)
+        uint32_t length = 0;
+        for (; step->parent; step = step->parent, ++length)
             step->parent->next = step;
 
         m_ctx.clear();
         m_ctx.matched_nodes.clear();
+        m_ctx.resize(length);
+        m_ctx.matched_nodes.resize(length);
         for (step = step->next; step != &end; step = step->next) {
             note_source(step->tlv, *step->node);
             m_ctx.add(step->tlv);

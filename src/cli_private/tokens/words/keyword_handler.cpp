@@ -24,7 +24,8 @@ bool is_available(parse_context_c& ctx, const keyword_token_data_c& keyword, con
 bool spells(const string_c& name, const char* word)
 {
     unsigned length = 0;
-    return *word && tok_strstri(name.c_str(), word, &length) && !name.c_str()[length];
+    return *word && !name.empty() && tok_strstri(name.c_str(), word, &length) &&
+           !name.c_str()[length];
 }
 
 int accept_keyword(const word_match_t& match, match_kind_t kind, const char* text)
