@@ -166,6 +166,19 @@ TEST_F(ModeStack, ACachedModeVerifiesItsLinesAndRunsThemWhenLeft)
                                             "|ex|conf|policy|rule 3", "|ex|conf|hostname a"));
 }
 
+TEST_F(ModeStack, ACachedLineTellsTheRecorderOfItsClearPassword)
+{
+    load(R"-(mode-def "/exec/configure/policy" "%s(policy)" cached;)-");
+    configuration("policy", R"(chmode "/exec/configure/policy")");
+    command("key <key>", R"(password <key> "Key")", "/exec/configure/policy");
+    server.encrypt_passwords = false;
+    prepare({"configure", "policy", "key hunter"});
+
+    EXPECT_EQ(run("hostname a"), CLI_OK);
+    EXPECT_THAT(recorder.lines,
+                ElementsAre("|ex|conf|policy|key 0 hunter (clear)", "|ex|conf|hostname a"));
+}
+
 class VlanBatch : public ModeStack {
 protected:
     VlanBatch()

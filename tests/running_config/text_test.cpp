@@ -83,6 +83,8 @@ TEST_F(texts, the_dump_reads_back_the_same)
 TEST_F(texts, the_listing_replays_to_the_same_and_its_trace_keeps_no_password)
 {
     fill();
+    define_all({{"token <t>", R"(string <t> "Token"; obfuscate-log <t>)"}});
+    run({"token hunter"});
     root.write("/tmp/config", listing_of(db) + "secret hunter\nsecert hunter\nend\nvlan 99\n");
     EXPECT_EQ(replay("/tmp/config"), 1);
     EXPECT_TRUE(copy.is_loaded());

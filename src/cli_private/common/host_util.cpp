@@ -1,9 +1,11 @@
 #include "cli_private/common/host_util.h"
 
 #include "platform/memory/segment.h"
+#include "platform/runtime/fq.h"
 #include "platform/system/endpoint.h"
 #include "platform/transport/msg_que.h"
 
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 
@@ -83,6 +85,10 @@ void cli_db_add_command(const char* fq_command, const char* comment)
     if (comment)
         msg.set(field::comment, comment);
     if (cli_send_command(CLI_SERVER_COMPONENT, "_cli_db_add_command", CLI_REASON_EXECUTE, msg, 0,
-                         nullptr) != CLI_OK)
-        cli_debug_history("ser: Failed to add command: %s", fq_command);
+                         nullptr) != CLI_OK) {
+        // Its arguments may be passwords.
+        const char* line = cli_fq_get_command(fq_command);
+        cli_debug_history("ser: Failed to add command: %.*s",
+                          static_cast<int>(std::strcspn(line, " ")), line);
+    }
 }

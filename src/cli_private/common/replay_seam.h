@@ -12,7 +12,7 @@ public:
     dispatcher_replay_c(const dispatcher_replay_c&) = delete;
     dispatcher_replay_c& operator=(const dispatcher_replay_c&) = delete;
 
-    /// Runs a line. True when it was a command that takes no password.
+    /// Runs a line. True when it was a command that is safe to log: it holds no secret.
     bool run(const char* line);
     unsigned refused_lines() const { return m_refused_lines; }
 

@@ -194,6 +194,9 @@ void command_dispatcher_c::send_cached()
                               cli_first_word(cached.command).c_str());
             continue;
         }
+        // The recorder must hear of this line's clear passwords, not the leaving line's.
+        std::string stored;
+        cli_expand_command_line(stored, context, 0, m_record_flags);
         m_comment = cached.comment;
         m_confirmed_command = command; // when it was typed
         send_command(context, cached.command.c_str(), *command, CLI_REASON_EXECUTE, filter);

@@ -168,6 +168,8 @@ public:
     // The latest line.
 
     command_token_data_c* get_found_command() const { return m_found_command; }
+    /// Whether the command or one of its pipes was given a password or a hidden argument.
+    bool found_secret() const { return m_found_secret; }
     string_array_c& get_filter_cmd_list() { return m_filter_commands; }
     /// What a component said about its failure, when the line had no filter to print it.
     const std::string& get_error_text() const { return m_error_text; }
@@ -246,6 +248,7 @@ private:
     std::string m_joined_text;
     string_array_c m_filter_commands;
     command_token_data_c* m_found_command = nullptr;
+    bool m_found_secret = false;
     /// The command that the user has agreed to already, for the length of its line.
     const command_token_data_c* m_confirmed_command = nullptr;
     /// What follows a ";" on the line, kept safe from the lines that this one runs.

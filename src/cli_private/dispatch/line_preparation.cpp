@@ -131,11 +131,12 @@ line_handler_c::outcome_t line_handler_c::take_comment()
 
 line_handler_c::outcome_t line_handler_c::erase_from_history()
 {
+    m_dispatcher.m_found_secret = cli_has_secret(m_context) || filter_redir_has_secret;
     if (!gl_in_lib)
         return go_on;
     std::string words;
     cli_expand_command_line(words, m_context);
-    if (mentions_secret(words) || cli_has_secret(m_context) || filter_redir_has_secret)
+    if (mentions_secret(words) || m_dispatcher.m_found_secret)
         sensitive_cmd_erase_history();
     return go_on;
 }

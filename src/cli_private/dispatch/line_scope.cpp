@@ -36,6 +36,7 @@ struct line_scope_c::outer_line_t {
     scoped_value_c<command_token_data_c*> found{owner.m_found_command};
     scoped_value_c<const command_token_data_c*> confirmed{owner.m_confirmed_command, nullptr};
     scoped_value_c<const char*> next_command{owner.m_next_command, nullptr};
+    scoped_value_c<bool> found_secret{owner.m_found_secret};
     scoped_value_c<bool> exec_mode{owner.m_exec_mode};
     scoped_value_c<unsigned> record_flags{owner.m_record_flags};
 

@@ -1,6 +1,7 @@
 #include "cli_private/common/replay_seam.h"
 
 #include "cli_private/dispatch/command_dispatcher.h"
+#include "cli_private/grammar/command_search.h"
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/modes/mode_names.h"
 
@@ -29,5 +30,7 @@ bool dispatcher_replay_c::run(const char* line)
     const int result = m_dispatcher.handle_command(line, nullptr, nullptr);
     m_refused_lines += result < 0;
     const command_token_data_c* command = m_dispatcher.get_found_command();
-    return result >= 0 && command && !command->has(attribute::has_password);
+    // What follows a ";" has not been parsed, so it may hold anything.
+    return result >= 0 && command && !command->has(attribute::has_password) &&
+           !m_dispatcher.found_secret() && !g_next_command;
 }
