@@ -8,6 +8,7 @@
 #include "tests/support/test_switch.h"
 
 #include <algorithm>
+#include <list>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr char CONFIGURE[] = "configure terminal\n";
 constexpr target_t half_a_second{target_t::at_most, 500};
+constexpr size_t filling_shells = 6;
 
 constexpr char SORTED_LIST_DEFINITION[] = R"(component demo;
 command "bench_route";
@@ -67,6 +69,20 @@ public:
             lines = lines.subspan(batch.size());
             return feed(opening, batch);
         });
+    }
+
+    /// Applies lines that are not timed. Several shells at once keep the server from waiting.
+    void fill(const std::string& opening, std::span<const std::string> lines) const
+    {
+        std::list<child_process_c> shells;
+        for (size_t left = filling_shells; left > 0; --left) {
+            const auto part = lines.first(lines.size() / left);
+            lines = lines.subspan(part.size());
+            const std::string path = file("part" + std::to_string(left), opening + text_of(part));
+            shells.emplace_back([&] { return run_program({"qel", "-f", path}).status; });
+        }
+        for (child_process_c& shell : shells)
+            require(shell.wait() == 0, "a list could not be filled");
     }
 
     /// Writes a file, and gives its path on the host.
@@ -175,7 +191,7 @@ void measure_list(const scale_t& scale, const std::string& kind, const std::stri
     size_t applied = 0;
     const auto cost_at = [&](size_t length) {
         const size_t start = length - timed / 2;
-        sw.feed(opening, lines.subspan(applied, start - applied));
+        sw.fill(opening, lines.subspan(applied, start - applied));
         applied = start + timed;
         return sw.feed(opening, lines.subspan(start, timed), scale.repeats);
     };
