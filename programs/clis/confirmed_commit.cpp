@@ -18,6 +18,7 @@
 namespace {
 
 constexpr char FALLBACK_PATH[] = "/bootflash/routing-sw/pconfig.unconfirmed";
+constexpr char CANDIDATE_SNAPSHOT[] = "/bootflash/routing-sw/config/.candidate-config.orig";
 constexpr save_origin_t ROLLBACK_ORIGIN{CLI_SERVER_COMPONENT, "rollback of an unconfirmed commit"};
 constexpr int DEFAULT_SECONDS = 600;
 
@@ -26,6 +27,15 @@ std::optional<cli_duration_t> g_deadline;
 bool drop_fallback()
 {
     return unlink(cli_host_path(FALLBACK_PATH).c_str()) == 0 || errno == ENOENT;
+}
+
+/// What was undone counts as edits of the candidate again, so that it is kept to be mended.
+void reopen_candidate()
+{
+    const std::optional<std::string> startup = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    if (!startup ||
+        !cli_replace_file(cli_host_path(CANDIDATE_SNAPSHOT), *startup, CLI_SAVED_CONFIG_MODE))
+        cli_syslog(LOG_ERR, "The undone commit is kept only as saved configuration 1");
 }
 
 /// Starts a shell that runs one line and reads `input`; its output goes to our log. -1 on failure.
@@ -75,8 +85,10 @@ void roll_back(server_t& server)
     const bool undone = return_to_fallback();
     if (g_deadline)
         return; // The file is that of a later commit by now.
-    if (undone && save_running(server, ROLLBACK_ORIGIN) && drop_fallback())
+    if (undone && save_running(server, ROLLBACK_ORIGIN) && drop_fallback()) {
+        reopen_candidate();
         return cli_syslog(LOG_NOTICE, "The commit was not confirmed, and is rolled back");
+    }
 
     cli_syslog(LOG_CRIT, "The commit was not confirmed, and cannot be rolled back before a reload");
     undo_unconfirmed_commit();
@@ -130,11 +142,13 @@ void undo_unconfirmed_commit()
     const std::optional<std::string> fallback = cli_read_file(cli_host_path(FALLBACK_PATH));
     if (!fallback)
         return;
-    if (store_startup(*fallback, ROLLBACK_ORIGIN) && drop_fallback())
+    if (store_startup(*fallback, ROLLBACK_ORIGIN) && drop_fallback()) {
+        reopen_candidate();
         std::fputs("clis: an unconfirmed commit was taken out of the startup configuration\n",
                    stderr);
-    else
+    } else {
         std::perror("clis: an unconfirmed commit stays in the startup configuration");
+    }
 }
 
 void watch_confirmed_commit(server_t& server)

@@ -131,6 +131,29 @@ command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword od
     EXPECT_THAT(sw.read(candidate_path), HasSubstr("odd"));
 }
 
+TEST_F(candidate, follows_a_save_unless_it_has_edits)
+{
+    EXPECT_THAT(fails("commit"), HasSubstr("doesn't exist"));
+    EXPECT_THAT(fails("commit accept"), HasSubstr("No commit is waiting"));
+    runs("configure file\nhostname one\ncommit");
+    save("vlan 8");
+    EXPECT_EQ(runs("commit"), "% No Changes\n");
+    save("vlan 9");
+    runs("configure file\nhostname two\ncommit");
+    EXPECT_THAT(saved(),
+                AllOf(HasSubstr("hostname two"), HasSubstr("vlan 8"), HasSubstr("vlan 9")));
+
+    runs("configure file\nhostname three");
+    save("vlan 10");
+    EXPECT_EQ(runs("configure file\nshow candidate-config changed"), "hostname three\n");
+}
+
+TEST_F(candidate, edits_that_cannot_be_kept_at_the_end_of_a_script_fail_it)
+{
+    replace_program("qel-cmd-this.sh", "cd \"$QEL_ROOT\"/bootflash/routing-sw && mv config gone");
+    EXPECT_THAT(fails("configure file\ninterface loopback1\nthis"), HasSubstr("% Error saving"));
+}
+
 TEST_F(candidate, an_unconfirmed_commit_rolls_back_by_itself)
 {
     sw.stop();
@@ -159,6 +182,7 @@ TEST_F(candidate, a_restart_undoes_a_commit_only_while_it_is_unconfirmed)
     runs("configure file\nhostname two\ncommit confirmed");
     restart();
     EXPECT_EQ(sw.running_config(), confirmed);
+    EXPECT_EQ(runs("configure file\nshow candidate-config changed"), "hostname two\n");
 }
 
 TEST_F(candidate, a_file_replaces_the_running_configuration_or_the_candidate)

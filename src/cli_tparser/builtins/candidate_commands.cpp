@@ -6,16 +6,31 @@
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/session/clic_syslog.h"
 #include "platform/system/config_lock.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 
 #include <unistd.h>
 
 namespace {
 
+/// A candidate without edits stands for the start-up configuration. Were it left behind by a save,
+/// its next commit would undo what was saved, and show none of that among its changes.
+bool follow_startup(clic_c& session)
+{
+    if (session.is_file_config() || clic_c::is_file_changed(CLIC_CANDIDATE))
+        return true;
+    const auto startup = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    const auto snapshot = cli_read_file(cli_host_path(clic_snapshot_path(CLIC_CANDIDATE)));
+    return !startup || !snapshot || *startup == *snapshot ||
+           clic_file_copy_startup(session, CLIC_CANDIDATE);
+}
+
 bool open_candidate(clic_c& session)
 {
     const std::string path = clic_config_path(CLIC_CANDIDATE);
-    if (!clic_can_access(path, R_OK | W_OK) && !clic_file_copy_startup(session, CLIC_CANDIDATE))
+    if (clic_can_access(path, R_OK | W_OK) ? !follow_startup(session)
+                                           : !clic_file_copy_startup(session, CLIC_CANDIDATE))
         std::printf("%% Couldn't load candidate-config, reset problem.\n");
     else if (!clic_can_access(path, R_OK | W_OK))
         std::printf("Error, you don't have write permission for %s\n", CLIC_CANDIDATE);
@@ -88,6 +103,15 @@ constexpr builtin_t table[] = {
 
 int clic_file_commit(_cli_data_t* data, clic_c& session)
 {
+    if (!clic_can_access(clic_config_path(CLIC_CANDIDATE), F_OK) && !session.is_file_config()) {
+        std::printf("%% Configuration file %s doesn't exist\n", CLIC_CANDIDATE);
+        std::printf("%% Couldn't commit %s\n", CLIC_CANDIDATE);
+        return CLI_ERROR;
+    }
+    if (!follow_startup(session)) {
+        std::printf("%% Couldn't load candidate-config, reset problem.\n");
+        return CLI_ERROR;
+    }
     const clic_temp_file_c changes, running;
     if (!changes) {
         std::printf("%%Couldn't create tmp file\n");

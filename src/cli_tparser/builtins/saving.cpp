@@ -84,11 +84,19 @@ int clic_configure_memory(_cli_data_t*, clic_c& session)
     return session.dispatch_file(CLI_STARTUP_CONFIG) ? CLI_OK : CLI_ERROR;
 }
 
+int accept_commit(_cli_data_t* data, clic_c& session)
+{
+    const int result = clic_stop_commit_confirm_cmd(data, session);
+    if (result == CLI_ERROR)
+        std::printf("%% No commit is waiting to be confirmed\n");
+    return result;
+}
+
 constexpr builtin_t table[] = {
     {"_cli_write_mem_cmd", with_session<write_memory>},
     {"clic_erase_starup", with_session<clic_erase_starup>},
     {"clic_configure_memory", with_session<clic_configure_memory>},
-    {"clic_stop_commit_confirm_cmd", with_session<clic_stop_commit_confirm_cmd>},
+    {"clic_stop_commit_confirm_cmd", with_session<accept_commit>},
 };
 
 } // namespace
