@@ -163,7 +163,7 @@ int run_script(const options_t& options)
         return EXIT_FAILURE;
     }
     const qel_exec_mode_ mode = options.lines.empty() ? QEL_EXEC_FILE : QEL_EXEC_BATCH;
-    const session_c session(options.kind, mode, options.session_options, nullptr);
+    session_c session(options.kind, mode, options.session_options, nullptr);
     if (!session.started())
         return EXIT_FAILURE;
 
@@ -172,7 +172,8 @@ int run_script(const options_t& options)
         script.run_line(line);
     if (file || options.lines.empty())
         script.run_file(file ? file.get() : stdin);
-    return script.finish();
+    const int status = script.finish();
+    return session.close() ? status : EXIT_FAILURE;
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 
+#include <utility>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -94,13 +96,18 @@ session_c::session_c(session_kind_t kind, qel_exec_mode_ mode, int options, GetL
 
 session_c::~session_c()
 {
-    if (!m_started)
-        return;
+    close();
+}
+
+bool session_c::close()
+{
+    if (!std::exchange(m_started, false))
+        return true;
     // Leaving the modes sends what they have held back, whatever interrupted the last line.
     qel_tamber_cancel_input();
-    qel_tamber_exec_cmd(nullptr);
+    const bool sent = qel_tamber_exec_cmd(nullptr) == CLI_OK;
     cli_cleanup();
-    clic_cleanup();
+    return clic_cleanup() && sent;
 }
 
 int session_c::request_fd()

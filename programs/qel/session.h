@@ -23,6 +23,8 @@ public:
     void serve() const;
     /// Runs a line and returns its result.
     int run(const char* line) const;
+    /// Ends the session. False when what it still held could not be applied or saved.
+    bool close();
 
 private:
     zeq_binding_c m_handle{ZEQ_SAP_ANY, "qel"};

@@ -49,9 +49,23 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
 TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)
 {
     const test_switch_c the_switch;
-    EXPECT_EQ(the_switch.configure("vlan 7\nname last\n").status, 0);
+    EXPECT_EQ(the_switch.shell("conf t\nvlan 7\nname last\n").status, 0);
     EXPECT_THAT(the_switch.running_config(), HasSubstr("name last"));
     EXPECT_THAT(the_switch.read("/var/log/accounting.log"), HasSubstr("vlan 7"));
+}
+
+TEST(script, a_held_back_line_that_is_refused_fails_the_script)
+{
+    const test_switch_c the_switch;
+    the_switch.write("/orva/etc/cli/test.cli", R"(component clis;
+command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword odd "Odd"; end;
+)");
+    the_switch.stop();
+    the_switch.start();
+    for (const std::string ending : {"", "end\n", "vlan 3\nname b\n"})
+        EXPECT_EQ(the_switch.shell("conf t\nvlan 2\nodd\n" + ending).status, 1) << ending;
+    the_switch.write("/volatile/lines", "vlan 2\nodd\nvlan 3\nname b\n");
+    EXPECT_EQ(the_switch.shell("copy /volatile/lines running-config").status, 1);
 }
 
 TEST(start_up, nested_shells_count_their_depth)

@@ -70,7 +70,7 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
     const bool shows_progress = m_interactive && contents->size() > long_file;
     bool accepted = true;
     // The lines of the VLAN mode run, and may fail, only when it is left.
-    g_xml_vlan_ret = 0;
+    const unsigned earlier_failures = cli_vlan_batch_failures();
     {
         const scoped_value_c not_typed(m_typed_input, 0);
         std::string_view rest = *contents;
@@ -80,7 +80,7 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
                 std::fprintf(stderr, "\rsending line [%d]", number);
             line = take_line(rest);
             const int result = handle_command(line.c_str(), nullptr, nullptr);
-            accepted = accepted && result >= 0 && g_xml_vlan_ret >= 0;
+            accepted = accepted && result >= 0;
             if (result == CLI_ERROR_INTERRUPTED)
                 break;
             if (result < 0)
@@ -95,5 +95,5 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
     if (shows_progress)
         std::fprintf(stderr, "\r%*s\n", progress_width, "");
     pop_to(mode_path::configure);
-    return accepted && g_xml_vlan_ret >= 0;
+    return accepted && cli_vlan_batch_failures() == earlier_failures;
 }

@@ -30,19 +30,33 @@ int wait_for_lock(int seconds)
     return sem_timedwait(vlan_mutex, &deadline) == 0 ? 0 : errno;
 }
 
+unsigned failures = 0;
+
+void note_result(int result)
+{
+    if (result != CLI_OK)
+        g_xml_vlan_ret = result;
+    if (result < CLI_OK)
+        ++failures;
+}
+
 void run_lines(const vlan_line_runner_t& run)
 {
     const scoped_value_c running(vlan_config_run, 1);
     CLI_TRACE(trace_bit::general, "Executing...");
     for (const std::string& line : std::exchange(vlan_config_commands, {})) {
         CLI_TRACE(trace_bit::general, "%s", cli_first_word(line).c_str());
-        if (const int result = run(line.c_str()))
-            g_xml_vlan_ret = result;
+        note_result(run(line.c_str()));
     }
     CLI_TRACE(trace_bit::general, "Done");
 }
 
 } // namespace
+
+unsigned cli_vlan_batch_failures()
+{
+    return failures;
+}
 
 int cli_is_vlan_command_batch()
 {
@@ -85,7 +99,7 @@ int cli_process_vlan_config_exit(const vlan_line_runner_t& run)
         cli_unlock_vlan_exec();
     } else {
         std::printf("Failed to run the commands. Please try again later.\n");
-        g_xml_vlan_ret = CLI_ERROR;
+        note_result(CLI_ERROR);
     }
     vlan_config_batch = 0;
     return 0;

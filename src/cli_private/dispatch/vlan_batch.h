@@ -16,6 +16,9 @@ extern int vlan_config_run;
 extern sem_t* vlan_mutex;
 /// The last failure of the batch, 0 when there was none.
 extern int g_xml_vlan_ret;
+/// How often a batch has failed so far. Unlike the result, this outlasts the opening of the next
+/// batch, which the very line that ends a batch may do.
+unsigned cli_vlan_batch_failures();
 }
 
 extern std::vector<std::string> vlan_config_commands;

@@ -3,6 +3,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/dispatch/output_pipes.h"
+#include "cli_private/dispatch/vlan_batch.h"
 #include "cli_tirel/aliases/aliases.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tparser/session/clic.h"
@@ -79,12 +80,21 @@ cli_history_entry_t& open_trace_entry(std::string_view line)
     return entry;
 }
 
+/// The lines of the VLAN mode run only when it is left, so their failure is that of the line which
+/// leaves it.
+int execute(const char* line)
+{
+    const unsigned earlier_failures = cli_vlan_batch_failures();
+    const int result = clic_g.exec_line(line);
+    return result == CLI_OK && cli_vlan_batch_failures() != earlier_failures ? CLI_ERROR : result;
+}
+
 } // namespace
 
 int qel_tamber_exec_cmd(const char* typed)
 {
     if (!typed)
-        return clic_g.exec_line(nullptr);
+        return execute(nullptr);
     const char* line = typed + std::strspn(typed, " ");
     if (starts_with_ignoring_case(line, "do ")) {
         if (clic_g.dispatcher().get_mode_stack().is_in(mode_path::exec)) {
@@ -105,7 +115,7 @@ int qel_tamber_exec_cmd(const char* typed)
     name_script_relatively(text);
     cli_history_entry_t& entry = open_trace_entry(text);
     const scoped_value_c on_screen(g_cli_screen_line, g_cli_screen_line ? "" : typed);
-    const int result = clic_g.exec_line(text.c_str());
+    const int result = execute(text.c_str());
     entry.result = result;
     entry.status = result == CLI_OK ? ' ' : '-';
     return result;

@@ -163,9 +163,10 @@ void clic_wait_for_parsetree_ready()
     wait_for_server(__func__);
 }
 
-void clic_cleanup()
+int clic_cleanup()
 {
-    if (!clic_g.save_nv_db())
+    const int saved = clic_g.save_nv_db();
+    if (!saved)
         std::printf("%% Error saving %s\n", clic_g.edited_file.c_str());
     // What still refers to definitions goes before they do.
     if (clic_g.is_initialised())
@@ -175,6 +176,7 @@ void clic_cleanup()
         cli_smalloc_close_nosmm(g_cli_no_smm_reason);
     else
         cli_smalloc_close();
+    return saved;
 }
 
 void loadtree_log(const char*, ...) {}

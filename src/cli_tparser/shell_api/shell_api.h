@@ -43,7 +43,8 @@ int init_tamber_parser(cmd_output_format_t format);
 int init_aaa_authorization();
 
 /// Detaches the parse trees; the session is over.
-void clic_cleanup();
+/// 0, after a message, when the file being edited could not be saved; else 1.
+int clic_cleanup();
 /// Before the system goes down: the end of its services is no longer to be reported.
 void clic_pt_unnotify();
 
