@@ -71,6 +71,8 @@ int msg_que_c::send(zeq_sap_t sap, const char* handler, int reason, msg_c& msg, 
         msg.set(field::target_sap, std::exchange(sap, ZEQ_SAP_CLI_SERVER));
         handler = CLI_RELAY_HANDLER;
     }
+    // An interrupt from before the command is not meant for it; any later one is.
+    m_interrupted_before = cmd_control_c_check();
     uint32_t token = 0;
     const int result =
         cli_wire_send(m_handle, sap, handler, reason, msg, wants_reply ? &token : nullptr);
@@ -107,10 +109,8 @@ int msg_que_c::receive(msg_c& msg, const std::function<void(std::string_view)>& 
     const int seconds = msg.timeout() > 0 ? msg.timeout() : msg_c::DEFAULT_TIMEOUT;
     const zeq_recv_options_t options{std::chrono::seconds(seconds), m_awaited.front(), true};
 
-    // An interrupt from before the command is not meant for it.
-    const bool interrupted_before = cmd_control_c_check();
     int result = CLI_ERROR_INTERRUPTED;
-    while (interrupted_before || !cmd_control_c_check()) {
+    while (m_interrupted_before || !cmd_control_c_check()) {
         const zeq_message_ptr response = zeq_receive(m_handle, options);
         if (!response && zeq_errno_get() == EINTR)
             continue;

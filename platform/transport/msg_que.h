@@ -45,6 +45,7 @@ private:
     unsigned m_depth = 0;
     std::vector<uint32_t> m_awaited;
     bool m_abandoned = false;
+    bool m_interrupted_before = false; ///< the last command was sent
 };
 
 /// 0 while the component has not registered, -1 when it has no access point.

@@ -215,6 +215,15 @@ TEST_F(Component, OutputStreamsAheadOfTheReply)
     EXPECT_EQ(call("unknown"), CLI_ERROR_COMMAND_NAME_NOT_FOUND);
 }
 
+TEST_F(Component, AnInterruptCountsFromWhenTheCommandIsSent)
+{
+    msg_que_c queue;
+    ASSERT_EQ(queue.send(ZEQ_SAP_CLI_SERVER, "greet", CLI_REASON_EXECUTE, msg, true), CLI_OK);
+    cmd_control_c_raise();
+    EXPECT_EQ(queue.receive(msg, [](std::string_view) {}), CLI_ERROR_INTERRUPTED);
+    EXPECT_EQ(call("unknown"), CLI_ERROR_COMMAND_NAME_NOT_FOUND);
+}
+
 TEST_F(Component, AWaitEndsOnInterruptTimeOutOrDeath)
 {
     EXPECT_EQ(call("hang", cmd_control_c_raise), CLI_ERROR_INTERRUPTED);
