@@ -96,6 +96,18 @@ TEST_F(Search, AnAmbiguousEnumerationIsNotTakenForFreeText)
     expect_refusals({{"speed f", ambiguous, 7, "% Ambiguous command"}});
 }
 
+TEST_F(Search, PathsAtDifferentPlacesAreComparedByTheirOwnWords)
+{
+    add("go <a> <x> p", R"(string <a> "H" separator-pattern ","; string <x> "H" dynamic can-miss)");
+    add("go <b> <y> q", R"(string <b> "H"; string <y> "H" dynamic can-miss)");
+    EXPECT_EQ(name_of("go one, two p"), "go <a> <x> p");
+    // The longer word is too long for a token's own buffer.
+    for (const std::string& word : {std::string("three"), std::string(100, 'w')}) {
+        EXPECT_EQ(name_of(("go one two, " + word + " p").c_str()), "");
+        EXPECT_EQ(context().result, ambiguous);
+    }
+}
+
 TEST_F(Search, RivalCommandsAreAmbiguousUnlessOnlyVerified)
 {
     add("n <a>", R"(integer <a> "H")");

@@ -13,6 +13,7 @@
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 
+#include <forward_list>
 #include <utility>
 
 int g_semi_matched_cr;
@@ -282,7 +283,11 @@ private:
         m_ctx.match_end = step.rest = m_word_end;
         m_ctx.current_step = &step;
         m_ctx.step_hidden = step.hidden;
-        return clip_match(m_ctx, *step.node, word, tlv, siblings) != 0;
+        const bool accepted = clip_match(m_ctx, *step.node, word, tlv, siblings) != 0;
+        // A path that stands elsewhere in the line replaces the word before faces are compared.
+        if (step.face_value == word.text)
+            step.face_value = m_kept_words.emplace_front(word.text).c_str();
+        return accepted;
     }
 
     void match_next_word()
@@ -411,6 +416,7 @@ private:
     lex_token_c m_word;
     const char* m_word_start = nullptr;
     const char* m_word_end = nullptr;
+    std::forward_list<std::string> m_kept_words;
 };
 
 } // namespace
