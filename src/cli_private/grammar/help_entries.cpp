@@ -26,6 +26,8 @@ std::string range_suffix(const pnode_c& node)
     return "";
 }
 
+} // namespace
+
 std::string signature_of(const pnode_c& node)
 {
     if (node.is_keyword())
@@ -38,8 +40,6 @@ std::string signature_of(const pnode_c& node)
         labels.append(labels.empty() ? "" : "|").append(item->label.view());
     return "<" + labels + ">";
 }
-
-} // namespace
 
 void add_help_entry(parse_context_c& ctx, pnode_ref_c* step, const char* text,
                     help_label_ptrs_c& help)

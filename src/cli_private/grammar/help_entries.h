@@ -1,6 +1,8 @@
 // What a candidate of a help search contributes to the help list.
 #pragma once
 
+#include <string>
+
 class help_label_ptrs_c;
 class parse_context_c;
 class pnode_c;
@@ -24,6 +26,9 @@ bool online_help_count_ok(const pnode_ref_c* step);
 /// caller does not report a failure.
 void add_deep_help_list(pnode_c& node, const char* text, help_label_ptrs_c& help);
 void add_deep_help_syntax(pnode_c& node, const char* text, help_label_ptrs_c& help);
+
+/// How a leaf reads in a list of command forms: "mtu", "<int:576-9216>", "<on|off>".
+std::string signature_of(const pnode_c& node);
 
 /// Prints each form of each command through `node`, the last of `stack`. False when the user asked
 /// to stop.

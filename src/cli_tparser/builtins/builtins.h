@@ -49,6 +49,7 @@ builtin_table_t candidate_builtins();
 builtin_table_t config_show_builtins();
 builtin_table_t alias_builtins();
 builtin_table_t debug_builtins();
+builtin_table_t grammar_builtins();
 builtin_table_t message_builtins();
 builtin_table_t terminal_builtins();
 builtin_table_t tool_builtins();

@@ -18,6 +18,7 @@ constexpr builtin_table_t (*builtin_tables[])() = {
     candidate_builtins,
     config_show_builtins,
     debug_builtins,
+    grammar_builtins,
     launcher_builtins,
     message_builtins,
     mode_builtins,

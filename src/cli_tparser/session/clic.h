@@ -285,6 +285,8 @@ public:
     pager_filter_c pager;
     idle_timer_c idle_timer;
     file_mon_ptrs_c monitors;
+    /// The number that the next syntax in a listing of commands gets.
+    int syntax_number = 0;
     /// For modes of the session's own; the commands are in the server's tree.
     mode_tree_c mode_tree;
 
