@@ -106,16 +106,19 @@ int msg_que_c::receive(msg_c& msg, const std::function<void(std::string_view)>& 
 {
     if (m_awaited.empty())
         return CLI_ERROR_MSG_QUE;
-    const int seconds = msg.timeout() > 0 ? msg.timeout() : msg_c::DEFAULT_TIMEOUT;
-    const zeq_recv_options_t options{std::chrono::seconds(seconds), m_awaited.front(), true};
+    const std::chrono::seconds patience(msg.timeout() > 0 ? msg.timeout() : msg_c::DEFAULT_TIMEOUT);
+    cli_duration_t deadline = cli_clock_now() + patience;
+    // A Ctrl-C that comes just before a wait does not end it, so no wait is long.
+    const zeq_recv_options_t options{std::chrono::milliseconds(250), m_awaited.front(), true};
 
     int result = CLI_ERROR_INTERRUPTED;
     while (m_interrupted_before || !cmd_control_c_check()) {
         const zeq_message_ptr response = zeq_receive(m_handle, options);
-        if (!response && zeq_errno_get() == EINTR)
-            continue;
         if (!response) {
-            result = zeq_errno_get() == ETIMEDOUT ? CLI_ERROR_TIMEOUT : CLI_ERROR_MSG_QUE;
+            const int error = zeq_errno_get();
+            if (error == EINTR || (error == ETIMEDOUT && cli_clock_now() < deadline))
+                continue;
+            result = error == ETIMEDOUT ? CLI_ERROR_TIMEOUT : CLI_ERROR_MSG_QUE;
             break;
         }
         if (!zeq_has_more(response.get())) {
@@ -123,6 +126,7 @@ int msg_que_c::receive(msg_c& msg, const std::function<void(std::string_view)>& 
             return cli_wire_read_reply(response.get(), msg);
         }
         print(zeq_payload(response.get()));
+        deadline = cli_clock_now() + patience;
     }
     drop_msg();
     return result;
