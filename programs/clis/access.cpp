@@ -11,6 +11,7 @@
 #include "platform/runtime/tty_message.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
+#include "platform/values/text.h"
 
 namespace {
 
@@ -67,11 +68,25 @@ bool may_run(server_t& server, uid_t uid, const parsed_command_t& command)
            std::ranges::all_of(server.parser.members_of(command.fq), permitted);
 }
 
+/// Whether the texts stay one command and its comments once they are saved. No role is asked about
+/// a line that is read back at the next start.
+bool keeps_to_its_lines(std::string_view fq, std::string_view comment)
+{
+    for (size_t at = fq.find('\n'); at != fq.npos; at = fq.find('\n', at + 1))
+        if (at == 0 || fq[at - 1] != '\\')
+            return false;
+    return std::ranges::all_of(text_split(comment, "\n"), [](std::string_view line) {
+        return text_trim(line).starts_with('!') && !line.ends_with('\\');
+    });
+}
+
 bool admit_command(server_t& server, request_t& request)
 {
+    const std::string fq = full_fq(request.msg.string_or(field::fq_command));
     parsed_command_t command;
-    if (!server.parser.parse(full_fq(request.msg.string_or(field::fq_command)), command) ||
-        !handler_fits(server, request, command) || !may_run(server, request.uid(), command))
+    if (!keeps_to_its_lines(fq, request.msg.string_or(field::comment)) ||
+        !server.parser.parse(fq, command) || !handler_fits(server, request, command) ||
+        !may_run(server, request.uid(), command))
         return false;
     command.fill(request.msg);
     return true;

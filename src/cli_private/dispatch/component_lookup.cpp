@@ -6,6 +6,7 @@
 #include "cli_private/dispatch/match.h"
 #include "cli_private/modes/server_state.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/memory/segment.h"
 #include "platform/runtime/control_c.h"
 #include "platform/runtime/fq.h"
 #include "platform/system/endpoint.h"
@@ -207,6 +208,11 @@ int command_dispatcher_c::wait_for_component(std::string& full_name, command_tok
         if (is_up(instance, command)) {
             TRACE_WAIT(" found alive and in ctags");
             return 1;
+        }
+        // No component registers in the segment of a server that has gone.
+        if (cli_smalloc_is_stale()) {
+            error_print("%% cli: the switch was stopped or restarted; start a new shell\n");
+            return 0;
         }
         if (!is_config_command(command)) {
             TRACE_WAIT(" not waiting cause it's not a config command");

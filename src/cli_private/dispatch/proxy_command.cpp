@@ -9,6 +9,7 @@
 #include "cli_private/dispatch/xml_input.h"
 #include "cli_private/grammar/command_search.h"
 #include "platform/runtime/cmd_xml.h"
+#include "platform/runtime/control_c.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/runtime/ssnmgr.h"
 #include "platform/values/text.h"
@@ -53,8 +54,11 @@ int command_dispatcher_c::proxy_command(parse_context_c& context, const char* li
     announce(command);
 
     std::string full_name = requested_full_name(command, component_tag_value(context, command));
-    if (!await_first_instance(full_name, command))
+    if (!await_first_instance(full_name, command)) {
+        output_error(full_name.c_str(), nullptr,
+                     cmd_control_c_check() ? CLI_ERROR_INTERRUPTED : CLI_ERROR_MSG_QUE);
         return CLI_ERROR_TIMEOUT;
+    }
     return send_to_proxy(context, line, command, reason, filter, full_name);
 }
 

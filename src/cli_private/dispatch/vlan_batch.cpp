@@ -1,13 +1,17 @@
 #include "cli_private/dispatch/vlan_batch.h"
 
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/dispatch/vlan_failures.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/log/debug.h"
 #include "platform/system/clock.h"
+#include "platform/system/config_lock.h"
 #include "platform/values/result_codes.h"
 
 #include <cerrno>
 #include <ctime>
+
+#include <unistd.h>
 
 int vlan_config_batch = 0;
 int vlan_config_run = 0;
@@ -20,6 +24,22 @@ namespace {
 constexpr int lock_timeout_seconds = 2;
 constexpr int lock_tries = 31;
 
+/// A semaphore stays taken when its holder is killed. So the holder also locks this file, and makes
+/// it one byte long: whoever gets the lock and finds the byte inherits the semaphore.
+constexpr char holder_file[] = "vlan.holder";
+unique_fd_c g_holder;
+
+bool mark_held(bool held)
+{
+    return ftruncate(g_holder.get(), held ? 1 : 0) == 0;
+}
+
+void drop_holder_file()
+{
+    mark_held(false);
+    g_holder.reset();
+}
+
 /// One wait for the semaphore, as long as `seconds` take on the platform's clock.
 int wait_for_lock(int seconds)
 {
@@ -31,6 +51,7 @@ int wait_for_lock(int seconds)
 }
 
 unsigned failures = 0;
+bool g_line_has_failed = false;
 
 void note_result(int result)
 {
@@ -38,6 +59,7 @@ void note_result(int result)
         g_xml_vlan_ret = result;
     if (result < CLI_OK)
         ++failures;
+    g_line_has_failed |= result < CLI_OK || result == CLI_OK_SOME_FAILED;
 }
 
 void run_lines(const vlan_line_runner_t& run)
@@ -105,16 +127,40 @@ int cli_process_vlan_config_exit(const vlan_line_runner_t& run)
     return 0;
 }
 
+bool cli_vlan_line_has_failed()
+{
+    return g_line_has_failed;
+}
+
 int cli_lock_vlan_exec(int timeout_seconds, int tries)
 {
     if (vlan_config_run)
         return 0;
-    for (; vlan_mutex && tries > 0; --tries) {
+    if (!vlan_mutex)
+        return -1;
+    // With the file open, this process has the semaphore already, and waits like any other.
+    const bool was_holder = static_cast<bool>(g_holder);
+    if (unique_fd_c file = was_holder ? unique_fd_c() : cli_open_lock_file(holder_file)) {
+        if (!cli_wait_until(std::chrono::seconds(timeout_seconds) * tries,
+                            [&] { return lockf(file.get(), F_TLOCK, 0) == 0; }))
+            return -1;
+        g_holder = std::move(file);
+        if (lseek(g_holder.get(), 0, SEEK_END) > 0) {
+            sem_trywait(vlan_mutex);
+            return 0;
+        }
+        mark_held(true);
+    }
+    for (; tries > 0; --tries) {
         const int error = wait_for_lock(timeout_seconds);
         CLI_TRACE(trace_bit::general, "wait for the VLAN lock: %d, %d tries", error, tries);
+        if (error == 0)
+            return 0;
         if (error != ETIMEDOUT)
-            return error ? -1 : 0;
+            break;
     }
+    if (!was_holder)
+        drop_holder_file();
     return -1;
 }
 
@@ -126,5 +172,7 @@ int cli_unlock_vlan_exec()
     if (!vlan_mutex || sem_getvalue(vlan_mutex, &value) != 0)
         return -1;
     CLI_TRACE(trace_bit::general, "VLAN lock value %d", value);
-    return value == 0 ? sem_post(vlan_mutex) : 0;
+    const int result = value == 0 ? sem_post(vlan_mutex) : 0;
+    drop_holder_file();
+    return result;
 }

@@ -141,7 +141,7 @@ int clic_file_commit(_cli_data_t* data, clic_c& session)
         if (confirmation == CLI_ERROR)
             std::printf("%% No Changes\n");
         // An earlier commit may have got no further than the running configuration.
-        return settle(data, session, session.server()->is_config_dirty()) ? CLI_OK : CLI_ERROR;
+        return settle(data, session, clic_may_be_unsaved(session)) ? CLI_OK : CLI_ERROR;
     }
 
     if (!apply_changes(session, changes) || !settle(data, session, true))

@@ -5,6 +5,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/file_transfer.h"
 #include "cli_tparser/process/utilities.h"
+#include "platform/memory/segment.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
@@ -21,7 +22,11 @@ int ask_server(const char* request, msg_c& msg, const clic_c& session)
     msg.set(field::session_username, session.user.name);
     msg.set_timeout(save_timeout);
     std::fflush(stdout);
-    return cli_send_command(CLI_SERVER_COMPONENT, request, CLI_REASON_EXECUTE, msg, 1, nullptr);
+    const int result =
+        cli_send_command(CLI_SERVER_COMPONENT, request, CLI_REASON_EXECUTE, msg, 1, nullptr);
+    if (result == CLI_ERROR_MSG_QUE || result == CLI_ERROR_TIMEOUT)
+        std::printf("%% No answer from the CLI server\n");
+    return result;
 }
 
 int without_server(const char* who)
@@ -53,7 +58,7 @@ int write_memory(_cli_data_t* data, clic_c& session)
 {
     if (!session.server())
         return without_server("clic_write_mem");
-    if (!session.server()->is_config_dirty()) {
+    if (!clic_may_be_unsaved(session)) {
         std::printf("%% Configuration not changed\n");
         return CLI_OK;
     }
@@ -105,6 +110,11 @@ bool clic_get_config_filename(fixed_string_c& name, unsigned number)
 {
     name = cli_saved_config_path(number);
     return !name.empty();
+}
+
+bool clic_may_be_unsaved(clic_c& session)
+{
+    return session.server()->is_config_dirty() || cli_smalloc_is_stale();
 }
 
 int clic_write_mem(_cli_data_t* data, clic_c* session)

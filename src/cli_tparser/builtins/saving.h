@@ -27,3 +27,7 @@ int clic_stop_commit_confirm_cmd(_cli_data_t* data, clic_c& session);
 
 /// A place to add to the heading of a configuration file that is being written.
 void clic_write_version_str(std::string& heading);
+
+/// True when there are unsaved changes, and in a shell that has outlived its server and cannot
+/// tell.
+bool clic_may_be_unsaved(clic_c& session);

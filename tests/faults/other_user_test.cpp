@@ -1,0 +1,163 @@
+// What another user of the machine can do. Only root can become one, so only root has these tests.
+
+#include "platform/aaa/aaa_rules.h"
+#include "platform/aaa/password.h"
+#include "platform/memory/segment.h"
+#include "platform/runtime/component.h"
+#include "platform/runtime/fq.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
+#include "platform/transport/command_wire.h"
+#include "tests/faults/faults.h"
+
+#include <grp.h>
+#include <unistd.h>
+
+using namespace testing;
+
+namespace {
+
+std::string fq_of(std::string fq, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        (fq += CLI_FQ_SEPARATOR) += line;
+    return fq;
+}
+
+/// Sends a message as it is, where a shell would go through the relay.
+int send_directly(zeq_sap_t sap, const char* handler, msg_c msg)
+{
+    const zeq_binding_c own(ZEQ_SAP_ANY, "intruder");
+    uint32_t token = 0;
+    if (cli_wire_send(own.get(), sap, handler, CLI_REASON_EXECUTE, msg, &token) != CLI_OK)
+        return CLI_ERROR_MSG_QUE;
+    while (const auto response = zeq_receive(own.get(), {std::chrono::seconds(60), token}))
+        if (!zeq_has_more(response.get()))
+            return cli_wire_read_reply(response.get(), msg);
+    return CLI_ERROR_TIMEOUT;
+}
+
+class other_user : public TestWithParam<uid_t> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(sw.shell("configure\nhostname mine\nshared-key secret\nvlan 10\nvlan 20\nend\n"
+                           "write memory")
+                      .status,
+                  0);
+    }
+
+    /// The checks in `body` count as the test's.
+    void as_other(const std::function<void()>& body) const
+    {
+        std::fflush(stdout);
+        child_process_c child([&] {
+            if (setgroups(0, nullptr) != 0 || setgid(GetParam()) != 0 || setuid(GetParam()) != 0)
+                return 2;
+            body();
+            std::fflush(stdout);
+            return int{HasFailure()};
+        });
+        EXPECT_EQ(child.wait(), 0);
+    }
+
+    const test_switch_c sw{FAULT_DEFINITIONS};
+};
+
+TEST_P(other_user, changes_nothing_by_any_message)
+{
+    const std::string listing = sw.running_config(), saved = sw.read(CLI_STARTUP_CONFIG);
+    const zeq_sap_t demo = cli_get_comp_sap("demo");
+    background_shell_c shell;
+    ASSERT_TRUE(shell.catches_up());
+    const std::string shell_tag = std::to_string(shell.pid());
+    const zeq_sap_t shell_sap = cli_get_comp_sap(("clic-" + shell_tag).c_str());
+    ASSERT_GT(shell_sap, 0);
+
+    as_other([&] {
+        using namespace server_request;
+        const std::string change = fq_of(CLI_FQ_CONFIG_ROOT, {"hostname theirs"});
+        const std::string look = fq_of(CLI_FQ_EXEC_ROOT, {"show hostname"});
+        msg_c msg;
+        msg.set(field::sender_uid, 0);
+        msg.set(field::session_username, "root");
+        msg.set(field::original_command, "demo_hostname");
+        msg.set(field::target_sap, demo);
+        msg.set(field::component, "clic");
+        msg.set(field::tag, shell_tag);
+        msg.set("<name>", "theirs");
+        for (const std::string& fq : {change, look, fq_of(look, {"hostname theirs"})}) {
+            msg.set(field::fq_command, fq);
+            for (const char* handler :
+                 {register_component, unregister_component, set_feature, change_token, set_range,
+                  set_keyword, db_add_command, db_del_command_line, db_del_command_name,
+                  get_running_config, write_memory, erase_startup, replace_startup, commit_confirm,
+                  stop_commit_confirm, CLI_RELAY_HANDLER, "clis_show_running_config"})
+                EXPECT_EQ(send_directly(ZEQ_SAP_CLI_SERVER, handler, msg), CLI_ERROR_PERMISSION)
+                    << handler << " " << fq;
+            // These take any command that the user may run; the listing shows what they did.
+            for (const char* handler : {db_handle_command, db_dispatch_negate, CLI_PROXY_HANDLER})
+                EXPECT_NE(send_directly(ZEQ_SAP_CLI_SERVER, handler, msg), CLI_ERROR_MSG_QUE)
+                    << handler << " " << fq;
+        }
+        EXPECT_LT(send_directly(demo, "demo_hostname", msg), 0);
+        // A shell answers only between its lines.
+        const zeq_binding_c own(ZEQ_SAP_ANY, "intruder");
+        for (const char* handler : {"clic_exit", "clic_quit"})
+            cli_wire_send(own.get(), shell_sap, handler, CLI_REASON_EXECUTE, msg, nullptr);
+
+        msg.set(field::fq_command, look);
+        msg.set(field::original_command, "demo_show_hostname");
+        EXPECT_EQ(send_directly(ZEQ_SAP_CLI_SERVER, CLI_RELAY_HANDLER, msg), CLI_OK);
+    });
+
+    EXPECT_TRUE(shell.catches_up());
+    EXPECT_EQ(sw.running_config(), listing);
+    EXPECT_EQ(sw.read(CLI_STARTUP_CONFIG), saved);
+    EXPECT_EQ(sw.shell("show hostname").output, "mine\n");
+}
+
+TEST_P(other_user, opens_no_secret_and_writes_no_state)
+{
+    ASSERT_TRUE(sw.exists(DREFT_KEY_FILE));
+    as_other([&] {
+        for (const char* path : {DREFT_KEY_FILE, CLI_STARTUP_CONFIG})
+            EXPECT_NE(access(cli_host_path(path).c_str(), R_OK), 0) << path;
+        for (const char* path : {CLI_SERVER_SEGMENT_PATH, "/var/run", "/var/store", "/orva/etc",
+                                 "/orva/etc/cli", "/bootflash/routing-sw", "/var/run/zeq"})
+            EXPECT_NE(access(cli_host_path(path).c_str(), W_OK), 0) << path;
+        EXPECT_LT(zeq_listen(zeq_bind(ZEQ_SAP_CLI_SERVER, "intruder")), 0);
+    });
+}
+
+TEST_P(other_user, with_a_role_stays_within_it)
+{
+    sw.write(AAA_RULES_FILE, "role lab like network-admin\n deny configure terminal ; hostname *\n"
+                             " vlans 10\nuser * lab\n");
+    as_other([&] {
+        const auto configure = [](std::initializer_list<const char*> lines, const char* comment) {
+            msg_c msg;
+            msg.set(field::fq_command, fq_of(CLI_FQ_CONFIG_ROOT, lines));
+            msg.set(field::comment, comment);
+            return send_directly(ZEQ_SAP_CLI_SERVER, CLI_PROXY_HANDLER, msg);
+        };
+        EXPECT_EQ(configure({"vlan 10", "name ours"}, "!! fine"), CLI_OK);
+        EXPECT_EQ(configure({"vlan 20", "name theirs"}, ""), CLI_ERROR_PERMISSION);
+        EXPECT_EQ(configure({"vlan 10,20", "name theirs"}, ""), CLI_ERROR_PERMISSION);
+        EXPECT_EQ(configure({"hostname theirs"}, ""), CLI_ERROR_PERMISSION);
+        // Lines that would be read as commands at the next start.
+        configure({"item 1"}, "!! x\nhostname theirs");
+        configure({"item 2"}, "hostname theirs");
+        configure({"interface ethernet1/1", "description x\nhostname theirs"}, "");
+    });
+    ASSERT_EQ(sw.shell("write memory").status, 0);
+    sw.stop();
+    sw.start();
+    EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("name ours"), HasSubstr("hostname mine")));
+}
+
+INSTANTIATE_TEST_SUITE_P(as_root, other_user,
+                         ValuesIn(std::vector<uid_t>(geteuid() == 0, uid_t{65534})));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(other_user);
+
+} // namespace

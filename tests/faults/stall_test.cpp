@@ -1,0 +1,115 @@
+// One party that stops, or a resource that runs out, must not stop the others.
+
+#include "platform/system/saved_config.h"
+#include "tests/faults/faults.h"
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace testing;
+
+namespace {
+
+TEST(stalls, a_stopped_component_fails_only_its_own_commands)
+{
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    ASSERT_EQ(sw.configure("vlan 2-3").status, 0);
+    kill(sw.pid_of("demo"), SIGSTOP);
+    background_shell_c patient;
+    patient.send("configure\nitem 1\n");
+
+    setenv("QEL_CLOCK_SPEED", "100", 1);
+    for (const char* lines : {"show hostname", "configure\nitem 2"}) {
+        const program_result_t result = sw.shell(lines);
+        EXPECT_NE(result.status, 0);
+        EXPECT_THAT(result.output + result.errors, ContainsRegex("[a-z]+ [a-z]+")) << lines;
+    }
+    unsetenv("QEL_CLOCK_SPEED");
+    EXPECT_EQ(sw.shell("show running-config\nwrite memory").status, 0);
+
+    kill(sw.pid_of("demo"), SIGCONT);
+    EXPECT_EQ(patient.finish(), 0) << patient.printed();
+    EXPECT_THAT(sw.running_config(), HasSubstr("item 1"));
+}
+
+TEST(stalls, a_shell_that_stops_reading_holds_up_nobody)
+{
+    const test_switch_c sw(test_switch_c::stopped_t{});
+    const int size = sized(8000, 100000);
+    const std::string name(50, 'n');
+    sw.write("/orva/etc/cli/test.cli", FAULT_DEFINITIONS);
+    sw.write(CLI_STARTUP_CONFIG, numbered(("access-list " + name + "%d\n").c_str(), 0, size));
+    sw.start();
+    ASSERT_EQ(occurrences(sw.running_config(), "access-list"), size_t(size));
+
+    for (const std::string line :
+         {"show running-config", "show access-list", "show startup-config"}) {
+        SCOPED_TRACE(line);
+        int ends[2];
+        ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        const unique_fd_c unread(ends[0]), output(ends[1]);
+        fcntl(output.get(), F_SETPIPE_SZ, 4096);
+        const background_shell_c stuck(output.get());
+        stuck.send(line + "\n" + line + "\n");
+        ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1), [&] {
+            int waiting = 0;
+            return ioctl(unread.get(), FIONREAD, &waiting) == 0 && waiting > 0;
+        }));
+        const program_result_t other = sw.configure("item 1\nend\nshow hostname\nconfigure");
+        EXPECT_EQ(other.status, 0) << other.output << other.errors;
+    }
+}
+
+TEST(stalls, a_full_segment_refuses_registrations_and_serves_on)
+{
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    const size_t used = sw.read("/var/run/cli.segment").find_last_not_of('\0');
+    sw.stop();
+    sw.set("segment-size", std::to_string(used + (256 << 10)));
+    sw.start();
+
+    const std::string help(2000, 'h');
+    int result = CLI_OK, count = 0;
+    for (; result == CLI_OK && count < 5000; ++count)
+        result =
+            cli_change_dynamic_token({token_action::add_item, "colours",
+                                      ("c" + std::to_string(count) + "-").c_str(), help.c_str()});
+    EXPECT_EQ(result, CLI_ERROR_NO_MEMORY) << count;
+    const program_result_t other = sw.shell("colour c0-\nconfigure\nitem 1\nend\nwrite memory");
+    EXPECT_EQ(other.status, 0) << other.output << other.errors;
+
+    EXPECT_EQ(change_colour(token_action::del_token, ""), CLI_OK);
+    EXPECT_EQ(change_colour(token_action::add_item, "again"), CLI_OK);
+}
+
+TEST(stalls, a_file_that_cannot_grow_fails_the_save_and_keeps_the_old_one)
+{
+    // The server inherits this, and so sees a failing write, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    ASSERT_EQ(sw.shell("configure\nitem 1\nend\nwrite memory").status, 0);
+    const std::string saved = sw.read(CLI_STARTUP_CONFIG);
+
+    rlimit limit{16, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(sw.pid_of("clis"), RLIMIT_FSIZE, &limit, nullptr), 0);
+    EXPECT_EQ(sw.configure("item 2").status, 0);
+    const program_result_t refused = sw.shell("write memory");
+    EXPECT_NE(refused.status, 0);
+    EXPECT_THAT(refused.output + refused.errors, HasSubstr("Cannot save the configuration"));
+    EXPECT_EQ(sw.read(CLI_STARTUP_CONFIG), saved);
+
+    limit.rlim_cur = RLIM_INFINITY;
+    ASSERT_EQ(prlimit(sw.pid_of("clis"), RLIMIT_FSIZE, &limit, nullptr), 0);
+    EXPECT_EQ(sw.shell("write memory").status, 0);
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("item 2"));
+    ASSERT_EQ(change_colour(token_action::add_item, "stored"), CLI_OK);
+    sw.kill("clis");
+    sw.start();
+    EXPECT_EQ(sw.shell("colour stored").status, 0);
+}
+
+} // namespace
