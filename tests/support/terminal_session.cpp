@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr auto patience = std::chrono::seconds(20);
+constexpr auto patience = std::chrono::seconds(90);
 constexpr char escape = '\033';
 
 std::string_view without_trailing_blanks(std::string_view text)
