@@ -175,6 +175,17 @@ TEST(Syslog, ObeysTheLevelAndTheRateLimit)
     EXPECT_EQ(raise_events(1), 11);
 }
 
+TEST(Syslog, TheFacilityNameIsCutAndInCapitals)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"cli", "CLI"},
+        {"", ""},
+        {"qel-d1", "QEL-D1"},
+        {std::string(150, 'a'), std::string(99, 'A')}};
+    for (const auto& [name, capitals] : cases)
+        EXPECT_EQ(cli_syslog_upcase_name(name.c_str()), capitals) << name;
+}
+
 TEST(Trace, GoesToTheDebugFileOrElseToTheSyslog)
 {
     const temp_root_c root;

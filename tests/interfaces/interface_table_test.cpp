@@ -88,6 +88,13 @@ TEST_F(interface_table, a_reply_of_the_daemon_is_checked_before_it_is_copied)
               -1);
     EXPECT_EQ(table, nullptr);
 
+    for (const int last_row : {-1, 0}) {
+        EXPECT_EQ(
+            fetch([&](auto& reply) { return reply.last_row = last_row, sizeof reply; }, &table),
+            last_row + 1);
+        std::free(std::exchange(table, nullptr));
+    }
+
     ASSERT_EQ(
         fetch([](auto& reply) { return std::memset(reply.rows[1].name, 'x', 33), sizeof reply; },
               &table),
