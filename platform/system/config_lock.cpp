@@ -1,5 +1,6 @@
 #include "platform/system/config_lock.h"
 
+#include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/values/string.h"
@@ -79,8 +80,9 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
         }
         return 0;
     }
+    // The lock is the record's, not its text: on a full disk the others only learn no name.
     if (!write_holder(lock.get(), owner))
-        return 0;
+        cli_debug_history("sys: Couldn't note the holder of %s", path.c_str());
     held_locks()[path] = std::move(lock);
     return 1;
 }

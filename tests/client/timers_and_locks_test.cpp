@@ -3,6 +3,7 @@
 #include "tests/client/client_test.h"
 
 #include <poll.h>
+#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 
@@ -108,6 +109,16 @@ TEST(file_lock, names_its_holder_and_ends_with_its_scope_or_process)
         EXPECT_EQ(lock_in_another_process("other"), 0);
     }
     EXPECT_EQ(lock_in_another_process("candidate"), 0);
+
+    // A disk too full for the holder's name still lets the lock be taken.
+    const auto lock_without_room = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit no_room{4, 4};
+        setrlimit(RLIMIT_FSIZE, &no_room);
+        fixed_string_c holder, since;
+        return cli_lock_config_file("full", "bob", holder, since);
+    };
+    EXPECT_EQ(child_process_c(lock_without_room).wait(), 1);
     EXPECT_TRUE(cli_lock_config_file("candidate", "alice", holder, since));
     EXPECT_EQ(file_lock_c().unlock(), 1);
 }
