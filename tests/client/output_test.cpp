@@ -23,6 +23,8 @@ TEST_F(output, a_built_in_gets_the_pager_or_its_stand_in)
     EXPECT_THAT(stages({}, 24), ElementsAre("more"));
     EXPECT_THAT(stages({}, 0), ElementsAre("chai"));
     EXPECT_THAT(stages(list_of({"no-more", "sort", "no-more"}), 24), ElementsAre("sort", "chai"));
+    // A browser needs the terminal for itself.
+    EXPECT_THAT(stages(list_of({"secureless"}), 24), ElementsAre("secureless"));
     g_cli_paginate_mode = 0;
     EXPECT_THAT(stages({}, 24), ElementsAre("chai"));
 }
