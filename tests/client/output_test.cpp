@@ -66,6 +66,19 @@ TEST_F(output, the_session_filter_starts_only_what_is_needed)
     EXPECT_FALSE(root.exists(first));
 }
 
+TEST_F(output, a_relayed_command_takes_its_filter_to_the_receiver)
+{
+    msg_c request, reply;
+    tlv_ptrs_c args;
+    _cli_data_t data{args, reply, getuid(), getpid()};
+    EXPECT_EQ(relay_filter_c(&data).setup(request), 0);
+    EXPECT_EQ(request.count(), 0U);
+
+    args.set(field::filter_name, "grep a");
+    relay_filter_c(&data).setup(request);
+    EXPECT_STREQ(request.string_or(field::filter_name), "grep a");
+}
+
 TEST_F(output, help_is_wrapped_in_two_columns)
 {
     session.terminal = {.name = "", .length = 0, .width = 30};
