@@ -23,6 +23,8 @@ TEST_F(output, a_built_in_gets_the_pager_or_its_stand_in)
     EXPECT_THAT(stages({}, 24), ElementsAre("more"));
     EXPECT_THAT(stages({}, 0), ElementsAre("chai"));
     EXPECT_THAT(stages(list_of({"no-more", "sort", "no-more"}), 24), ElementsAre("sort", "chai"));
+    // A browser needs the terminal for itself.
+    EXPECT_THAT(stages(list_of({"secureless"}), 24), ElementsAre("secureless"));
     g_cli_paginate_mode = 0;
     EXPECT_THAT(stages({}, 24), ElementsAre("chai"));
 }
@@ -62,6 +64,19 @@ TEST_F(output, the_session_filter_starts_only_what_is_needed)
     EXPECT_THAT(session.pager.fifo_name(), EndsWith("-2"));
     EXPECT_TRUE(root.exists(session.pager.fifo_name()));
     EXPECT_FALSE(root.exists(first));
+}
+
+TEST_F(output, a_relayed_command_takes_its_filter_to_the_receiver)
+{
+    msg_c request, reply;
+    tlv_ptrs_c args;
+    _cli_data_t data{args, reply, getuid(), getpid()};
+    EXPECT_EQ(relay_filter_c(&data).setup(request), 0);
+    EXPECT_EQ(request.count(), 0U);
+
+    args.set(field::filter_name, "grep a");
+    relay_filter_c(&data).setup(request);
+    EXPECT_STREQ(request.string_or(field::filter_name), "grep a");
 }
 
 TEST_F(output, help_is_wrapped_in_two_columns)

@@ -131,6 +131,18 @@ TEST_F(Output, AsksForAMissingFileNameAndSaysWhatCannotBeOpened)
     EXPECT_EQ(output, "Error: can't append to compressed file\n");
 }
 
+TEST(OutputFileName, NoComponentLeadsUpAndOut)
+{
+    const std::tuple<const char*, int, int> cases[] = {
+        {"../x", 285, 0},     {"a/../b", 285, 0}, {"a/..", 285, 1},
+        {"a..b/c..", 285, 1}, {"..x/y", 285, 1},  {"ab/../", 3, 1},
+        {"ab/../", 6, 0},     {"x", 0, 0},        {nullptr, 285, 0},
+    };
+    for (const auto& [name, length, valid] : cases)
+        EXPECT_EQ(is_valid_filename(name, length), valid)
+            << (name ? name : "null") << ' ' << length;
+}
+
 TEST_F(Output, ARemoteTargetGetsATemporaryFileThatThenGoes)
 {
     root.write("/tmp/bin/scp", "#!/bin/sh\nwhile [ $1 != -- ]; do shift; done\ncat $2; echo $3\n",

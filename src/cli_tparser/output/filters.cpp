@@ -17,6 +17,13 @@ namespace {
 
 bool help_paging = true;
 
+bool has_browser(const string_array_c& commands)
+{
+    return std::ranges::any_of(filter_word::browsers, [&](std::string_view browser) {
+        return commands.has_string(browser);
+    });
+}
+
 void forbid_pager_escapes()
 {
     setenv("LESSSECURE", "1", 1);
@@ -66,7 +73,8 @@ void clic_xlate_filter_commands(string_array_c& commands, int length, int /*widt
     while (commands.del(filter_word::no_more))
         paging = false;
     forbid_pager_escapes();
-    commands.add(paging ? filter_word::more : filter_word::chai);
+    if (!has_browser(commands))
+        commands.add(paging ? filter_word::more : filter_word::chai);
 }
 
 void pager_filter_c::init(clic_c* session)
@@ -79,7 +87,7 @@ void pager_filter_c::init(clic_c* session)
 void pager_filter_c::add_pager()
 {
     string_array_c& list = m_filter_cmd_list;
-    bool paging = g_cli_paginate_mode && !list.has_string("less") && !list.has_string("secureless");
+    bool paging = g_cli_paginate_mode && !has_browser(list);
     while (list.del(filter_word::no_more))
         paging = false;
     if (paging)

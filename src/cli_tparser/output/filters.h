@@ -11,10 +11,12 @@ namespace filter_word {
 constexpr std::string_view no_more = "no-more"; ///< is removed, and switches the pager off
 constexpr std::string_view more = "more";       ///< the pager
 constexpr std::string_view chai = "chai";       ///< copies its input; stands in for the pager
+/// Browsers that page themselves: they need the terminal, so nothing may follow them.
+constexpr std::string_view browsers[] = {"less", "secureless"};
 } // namespace filter_word
 
-/// Completes the filter commands of a built-in command with exactly one last stage: the pager, or
-/// its stand-in when paging is off or `length` is 0.
+/// Completes the filter commands of a built-in command with one last stage: the pager, or its
+/// stand-in when paging is off or `length` is 0. A list with a browser gets none.
 void clic_xlate_filter_commands(string_array_c& commands, int length, int width);
 
 /// The session's filter: runs the commands after "|", and the pager, as a pipeline.
