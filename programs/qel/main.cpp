@@ -1,7 +1,6 @@
 // The switch's shell: a thin host for libcli_tparser.
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/vlan_batch.h"
-#include "cli_private/dispatch/vlan_failures.h"
 #include "platform/runtime/control_c.h"
 #include "platform/system/root.h"
 #include "platform/values/result_codes.h"
@@ -147,7 +146,6 @@ public:
         // The lines of the VLAN mode run only when it is left.
         if (cli_is_vlan_command_batch() && !m_continues)
             run_line("end");
-        m_failed |= cli_vlan_line_has_failed();
         if (m_continues)
             std::printf("%% Incomplete command\n");
         return m_failed || m_continues ? EXIT_FAILURE : EXIT_SUCCESS;

@@ -1,4 +1,5 @@
 // The shell without a terminal, and the ways in which it starts.
+#include "platform/runtime/component.h"
 #include "platform/system/root.h"
 #include "tests/support/test_switch.h"
 
@@ -66,6 +67,38 @@ command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword od
         EXPECT_EQ(the_switch.shell("conf t\nvlan 2\nodd\n" + ending).status, 1) << ending;
     the_switch.write("/volatile/lines", "vlan 2\nodd\nvlan 3\nname b\n");
     EXPECT_EQ(the_switch.shell("copy /volatile/lines running-config").status, 1);
+}
+
+TEST(script, a_held_back_line_that_fails_for_some_vlans_fails_the_script_and_the_file)
+{
+    const test_switch_c the_switch(R"(component picky;
+command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;)");
+    child_process_c picky([&] {
+        cli_init("picky", "", 0);
+        cli_register_cmd(
+            "mark",
+            [](_cli_data_t* data, void*) -> int {
+                const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
+                return vlan->to_string() == "3" ? cli_cmd_error(data, "Not VLAN 3") : CLI_OK;
+            },
+            nullptr);
+        cli_ready("picky", "");
+        the_switch.write("/tmp/ready", "");
+        cli_main_loop();
+        return 0;
+    });
+    ASSERT_TRUE(
+        cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); }));
+
+    the_switch.write("/volatile/lines", "vlan 2-4\nmark\n");
+    the_switch.write("/bootflash/lines", "conf t\nvlan 2-4\nmark\nend\n");
+    for (const std::string lines :
+         {"conf t\nvlan 2-4\nmark\nend\n", "copy /volatile/lines running-config\n",
+          "run-script bootflash:lines\n"}) {
+        const program_result_t result = the_switch.shell(lines);
+        EXPECT_EQ(result.status, 1) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr("Not VLAN 3")) << lines;
+    }
 }
 
 TEST(start_up, nested_shells_count_their_depth)
