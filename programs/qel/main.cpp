@@ -119,11 +119,13 @@ public:
     {
         if (m_ended)
             return;
-        const int result = m_session.run(line);
-        m_continues = result == CLI_OK_COMMAND_CONTINUE;
+        int result = m_session.run(line);
         const bool interrupted = cmd_control_c_check();
         m_ended = result == CLI_END_SESSION || interrupted;
-        m_failed |= interrupted || (result != CLI_OK && result != CLI_END_SESSION && !m_continues);
+        if (result == CLI_END_SESSION)
+            result = qel_tamber_ending_result();
+        m_continues = result == CLI_OK_COMMAND_CONTINUE;
+        m_failed |= interrupted || (result != CLI_OK && !m_continues);
     }
 
     void run_file(FILE* file)

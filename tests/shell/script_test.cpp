@@ -17,6 +17,7 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
     const std::string privilege = "Current privilege level is 15\n";
     const std::string error = "show nonsense\n     ^\n% Invalid command at '^' marker.\n";
     the_switch.write("/tmp/lines", "show nonsense\r\n! a comment\n\nshow \\\n privilege");
+    the_switch.write("/bootflash/ends", "cd bootflash:nowhere ; exit\nshow privilege\n");
     const struct {
         std::vector<std::string> argv;
         std::string input;
@@ -32,6 +33,10 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
          "",
          1,
          "% New privilege level must be less than current privilege level\n"},
+        {{"qel", "-c", "cd bootflash:nowhere ; exit"}, "", 1, "Invalid directory\n"},
+        {{"qel"}, "cd bootflash:nowhere ; exit\nshow privilege\n", 1, "Invalid directory\n"},
+        {{"qel", "-c", "show privilege ; exit"}, "", 0, privilege},
+        {{"qel", "-c", "run-script bootflash:ends"}, "", 1, "Invalid directory\n"},
         {{"qel", "-c", "quit!", "-c", "show privilege"}, "", 255, ""},
         {{"qel", "-c", "__help__show privi"},
          "",
@@ -94,7 +99,7 @@ command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark";
     the_switch.write("/bootflash/lines", "conf t\nvlan 2-4\nmark\nend\n");
     for (const std::string lines :
          {"conf t\nvlan 2-4\nmark\nend\n", "copy /volatile/lines running-config\n",
-          "run-script bootflash:lines\n"}) {
+          "run-script bootflash:lines\n", "conf t ; vlan 2-4 ; mark ; end ; exit\n"}) {
         const program_result_t result = the_switch.shell(lines);
         EXPECT_EQ(result.status, 1) << lines;
         EXPECT_THAT(result.output + result.errors, HasSubstr("Not VLAN 3")) << lines;
