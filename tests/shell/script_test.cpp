@@ -52,6 +52,28 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
     }
 }
 
+TEST(script, a_filter_that_fails_fails_its_line_but_a_pattern_that_matches_nothing_does_not)
+{
+    const test_switch_c the_switch;
+    // The session's own command, a component's and a handler library's.
+    for (const std::string command : {"show privilege", "show running-config", "pwd"}) {
+        for (const auto& [filter, status] : std::initializer_list<std::pair<std::string, int>>{
+                 {"grep '['", 1},
+                 {"egrep '('", 1},
+                 {"include '['", 1},
+                 {"grep nothing-like-this", 0},
+                 {"include nothing-like-this", 0},
+                 {"exclude .", 0},
+                 {"grep invert-match x | head lines 1 | count", 0},
+             }) {
+            const std::string line = command + " | " + filter;
+            const program_result_t result = run_program({"qel", "-c", line});
+            EXPECT_EQ(result.status, status) << line;
+            EXPECT_EQ(result.errors.find("grep: ") != std::string::npos, status != 0) << line;
+        }
+    }
+}
+
 TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)
 {
     const test_switch_c the_switch;
