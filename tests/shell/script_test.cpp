@@ -29,6 +29,11 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
         {{"qel", "-f", cli_host_path("/tmp/lines")}, "", 1, error + privilege},
         {{"qel"}, "conf t\nvlan 5\nend\nshow privilege\nexit\nshow nonsense\n", 0, privilege},
         {{"qel"}, "show \\\n", 1, "% Incomplete command\n"},
+        {{"qel"},
+         "conf t\ninterface ethernet1/1\ndescription a \\\n b\nend\n"
+         "show running-config interface ethernet1/1\n",
+         0,
+         "interface ethernet1/1\n description a b\n"},
         {{"qel", "-c", "disable 1 ; disable 2 ; enable"},
          "",
          1,
