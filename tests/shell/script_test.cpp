@@ -133,6 +133,37 @@ command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark";
     }
 }
 
+TEST(script, a_line_that_fails_for_some_interfaces_fails_the_script_and_the_file)
+{
+    const test_switch_c the_switch(R"(component picky;
+command "mark"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "Mark"; end;)");
+    child_process_c picky([&] {
+        cli_init("picky", "", 0);
+        cli_register_cmd(
+            "mark",
+            [](_cli_data_t* data, void*) -> int {
+                const tlv_c* port = data->args.find("/exec/configure:<interface>");
+                return port->to_string() == "ethernet1/2" ? cli_cmd_error(data, "Not this port")
+                                                          : CLI_OK;
+            },
+            nullptr);
+        cli_ready("picky", "");
+        the_switch.write("/tmp/ready", "");
+        cli_main_loop();
+        return 0;
+    });
+    ASSERT_TRUE(
+        cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); }));
+
+    the_switch.write("/volatile/lines", "interface ethernet1/1-3\nmark\n");
+    for (const std::string lines : {"conf t\ninterface ethernet1/1-3\nmark\nend\n",
+                                    "copy /volatile/lines running-config\n"}) {
+        const program_result_t result = the_switch.shell(lines);
+        EXPECT_EQ(result.status, 1) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr("Not this port")) << lines;
+    }
+}
+
 TEST(start_up, nested_shells_count_their_depth)
 {
     const test_switch_c the_switch;
