@@ -298,6 +298,14 @@ std::string if_index_name(uint32_t ifindex, uint64_t type_mask)
     return name;
 }
 
+std::string_view if_index_keyword(uint64_t type_mask)
+{
+    for (const block_t& block : blocks)
+        if (block.mask == type_mask)
+            return block.keyword;
+    return {};
+}
+
 int snprintf_if_index(char* buffer, size_t size, uint32_t ifindex)
 {
     return std::snprintf(buffer, size, "%s", if_index_name(ifindex).c_str());

@@ -88,6 +88,8 @@ uint32_t if_index_get_if_index_in_range(uint32_t low, uint32_t high, uint32_t n)
 /// The canonical name, "ethernet1/1"; empty for a number that is no index. Bridge-domain
 /// interfaces are given VLAN indexes by the parser, so `type_mask`, when known, tells them apart.
 std::string if_index_name(uint32_t ifindex, uint64_t type_mask = 0);
+/// The keyword of a type's canonical names; empty for a type that has none.
+std::string_view if_index_keyword(uint64_t type_mask);
 /// Writes the canonical name as snprintf does, and gives its length.
 int snprintf_if_index(char* buffer, size_t size, uint32_t ifindex);
 

@@ -66,8 +66,9 @@ int run(_cli_data_t& data)
     const bool prints_xml = !data.request && !data.stopped && cli_output_is_structured(&data);
     const int result = prints_xml ? run_for_xml(binding, data) : binding(data);
     cli_flush(&data);
-    if (hooked)
-        known.post_hook(data);
+    // The hook's failure is that of the output's filters, which have said what went wrong.
+    if (const int ending = hooked ? known.post_hook(data) : CLI_OK; ending < 0 && result >= 0)
+        return ending;
     return result;
 }
 

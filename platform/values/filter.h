@@ -17,7 +17,8 @@ public:
     virtual int receive(msg_que_c& queue, msg_c& msg, const char* handler);
     /// Starts the filter commands for output that this process prints; 1 when any was started.
     virtual int m_exec_cmd_list() { return 0; }
-    virtual int m_wait_cmd_list() { return 0; }
+    /// Waits for them; 0 when one of them failed, else 1.
+    virtual int m_wait_cmd_list() { return 1; }
     virtual pid_t m_cmd_list_last_pid() { return 0; }
 
     /// The commands after "|".

@@ -61,12 +61,13 @@ bool run_lines(std::string_view script)
     bool all_succeeded = true;
     for (const std::string_view line : text_split(script, "\r\n")) {
         const int result = qel_tamber_exec_cmd(std::string(line).c_str());
+        const int outcome = result == CLI_END_SESSION ? qel_tamber_ending_result() : result;
+        if (outcome == CLI_ERROR_INTERRUPTED)
+            return false;
+        all_succeeded &= outcome == CLI_OK || outcome == CLI_OK_DONT_RECORD ||
+                         outcome == CLI_OK_COMMAND_CONTINUE;
         if (result == CLI_END_SESSION)
             break;
-        if (result == CLI_ERROR_INTERRUPTED)
-            return false;
-        all_succeeded &=
-            result == CLI_OK || result == CLI_OK_DONT_RECORD || result == CLI_OK_COMMAND_CONTINUE;
     }
     return all_succeeded;
 }

@@ -1,7 +1,6 @@
 // The switch's shell: a thin host for libcli_tparser.
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/vlan_batch.h"
-#include "cli_private/dispatch/vlan_failures.h"
 #include "platform/runtime/control_c.h"
 #include "platform/system/root.h"
 #include "platform/values/result_codes.h"
@@ -120,11 +119,13 @@ public:
     {
         if (m_ended)
             return;
-        const int result = m_session.run(line);
-        m_continues = result == CLI_OK_COMMAND_CONTINUE;
+        int result = m_session.run(line);
         const bool interrupted = cmd_control_c_check();
         m_ended = result == CLI_END_SESSION || interrupted;
-        m_failed |= interrupted || (result != CLI_OK && result != CLI_END_SESSION && !m_continues);
+        if (result == CLI_END_SESSION)
+            result = qel_tamber_ending_result();
+        m_continues = result == CLI_OK_COMMAND_CONTINUE;
+        m_failed |= interrupted || (result != CLI_OK && !m_continues);
     }
 
     void run_file(FILE* file)
@@ -147,7 +148,6 @@ public:
         // The lines of the VLAN mode run only when it is left.
         if (cli_is_vlan_command_batch() && !m_continues)
             run_line("end");
-        m_failed |= cli_vlan_line_has_failed();
         if (m_continues)
             std::printf("%% Incomplete command\n");
         return m_failed || m_continues ? EXIT_FAILURE : EXIT_SUCCESS;

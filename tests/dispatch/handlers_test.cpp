@@ -117,7 +117,12 @@ TEST_F(Handlers, TheTopPipeRepeatsUntilInterruptedAndKeepsTheSession)
     command("show load", "handler function print_line dispatch_handlers; attribute dont-fork");
     struct interrupting_filter_c : filter_c {
         int rounds = 0;
-        int m_wait_cmd_list() override { return ++rounds == 3 ? std::raise(SIGINT) : 0; }
+        int m_wait_cmd_list() override
+        {
+            if (++rounds == 3)
+                std::raise(SIGINT);
+            return 1;
+        }
     } interrupting;
 
     output = printed_by([&] { dispatcher.handle_command("show load | top 0", &interrupting); });

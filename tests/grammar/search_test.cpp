@@ -206,6 +206,22 @@ TEST_F(Search, ALineCanBeContinued)
     EXPECT_EQ(context().result, CLI_OK_COMMAND_CONTINUE);
 }
 
+TEST_F(Search, TheRestOfALineWaitsForItsContinuationAndJoinsIt)
+{
+    add("note <text>", R"(remainder <text> "H" pattern "[a-z ]*" length 8)");
+    for (const char* line : {"note a \\\n", "note a \\\n  b\\\n \t"}) {
+        EXPECT_FALSE(match(line)) << line;
+        EXPECT_EQ(context().result, CLI_OK_COMMAND_CONTINUE) << line;
+    }
+    ASSERT_TRUE(match("note a \\\n  b\\\nc"));
+    EXPECT_EQ(context().back()->to_string(), "a bc");
+    // The length and the pattern hold for the joined text.
+    for (const char* line : {"note a b c \\\n d e", "note a \\\n 9"}) {
+        EXPECT_FALSE(match(line)) << line;
+        EXPECT_NE(context().result, CLI_OK_COMMAND_CONTINUE) << line;
+    }
+}
+
 TEST_F(Search, LongLinesOutgrowThePoolOfSteps)
 {
     add("list {<n> | alpha | also}+", R"(integer <n> "H")");

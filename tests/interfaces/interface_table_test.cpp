@@ -62,6 +62,25 @@ TEST_F(interface_table, an_exact_name_wins_and_else_the_shortest_minimum)
     EXPECT_EQ(tirel_interface_mask_match_entry("eth", if_mask::all), 0U);
 }
 
+TEST_F(interface_table, the_built_in_table_reads_back_every_name_that_is_printed)
+{
+    for (interface_table_entry_& built_in : interface_table_rows()) {
+        const std::string keyword(if_index_keyword(built_in.mask));
+        if (keyword.empty())
+            continue;
+        SCOPED_TRACE(keyword);
+        interface_table_entry_* matches[static_interface_table_size];
+        interface_table_entry_* best = nullptr;
+        EXPECT_GE(cli_tirel_intf_table_entry_get(keyword.c_str(), if_mask::all, matches, &best), 1);
+        EXPECT_EQ(best, &built_in);
+        EXPECT_EQ(tirel_intf_table_entry_get(keyword.c_str(), if_mask::all, &best), 1);
+        EXPECT_EQ(best, &built_in);
+        // And only where the mask allows it.
+        tirel_intf_table_entry_get(keyword.c_str(), if_mask::all & ~built_in.mask, &best);
+        EXPECT_NE(best, &built_in);
+    }
+}
+
 TEST_F(interface_table, a_reply_of_the_daemon_is_checked_before_it_is_copied)
 {
     const auto fetch = [](const std::function<size_t(interface_table_reply_t&)>& spoil,

@@ -92,6 +92,9 @@ TEST_F(interface_tokens, the_built_in_table_has_longer_names_and_listed_members)
     expect_outcomes({
         {"r ethernet1/1", "ethernet1/1"},
         {"r ethernet-port-channel1, ethernet2", "^25 Invalid interface format"},
+        // The canonical name, which this table spells otherwise, is read back too.
+        {"one eth2", "port-channel2"},
+        {"r port-channel2,ethernet-port-channel3", "port-channel2,port-channel3"},
         {"r bay4,bay1-4", "bay4,bay1,bay2"},
         {"r bay4-1", "^8 Invalid interface format"},
         {"r loopback blue", "loopback5"},

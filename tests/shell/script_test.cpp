@@ -1,4 +1,5 @@
 // The shell without a terminal, and the ways in which it starts.
+#include "platform/runtime/component.h"
 #include "platform/system/root.h"
 #include "tests/support/test_switch.h"
 
@@ -16,6 +17,7 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
     const std::string privilege = "Current privilege level is 15\n";
     const std::string error = "show nonsense\n     ^\n% Invalid command at '^' marker.\n";
     the_switch.write("/tmp/lines", "show nonsense\r\n! a comment\n\nshow \\\n privilege");
+    the_switch.write("/bootflash/ends", "cd bootflash:nowhere ; exit\nshow privilege\n");
     const struct {
         std::vector<std::string> argv;
         std::string input;
@@ -27,10 +29,19 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
         {{"qel", "-f", cli_host_path("/tmp/lines")}, "", 1, error + privilege},
         {{"qel"}, "conf t\nvlan 5\nend\nshow privilege\nexit\nshow nonsense\n", 0, privilege},
         {{"qel"}, "show \\\n", 1, "% Incomplete command\n"},
+        {{"qel"},
+         "conf t\ninterface ethernet1/1\ndescription a \\\n b\nend\n"
+         "show running-config interface ethernet1/1\n",
+         0,
+         "interface ethernet1/1\n description a b\n"},
         {{"qel", "-c", "disable 1 ; disable 2 ; enable"},
          "",
          1,
          "% New privilege level must be less than current privilege level\n"},
+        {{"qel", "-c", "cd bootflash:nowhere ; exit"}, "", 1, "Invalid directory\n"},
+        {{"qel"}, "cd bootflash:nowhere ; exit\nshow privilege\n", 1, "Invalid directory\n"},
+        {{"qel", "-c", "show privilege ; exit"}, "", 0, privilege},
+        {{"qel", "-c", "run-script bootflash:ends"}, "", 1, "Invalid directory\n"},
         {{"qel", "-c", "quit!", "-c", "show privilege"}, "", 255, ""},
         {{"qel", "-c", "__help__show privi"},
          "",
@@ -43,6 +54,28 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
         const auto result = run_program(argv, input);
         EXPECT_EQ(result.status, status) << argv.back() << input << result.errors;
         EXPECT_EQ(result.output, output) << argv.back() << input;
+    }
+}
+
+TEST(script, a_filter_that_fails_fails_its_line_but_a_pattern_that_matches_nothing_does_not)
+{
+    const test_switch_c the_switch;
+    // The session's own command, a component's and a handler library's.
+    for (const std::string command : {"show privilege", "show running-config", "pwd"}) {
+        for (const auto& [filter, status] : std::initializer_list<std::pair<std::string, int>>{
+                 {"grep '['", 1},
+                 {"egrep '('", 1},
+                 {"include '['", 1},
+                 {"grep nothing-like-this", 0},
+                 {"include nothing-like-this", 0},
+                 {"exclude .", 0},
+                 {"grep invert-match x | head lines 1 | count", 0},
+             }) {
+            const std::string line = command + " | " + filter;
+            const program_result_t result = run_program({"qel", "-c", line});
+            EXPECT_EQ(result.status, status) << line;
+            EXPECT_EQ(result.errors.find("grep: ") != std::string::npos, status != 0) << line;
+        }
     }
 }
 
@@ -66,6 +99,69 @@ command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword od
         EXPECT_EQ(the_switch.shell("conf t\nvlan 2\nodd\n" + ending).status, 1) << ending;
     the_switch.write("/volatile/lines", "vlan 2\nodd\nvlan 3\nname b\n");
     EXPECT_EQ(the_switch.shell("copy /volatile/lines running-config").status, 1);
+}
+
+TEST(script, a_held_back_line_that_fails_for_some_vlans_fails_the_script_and_the_file)
+{
+    const test_switch_c the_switch(R"(component picky;
+command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;)");
+    child_process_c picky([&] {
+        cli_init("picky", "", 0);
+        cli_register_cmd(
+            "mark",
+            [](_cli_data_t* data, void*) -> int {
+                const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
+                return vlan->to_string() == "3" ? cli_cmd_error(data, "Not VLAN 3") : CLI_OK;
+            },
+            nullptr);
+        cli_ready("picky", "");
+        the_switch.write("/tmp/ready", "");
+        cli_main_loop();
+        return 0;
+    });
+    ASSERT_TRUE(
+        cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); }));
+
+    the_switch.write("/volatile/lines", "vlan 2-4\nmark\n");
+    the_switch.write("/bootflash/lines", "conf t\nvlan 2-4\nmark\nend\n");
+    for (const std::string lines :
+         {"conf t\nvlan 2-4\nmark\nend\n", "copy /volatile/lines running-config\n",
+          "run-script bootflash:lines\n", "conf t ; vlan 2-4 ; mark ; end ; exit\n"}) {
+        const program_result_t result = the_switch.shell(lines);
+        EXPECT_EQ(result.status, 1) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr("Not VLAN 3")) << lines;
+    }
+}
+
+TEST(script, a_line_that_fails_for_some_interfaces_fails_the_script_and_the_file)
+{
+    const test_switch_c the_switch(R"(component picky;
+command "mark"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "Mark"; end;)");
+    child_process_c picky([&] {
+        cli_init("picky", "", 0);
+        cli_register_cmd(
+            "mark",
+            [](_cli_data_t* data, void*) -> int {
+                const tlv_c* port = data->args.find("/exec/configure:<interface>");
+                return port->to_string() == "ethernet1/2" ? cli_cmd_error(data, "Not this port")
+                                                          : CLI_OK;
+            },
+            nullptr);
+        cli_ready("picky", "");
+        the_switch.write("/tmp/ready", "");
+        cli_main_loop();
+        return 0;
+    });
+    ASSERT_TRUE(
+        cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); }));
+
+    the_switch.write("/volatile/lines", "interface ethernet1/1-3\nmark\n");
+    for (const std::string lines : {"conf t\ninterface ethernet1/1-3\nmark\nend\n",
+                                    "copy /volatile/lines running-config\n"}) {
+        const program_result_t result = the_switch.shell(lines);
+        EXPECT_EQ(result.status, 1) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr("Not this port")) << lines;
+    }
 }
 
 TEST(start_up, nested_shells_count_their_depth)

@@ -80,7 +80,8 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
                 std::fprintf(stderr, "\rsending line [%d]", number);
             line = take_line(rest);
             const int result = handle_command(line.c_str(), nullptr, nullptr);
-            accepted = accepted && result >= 0;
+            // The component has said which members it refused.
+            accepted = accepted && result >= 0 && result != CLI_OK_SOME_FAILED;
             if (result == CLI_ERROR_INTERRUPTED)
                 break;
             if (result < 0)

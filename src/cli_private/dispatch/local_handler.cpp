@@ -97,8 +97,9 @@ int local_handler_c::run_once()
     }
     const int result = call_handler();
     std::fflush(stdout);
-    if (filtered)
-        filter->m_wait_cmd_list();
+    // The filters' own messages have told the user what went wrong.
+    if (filtered && !filter->m_wait_cmd_list() && result >= CLI_OK)
+        return CLI_ERROR;
     return result;
 }
 

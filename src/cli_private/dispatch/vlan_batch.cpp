@@ -1,7 +1,6 @@
 #include "cli_private/dispatch/vlan_batch.h"
 
 #include "cli_private/common/scoped_value.h"
-#include "cli_private/dispatch/vlan_failures.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/log/debug.h"
 #include "platform/system/clock.h"
@@ -51,15 +50,13 @@ int wait_for_lock(int seconds)
 }
 
 unsigned failures = 0;
-bool g_line_has_failed = false;
 
 void note_result(int result)
 {
     if (result != CLI_OK)
         g_xml_vlan_ret = result;
-    if (result < CLI_OK)
+    if (result < CLI_OK || result == CLI_OK_SOME_FAILED)
         ++failures;
-    g_line_has_failed |= result < CLI_OK || result == CLI_OK_SOME_FAILED;
 }
 
 void run_lines(const vlan_line_runner_t& run)
@@ -125,11 +122,6 @@ int cli_process_vlan_config_exit(const vlan_line_runner_t& run)
     }
     vlan_config_batch = 0;
     return 0;
-}
-
-bool cli_vlan_line_has_failed()
-{
-    return g_line_has_failed;
 }
 
 int cli_lock_vlan_exec(int timeout_seconds, int tries)

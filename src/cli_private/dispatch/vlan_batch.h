@@ -16,8 +16,10 @@ extern int vlan_config_run;
 extern sem_t* vlan_mutex;
 /// The last failure of the batch, 0 when there was none.
 extern int g_xml_vlan_ret;
-/// How often a batch has failed so far. Unlike the result, this outlasts the opening of the next
-/// batch, which the very line that ends a batch may do.
+/// How many lines of this process's batches have failed so far, wholly or for some VLANs, or could
+/// not run. Such a line runs when its mode is left, so the result of no command tells; and unlike
+/// the result, this outlasts the opening of the next batch, which the very line that ends a batch
+/// may do.
 unsigned cli_vlan_batch_failures();
 }
 

@@ -1,6 +1,7 @@
 #include "cli_tirel/interfaces/interface_table.h"
 
 #include "cli_tirel/daemon/protocol.h"
+#include "platform/interfaces/if_index.h"
 #include "platform/log/debug.h"
 #include "platform/transport/zeq.h"
 #include "platform/values/text.h"
@@ -45,6 +46,16 @@ void copy_row(const interface_table_entry_& from, interface_table_entry_& to)
     set_text_field(to.lib, get_text_field(from.lib));
     tirel_intf_help_info_copy(&from.help, &to.help);
     to.flags = from.flags;
+}
+
+/// The names that the shell prints are read back also where a table spells their type otherwise:
+/// the built-in table's "ethernet-port-channel" is printed "port-channel".
+interface_table_entry_* row_of_canonical_name(std::string_view word, uint64_t mask)
+{
+    for (interface_table_entry_& row : interface_table_rows())
+        if ((row.mask & mask) != 0 && equals_ignoring_case(if_index_keyword(row.mask), word))
+            return &row;
+    return nullptr;
 }
 
 } // namespace
@@ -115,6 +126,9 @@ int cli_tirel_intf_table_entry_get(const char* name, uint64_t mask,
     }
     if (exact)
         *best = exact;
+    if (count == 0)
+        if (interface_table_entry_* row = row_of_canonical_name(word, mask))
+            *best = matches[count++] = row;
     return count;
 }
 
@@ -134,6 +148,8 @@ int tirel_intf_table_entry_get(const char* name, uint64_t mask, interface_table_
         if (count++ == 0)
             *entry = &row;
     }
+    if (count == 0 && name && (*entry = row_of_canonical_name(name, mask)))
+        return 1;
     return count;
 }
 

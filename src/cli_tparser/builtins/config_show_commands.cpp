@@ -143,8 +143,8 @@ int clic_show(_cli_data_t* data, clic_c& session)
         if (clic_pre_command_hook(data, &session) != CLI_OK)
             return CLI_ERROR;
         const int result = session.handle_command(line, expand_aliases);
-        clic_post_command_hook(data, &session);
-        return result < 0 ? CLI_ERROR : CLI_OK;
+        const int filtered = clic_post_command_hook(data, &session);
+        return result < 0 || filtered < 0 ? CLI_ERROR : CLI_OK;
     };
     const std::string_view mode = session.get_mode_name();
     if (mode == "/exec/custom-set" || mode == "/exec/restart-set")

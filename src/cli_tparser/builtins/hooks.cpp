@@ -44,8 +44,8 @@ int clic_post_command_hook(_cli_data_t* data, void* context)
     if (data)
         cli_flush(data);
     hook_t& hook = open_hooks.back();
-    hook.pipeline.finish();
+    const bool filtered = hook.pipeline.finish();
     hook.stack->set_filter(hook.filter);
     open_hooks.pop_back();
-    return CLI_OK;
+    return filtered ? CLI_OK : CLI_ERROR;
 }

@@ -110,8 +110,9 @@ int pager_filter_c::receive(msg_que_c& queue, msg_c& msg, const char* handler)
     add_pager();
     const bool filtered = m_filter_cmd_list.count() > 0 && start_pipeline();
     const int result = queue.cli_receive(msg, handler);
-    if (filtered)
-        m_wait_cmd_list();
+    // The filters' own messages have told the user what went wrong.
+    if (filtered && !m_wait_cmd_list() && result >= CLI_OK)
+        return CLI_ERROR;
     return result;
 }
 
@@ -126,12 +127,13 @@ int pager_filter_c::m_exec_cmd_list()
 
 int pager_filter_c::m_wait_cmd_list()
 {
+    bool succeeded = true;
     if (!m_pipelines.empty()) {
-        m_pipelines.back().finish();
+        succeeded = m_pipelines.back().finish();
         m_pipelines.pop_back();
     }
     m_filter_cmd_list.clear();
-    return 1;
+    return succeeded;
 }
 
 pid_t pager_filter_c::m_cmd_list_last_pid()

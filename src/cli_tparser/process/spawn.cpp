@@ -78,6 +78,12 @@ void resume_after_fork(const clic_saved_signals_t& saved)
         tcsetpgrp(STDIN_FILENO, getpgrp());
 }
 
+int status_of(int raw_status)
+{
+    return raw_status != -1 && WIFEXITED(raw_status) ? WEXITSTATUS(raw_status) : raw_status;
+}
+
+/// The raw wait status, or -1.
 int wait_for(pid_t pid, bool interruptible)
 {
     int status = 0;
@@ -87,7 +93,7 @@ int wait_for(pid_t pid, bool interruptible)
         const int error = errno;
         wrq_after_yield();
         if (ended == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : status;
+            return status;
         if (error != EINTR)
             return -1;
         if (interruptible && cmd_control_c_check()) {
@@ -239,10 +245,15 @@ int clic_fork_exec_pipe(const clic_argv_t& writer, const clic_argv_t& reader)
 
 int clic_wait(pid_t pid)
 {
-    return wait_for(pid, false);
+    return status_of(wait_for(pid, false));
 }
 
 int clic_wait_interruptibly(pid_t pid)
+{
+    return status_of(wait_for(pid, true));
+}
+
+int clic_wait_interruptibly_raw(pid_t pid)
 {
     return wait_for(pid, true);
 }

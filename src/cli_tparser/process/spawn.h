@@ -45,6 +45,8 @@ int clic_fork_exec_pipe(const clic_argv_t& writer, const clic_argv_t& reader);
 int clic_wait(pid_t pid);
 /// The same, but Ctrl-C ends the child, and gives -1.
 int clic_wait_interruptibly(pid_t pid);
+/// The same, but with the raw wait status, which tells an exit code from a signal.
+int clic_wait_interruptibly_raw(pid_t pid);
 
 /// A pipe whose ends are closed when a program starts. False after a note in the debug history.
 bool clic_make_pipe(unique_fd_c& read_end, unique_fd_c& write_end);

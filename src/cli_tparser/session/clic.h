@@ -118,8 +118,10 @@ public:
 
     // Lines. The results are result codes.
 
-    /// One typed line; null stands for the end of input.
+    /// One typed line; null stands for the end of input. CLI_END_SESSION when the line ended the
+    /// session, whatever its commands gave: that is then `ending_result()`.
     int exec_line(const char* line);
+    int ending_result() const { return m_ending_result; }
     /// Runs a line or, with `expand_aliases`, the commands that it stands for, up to a failure.
     int handle_command(const char* line, bool expand_aliases);
     int handle_command_internal(const char* command, filter_c* filter, fixed_string_c* out);
@@ -328,6 +330,7 @@ private:
     volatile std::sig_atomic_t m_interrupts = 0;
     int m_end_requests = 0;
     bool m_exit_requested = false;
+    int m_ending_result = 0;
     bool m_no_cleanup = false;
     bool m_initialised = false;
     pid_t m_pid = 0; ///< of the process that started the session; a forked child cleans nothing up

@@ -78,8 +78,9 @@ int clic_command_dispatcher_c::handle_command(const char* line, filter_c* filter
         const int next_result = is_in_range()
                                     ? m_session.handle_range_command(next.get(), out)
                                     : command_dispatcher_c::handle_command(next.get(), filter, out);
-        // A later success must not make a failed line pass for a good one.
-        if (result >= CLI_OK || next_result < CLI_OK)
+        // A later success must not make a failed line pass for a good one. (The status of a
+        // handler that fails may be positive.)
+        if (result == CLI_OK || next_result < CLI_OK)
             result = next_result;
     }
     return result;

@@ -74,7 +74,11 @@ int clic_c::exec_line(const char* line)
     if (g_send_to_yelt || g_send_to_yelt_once)
         return send_to_peer(line, result);
     cmd_xml_end_transaction();
-    return m_exit_requested ? CLI_END_SESSION : result;
+    if (!m_exit_requested)
+        return result;
+    // "failing ; exit" has still failed.
+    m_ending_result = result;
+    return CLI_END_SESSION;
 }
 
 int clic_c::send_to_peer(const char* line, int local_result)

@@ -80,13 +80,21 @@ cli_history_entry_t& open_trace_entry(std::string_view line)
     return entry;
 }
 
+int ending_result = CLI_OK;
+
 /// The lines of the VLAN mode run only when it is left, so their failure is that of the line which
 /// leaves it.
 int execute(const char* line)
 {
     const unsigned earlier_failures = cli_vlan_batch_failures();
     const int result = clic_g.exec_line(line);
-    return result == CLI_OK && cli_vlan_batch_failures() != earlier_failures ? CLI_ERROR : result;
+    const auto with_vlan_lines = [&](int commands) {
+        return commands == CLI_OK && cli_vlan_batch_failures() != earlier_failures ? CLI_ERROR
+                                                                                   : commands;
+    };
+    if (result == CLI_END_SESSION)
+        ending_result = with_vlan_lines(clic_g.ending_result());
+    return with_vlan_lines(result);
 }
 
 } // namespace
@@ -119,4 +127,9 @@ int qel_tamber_exec_cmd(const char* typed)
     entry.result = result;
     entry.status = result == CLI_OK ? ' ' : '-';
     return result;
+}
+
+int qel_tamber_ending_result()
+{
+    return ending_result;
 }

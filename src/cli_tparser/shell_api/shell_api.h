@@ -51,6 +51,9 @@ void clic_pt_unnotify();
 // qel_tamber_exec_cmd, qel_tamber_get_prompt and the host name are in common/session_seam.h. The
 // result of a line is a result code: CLI_END_SESSION when the shell is to end.
 
+/// After a line whose result was CLI_END_SESSION: what its commands gave, CLI_OK or a failure.
+int qel_tamber_ending_result();
+
 /// Forgets an interrupt, and the beginning of a command that was to continue on the next line.
 void qel_tamber_cancel_input();
 const char* qel_get_current_mode();
