@@ -413,6 +413,30 @@ TEST_F(Directives, FileDefaultsHoldUntilACommandOverridesThem)
     EXPECT_EQ(info->file_name, "/orva/etc/cli/test1.cli");
 }
 
+// The mode sets the level only where nothing else has: but a configuration command is always 15.
+TEST_F(Directives, APrivilegeGivenBeforeTheModeHoldsOutsideConfiguration)
+{
+    struct {
+        const char* before_syntax;
+        const char* after_syntax;
+        int level;
+    } const cases[] = {
+        {R"(mode "/exec")", "", 10},
+        {R"(privilege 3; mode "/exec")", "", 3},
+        {R"(privilege 3; mode "/exec/configure")", "", 15},
+        {R"(mode "/exec/configure"; privilege 3)", "", 3},
+        {R"(mode "/exec"; privilege 3)", "hidden <y>", 15},
+    };
+    for (const auto& [before, after, level] : cases) {
+        const char* mode = std::strstr(before, configure) ? configure : mode_path::exec;
+        root_of(mode).reset();
+        load(text_format(R"(command "go"; %s; syntax "go [<y>]"; keyword go "H"; string <y> "H";)",
+                         before) +
+             after + "; end;");
+        EXPECT_EQ(root_of(mode).next[0]->data->privilege, level) << before << after;
+    }
+}
+
 TEST_F(Directives, OptionsFollowThePlatform)
 {
     root.set("has_usb", "no");

@@ -26,6 +26,25 @@ TEST(ModeTree, CreatesMissingModesUnlessItIsAClients)
               "***mode /b does not exist\n");
 }
 
+// A path is every name up to the first mode without one. A deep path costs its length, not more.
+TEST(ModeTree, APathIsTheNamesUpToTheFirstModeWithout)
+{
+    mode_tree_c tree;
+    std::string path;
+    for (int i = 0; i < 2000; ++i)
+        path += text_format("/m%d", i);
+    const mode_c* deepest = tree.add_mode(path.c_str(), "");
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->get_fullname(), path);
+    fixed_string_c built;
+    EXPECT_EQ(deepest->get_fullname(built), path);
+
+    const mode_c unnamed(tree.find_mode("/m0"), "", "");
+    const mode_c below(const_cast<mode_c*>(&unnamed), "x", "");
+    EXPECT_STREQ(unnamed.get_fullname(), "");
+    EXPECT_STREQ(below.get_fullname(), "/x");
+}
+
 TEST(ModeTree, CommandSetsAreIncludedOnceAndNotEndlessly)
 {
     mode_tree_c tree;

@@ -4,6 +4,8 @@
 #include "platform/interfaces/if_mask.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 mode_c::mode_c(mode_c* parent, std::string_view name, std::string_view prompt)
     : m_name(name), m_prompt(prompt), m_parent(parent)
@@ -14,9 +16,14 @@ mode_c::mode_c(mode_c* parent, std::string_view name, std::string_view prompt)
 
 const char* mode_c::get_fullname(fixed_string_c& out) const
 {
-    out.reset();
+    // Put together once, from the top: a path of n components costs n, not n squared.
+    std::vector<const mode_c*> path;
     for (const mode_c* mode = this; mode && !mode->m_name.empty(); mode = mode->m_parent)
-        out.format("/%s%s", mode->get_name(), out.c_str());
+        path.push_back(mode);
+    std::string text;
+    for (auto mode = path.rbegin(); mode != path.rend(); ++mode)
+        text.append("/").append((*mode)->m_name.view());
+    out.assign(text);
     return out.c_str();
 }
 
