@@ -2,7 +2,6 @@
 
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "programs/cdiff/config_text.h"
-#include "programs/cdiff/configuration.h"
 
 #include <unordered_set>
 
@@ -187,7 +186,8 @@ bool is_indented(std::string_view text)
 
 } // namespace
 
-std::string config_difference(clis_c& server, std::string_view from, std::string_view to)
+comparison_c::comparison_c(clis_c& server, std::string_view from, std::string_view to)
+    : m_server(server)
 {
     const auto from_blocks = split_blocks(from);
     const auto to_blocks = split_blocks(to);
@@ -195,13 +195,27 @@ std::string config_difference(clis_c& server, std::string_view from, std::string
     // Most of two configurations is usually the same, and need not be parsed.
     auto from_rest = from_blocks;
     auto to_rest = to_blocks;
-    if (drop_shared_blocks(from_rest, to_rest) && to_rest.size() < to_blocks.size()) {
-        configuration_c present(server, from_rest, is_indented(from));
-        configuration_c wanted(server, to_rest, is_indented(to));
-        if (!present.blocks_interact() && !wanted.blocks_interact())
-            return difference_c(server, present, wanted).write();
+    if (!from_blocks.empty() && !to_blocks.empty() && drop_shared_blocks(from_rest, to_rest) &&
+        to_rest.size() < to_blocks.size()) {
+        m_present.emplace(server, from_rest, is_indented(from));
+        m_wanted.emplace(server, to_rest, is_indented(to));
+        if (!m_present->blocks_interact() && !m_wanted->blocks_interact())
+            return;
+        m_present.reset();
+        m_wanted.reset();
     }
-    configuration_c present(server, from_blocks, is_indented(from));
-    configuration_c wanted(server, to_blocks, is_indented(to));
-    return difference_c(server, present, wanted).write();
+    m_present.emplace(server, from_blocks, is_indented(from));
+    m_wanted.emplace(server, to_blocks, is_indented(to));
+}
+
+comparison_c::~comparison_c() = default;
+
+std::string comparison_c::commands()
+{
+    return difference_c(m_server, *m_present, *m_wanted).write();
+}
+
+std::string config_difference(clis_c& server, std::string_view from, std::string_view to)
+{
+    return comparison_c(server, from, to).commands();
 }

@@ -42,7 +42,9 @@ exit_code_t compare(const std::vector<std::string>& args)
 
     const std::string from = read_configuration(args[0]);
     const std::string to = read_configuration(args[1]);
-    const std::string commands = config_difference(attach_definitions(), from, to);
+    // Freeing the records one by one would cost a tenth of the run, which ends next.
+    static comparison_c* const comparison = new comparison_c(attach_definitions(), from, to);
+    const std::string commands = comparison->commands();
 
     std::string heading;
     if (described)

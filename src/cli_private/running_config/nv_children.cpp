@@ -86,8 +86,11 @@ void nv_children_c::sort()
         return nv_cmp_rec_ptr(a.get(), b.get()) < 0;
     };
     const auto arrivals = m_slots.begin() + m_in_order;
-    std::stable_sort(arrivals, m_slots.end(), before);
-    std::inplace_merge(m_slots.begin(), arrivals, m_slots.end(), before);
+    // Lines mostly arrive in their order, as a listing has them.
+    if (!std::is_sorted(m_in_order > 0 ? arrivals - 1 : arrivals, m_slots.end(), before)) {
+        std::stable_sort(arrivals, m_slots.end(), before);
+        std::inplace_merge(m_slots.begin(), arrivals, m_slots.end(), before);
+    }
     restore_arrival_order(m_slots);
     m_in_order = m_slots.size();
     renumber();

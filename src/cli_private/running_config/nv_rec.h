@@ -151,9 +151,11 @@ private:
     void log_unparsed(const char* function, const nv_parsed_line_t& parsed) const;
     bool any_descendant(const std::function<bool(const nv_rec_c&)>& wanted) const;
     nv_rec_c* store(nv_parsed_line_t& parsed, placement where);
-    nv_rec_c* create_child(nv_parsed_line_t& parsed, placement where);
+    nv_rec_c* create_child(nv_parsed_line_t& parsed, nv_keys_c keys, placement where);
     bool replace_line(nv_parsed_line_t& parsed, placement where);
     void set_cmd_line(const nv_parsed_line_t& parsed);
+    /// The same with the line's keys, made already.
+    void set_cmd_line(const nv_parsed_line_t& parsed, nv_keys_c keys);
     void choose_chmode(nv_parsed_line_t& parsed);
     bool follow_interface_mode(bool mark);
     void follow_mode_sorting();
