@@ -20,6 +20,10 @@ configuration_c::configuration_c(clis_c& server, const std::vector<std::string_v
 {
     if (!m_db.init(&server))
         throw std::runtime_error("the command definitions have no configuration mode");
+    size_t lines = 0;
+    for (const std::string_view block : blocks)
+        lines += std::ranges::count(block, '\n') + 1;
+    m_db.reserve(lines);
     for (std::string_view block : blocks)
         while (!block.empty())
             read_line(take_line(block));

@@ -15,6 +15,8 @@ public:
     void set_order_sensitive(bool on);
     bool is_order_sensitive() const { return m_order_sensitive; }
 
+    /// Makes room for that many records at once, rather than as they come.
+    void reserve(size_t records) { m_by_keys.reserve(records); }
     void add(nv_rec_c& rec);
     void remove(nv_rec_c& rec);
     void clear();
