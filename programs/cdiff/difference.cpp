@@ -155,7 +155,9 @@ private:
 
     bool removes(const std::string& line, const nv_rec_c& rec) const
     {
-        nv_parsed_line_t parsed(&m_server, line);
+        nv_parsed_line_t& parsed = m_trial;
+        parsed.line = line;
+        parsed.args.clear_errors();
         return (parsed.parse(rec.get_parent()->chmode_name()) ||
                 parsed.parse(rec.get_cmd_data()->mode_name.c_str())) &&
                !nv_is_addition(parsed, false, false) &&
@@ -174,6 +176,8 @@ private:
     }
 
     clis_c& m_server;
+    /// Made once for every line that is tried as a removal.
+    mutable nv_parsed_line_t m_trial{&m_server, ""};
     configuration_c& m_from;
     configuration_c& m_to;
     std::string m_text;
