@@ -105,6 +105,8 @@ public:
 
     /// Adds the line in its sorted place, or updates the child that it equals.
     nv_rec_c* add_sub_cmd(std::string_view line);
+    /// The same for the line of a context that the caller keeps for many lines.
+    nv_rec_c* add_sub_cmd(nv_parsed_line_t& parsed);
     /// The same, but a new record goes to the end.
     nv_rec_c* append_sub_cmd(std::string_view line);
     /// Gives the record another line; false when that does not parse. If the mode of an interface

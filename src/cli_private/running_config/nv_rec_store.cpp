@@ -79,6 +79,12 @@ std::string line_of(tlv_ptrs_c& args)
 nv_rec_c* nv_rec_c::add_sub_cmd(std::string_view line)
 {
     nv_parsed_line_t parsed(m_db.m_clis, line);
+    return add_sub_cmd(parsed);
+}
+
+nv_rec_c* nv_rec_c::add_sub_cmd(nv_parsed_line_t& parsed)
+{
+    parsed.args.clear_errors();
     if (parse_sub_cmd(parsed, true))
         return store(parsed, placement::sorted);
     log_unparsed(__func__, parsed);
