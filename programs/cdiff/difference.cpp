@@ -183,9 +183,15 @@ private:
     std::string m_text;
 };
 
+/// Whether a line after the first begins with a blank. What goes on behind a backslash is no line.
 bool is_indented(std::string_view text)
 {
-    return text.find("\n ") != text.npos || text.find("\n\t") != text.npos;
+    take_line(text);
+    while (!text.empty())
+        if (const std::string_view line = take_line(text);
+            line.starts_with(' ') || line.starts_with('\t'))
+            return true;
+    return false;
 }
 
 } // namespace
