@@ -86,8 +86,10 @@ public:
     {
     }
 
-    std::string write() &&
+    /// `room` is about as long as the commands may get. Untouched room costs nothing.
+    std::string write(size_t room) &&
     {
+        m_text.reserve(room);
         write_mode(&m_from.root(), m_to.root(), 0);
         return std::move(m_text);
     }
@@ -197,7 +199,7 @@ bool is_indented(std::string_view text)
 } // namespace
 
 comparison_c::comparison_c(clis_c& server, std::string_view from, std::string_view to)
-    : m_server(server)
+    : m_server(server), m_text_size(from.size() + to.size())
 {
     const auto from_blocks = split_blocks(from);
     const auto to_blocks = split_blocks(to);
@@ -222,7 +224,8 @@ comparison_c::~comparison_c() = default;
 
 std::string comparison_c::commands()
 {
-    return difference_c(m_server, *m_present, *m_wanted).write();
+    // Taking a line back adds a word to it, and leaving a mode adds a line.
+    return difference_c(m_server, *m_present, *m_wanted).write(2 * m_text_size);
 }
 
 std::string config_difference(clis_c& server, std::string_view from, std::string_view to)

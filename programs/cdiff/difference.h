@@ -19,6 +19,7 @@ public:
 
 private:
     clis_c& m_server;
+    size_t m_text_size; ///< of the two files
     std::optional<configuration_c> m_present;
     std::optional<configuration_c> m_wanted;
 };

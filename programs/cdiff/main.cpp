@@ -50,7 +50,7 @@ exit_code_t compare(const std::vector<std::string>& args)
     if (described)
         heading = (commands.empty() ? "! No changes from " : "! Changes from ") + args[3] + " to " +
                   args[4] + "\n";
-    if (!cli_write_all(STDOUT_FILENO, heading + commands))
+    if (!cli_write_all(STDOUT_FILENO, heading) || !cli_write_all(STDOUT_FILENO, commands))
         throw std::runtime_error(std::string("cannot write: ") + std::strerror(errno));
     return commands.empty() ? no_differences : differences;
 }
