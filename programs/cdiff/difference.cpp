@@ -188,6 +188,8 @@ private:
 /// Whether a line after the first begins with a blank. What goes on behind a backslash is no line.
 bool is_indented(std::string_view text)
 {
+    if (text.find("\n ") == text.npos && text.find("\n\t") == text.npos)
+        return false;
     take_line(text);
     while (!text.empty())
         if (const std::string_view line = take_line(text);
