@@ -13,6 +13,7 @@ TEST(slots, every_record_stays_findable_while_others_go)
 {
     nv_db_c db;
     std::vector<std::unique_ptr<nv_rec_c>> records;
+    records.reserve(300);
     for (int i = 0; i < 300; i++)
         records.push_back(std::make_unique<nv_rec_c>(db, nullptr));
     std::mt19937 random(7);
