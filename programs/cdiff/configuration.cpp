@@ -16,10 +16,14 @@ bool is_order_sensitive(const nv_rec_c& rec)
 
 configuration_c::configuration_c(clis_c& server, const std::vector<std::string_view>& blocks,
                                  bool is_indented)
-    : m_is_indented(is_indented), m_modes{{&m_db.get_root(), 0}}
+    : m_is_indented(is_indented), m_modes{{&m_db.get_root(), 0}}, m_parsed(&server, "")
 {
     if (!m_db.init(&server))
         throw std::runtime_error("the command definitions have no configuration mode");
+    size_t lines = 0;
+    for (const std::string_view block : blocks)
+        lines += std::ranges::count(block, '\n') + 1;
+    m_db.reserve(lines);
     for (std::string_view block : blocks)
         while (!block.empty())
             read_line(take_line(block));
@@ -55,7 +59,8 @@ void configuration_c::read_line(std::string_view line)
 void configuration_c::store(std::string_view command, size_t indent)
 {
     for (size_t depth = m_modes.size(); depth > 0; depth--) {
-        nv_rec_c* const rec = m_modes[depth - 1].rec->add_sub_cmd(command);
+        m_parsed.line = command;
+        nv_rec_c* const rec = m_modes[depth - 1].rec->add_sub_cmd(m_parsed);
         if (!rec)
             continue;
         m_blocks_interact |= depth == 1 ? is_order_sensitive(*rec) : indent == 0;

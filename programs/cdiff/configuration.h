@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli_private/running_config/cli_nv_db.h"
+#include "cli_private/running_config/nv_parsed_line.h"
 
 #include <map>
 
@@ -35,6 +36,7 @@ private:
     bool m_blocks_interact = false;
     std::vector<level_t> m_modes; ///< the root, and the modes entered from it
     std::string m_comment;
+    nv_parsed_line_t m_parsed; ///< for every line in turn
 };
 
 /// Whether the place of a record among its siblings is the one it arrived in, and so has meaning.

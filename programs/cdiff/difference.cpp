@@ -2,7 +2,6 @@
 
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "programs/cdiff/config_text.h"
-#include "programs/cdiff/configuration.h"
 
 #include <unordered_set>
 
@@ -87,8 +86,10 @@ public:
     {
     }
 
-    std::string write() &&
+    /// `room` is about as long as the commands may get. Untouched room costs nothing.
+    std::string write(size_t room) &&
     {
+        m_text.reserve(room);
         write_mode(&m_from.root(), m_to.root(), 0);
         return std::move(m_text);
     }
@@ -156,7 +157,9 @@ private:
 
     bool removes(const std::string& line, const nv_rec_c& rec) const
     {
-        nv_parsed_line_t parsed(&m_server, line);
+        nv_parsed_line_t& parsed = m_trial;
+        parsed.line = line;
+        parsed.args.clear_errors();
         return (parsed.parse(rec.get_parent()->chmode_name()) ||
                 parsed.parse(rec.get_cmd_data()->mode_name.c_str())) &&
                !nv_is_addition(parsed, false, false) &&
@@ -175,19 +178,30 @@ private:
     }
 
     clis_c& m_server;
+    /// Made once for every line that is tried as a removal.
+    mutable nv_parsed_line_t m_trial{&m_server, ""};
     configuration_c& m_from;
     configuration_c& m_to;
     std::string m_text;
 };
 
+/// Whether a line after the first begins with a blank. What goes on behind a backslash is no line.
 bool is_indented(std::string_view text)
 {
-    return text.find("\n ") != text.npos || text.find("\n\t") != text.npos;
+    if (text.find("\n ") == text.npos && text.find("\n\t") == text.npos)
+        return false;
+    take_line(text);
+    while (!text.empty())
+        if (const std::string_view line = take_line(text);
+            line.starts_with(' ') || line.starts_with('\t'))
+            return true;
+    return false;
 }
 
 } // namespace
 
-std::string config_difference(clis_c& server, std::string_view from, std::string_view to)
+comparison_c::comparison_c(clis_c& server, std::string_view from, std::string_view to)
+    : m_server(server), m_text_size(from.size() + to.size())
 {
     const auto from_blocks = split_blocks(from);
     const auto to_blocks = split_blocks(to);
@@ -195,13 +209,28 @@ std::string config_difference(clis_c& server, std::string_view from, std::string
     // Most of two configurations is usually the same, and need not be parsed.
     auto from_rest = from_blocks;
     auto to_rest = to_blocks;
-    if (drop_shared_blocks(from_rest, to_rest) && to_rest.size() < to_blocks.size()) {
-        configuration_c present(server, from_rest, is_indented(from));
-        configuration_c wanted(server, to_rest, is_indented(to));
-        if (!present.blocks_interact() && !wanted.blocks_interact())
-            return difference_c(server, present, wanted).write();
+    if (!from_blocks.empty() && !to_blocks.empty() && drop_shared_blocks(from_rest, to_rest) &&
+        to_rest.size() < to_blocks.size()) {
+        m_present.emplace(server, from_rest, is_indented(from));
+        m_wanted.emplace(server, to_rest, is_indented(to));
+        if (!m_present->blocks_interact() && !m_wanted->blocks_interact())
+            return;
+        m_present.reset();
+        m_wanted.reset();
     }
-    configuration_c present(server, from_blocks, is_indented(from));
-    configuration_c wanted(server, to_blocks, is_indented(to));
-    return difference_c(server, present, wanted).write();
+    m_present.emplace(server, from_blocks, is_indented(from));
+    m_wanted.emplace(server, to_blocks, is_indented(to));
+}
+
+comparison_c::~comparison_c() = default;
+
+std::string comparison_c::commands()
+{
+    // Taking a line back adds a word to it, and leaving a mode adds a line.
+    return difference_c(m_server, *m_present, *m_wanted).write(2 * m_text_size);
+}
+
+std::string config_difference(clis_c& server, std::string_view from, std::string_view to)
+{
+    return comparison_c(server, from, to).commands();
 }

@@ -42,13 +42,15 @@ exit_code_t compare(const std::vector<std::string>& args)
 
     const std::string from = read_configuration(args[0]);
     const std::string to = read_configuration(args[1]);
-    const std::string commands = config_difference(attach_definitions(), from, to);
+    // Freeing the records one by one would cost a tenth of the run, which ends next.
+    static comparison_c* const comparison = new comparison_c(attach_definitions(), from, to);
+    const std::string commands = comparison->commands();
 
     std::string heading;
     if (described)
         heading = (commands.empty() ? "! No changes from " : "! Changes from ") + args[3] + " to " +
                   args[4] + "\n";
-    if (!cli_write_all(STDOUT_FILENO, heading + commands))
+    if (!cli_write_all(STDOUT_FILENO, heading) || !cli_write_all(STDOUT_FILENO, commands))
         throw std::runtime_error(std::string("cannot write: ") + std::strerror(errno));
     return commands.empty() ? no_differences : differences;
 }

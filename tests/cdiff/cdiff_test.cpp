@@ -19,6 +19,7 @@ std::string more_definitions()
         {"[no] route <n> [metric <m>]", R"(integer <n> "N"; integer <m> "M"; key <n>)"},
         {"[no] step <n>", R"(integer <n> "N"; key <n>; attribute dont-sort)"},
         {"[no] remark <n>", R"(integer <n> "N"; key <n>; attribute allow-duplicate dont-sort)"},
+        {"[no] banner <t>", R"(remainder <t> "T"; attribute store-multiline)"},
     };
     for (const auto& [syntax, directives] : commands)
         text += definitions_fixture_c::definition(syntax, directives, mode_path::configure);
@@ -60,6 +61,9 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
          "5\n exit\n"},
         {"vlan 5\nname x\n", "vlan 6\nname x\n", "no vlan 5\nvlan 6\n name x\n exit\n"},
         {"", "vlan 5\n unheard of\n", "vlan 5\n unheard of\n exit\n"},
+        {"banner a \\\n  b\n", "banner a \\\n  b\n", ""},
+        {"", "banner a \\\n  b\nvlan 5\nname x\n", "vlan 5\n name x\n exit\nbanner a \\\n  b\n"},
+        {"banner a \\\n  b\n", "vlan 5\n banner a \\\n  c\n", "vlan 5\n exit\nbanner a \\\n  c\n"},
     };
     for (const auto& [from, to, commands] : cases) {
         const program_result_t result = compare(from, to);

@@ -72,6 +72,10 @@ TEST_F(texts, a_stopped_listing_writes_no_more)
 TEST_F(texts, the_dump_reads_back_the_same)
 {
     fill();
+    // A line that goes on behind a backslash is one record, in the dump as in the listing.
+    define_all({{"banner <t>", R"(remainder <t> "T"; attribute store-multiline)"}});
+    run({"banner one \\\n  two \\\nend"});
+    db.add_command(fq("banner one \\\n  two \\\nend").c_str(), "!! a \\\n!! b", 0);
     std::string dump;
     db.write_fq_db([&](std::string_view piece) { return dump += piece, true; });
     root.write("/tmp/dump", dump + "end\n" + fq("vlan 99") + "\n");

@@ -37,6 +37,8 @@ public:
     void set_load_file_order_sensitive_option(unsigned on);
     /// Whether records keep their definitions alive. Only for the segment's writer, before `init`.
     void set_reference_counting(bool on) { m_counts_references = on; }
+    /// For a caller that knows about how many records it will store.
+    void reserve(size_t records) { m_index.reserve(records); }
 
     clis_c* get_clis() const { return m_clis; }
     nv_rec_c& get_root() { return m_root; }

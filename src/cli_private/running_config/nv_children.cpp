@@ -3,6 +3,8 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/running_config/nv_rec.h"
 
+#include <algorithm>
+
 namespace {
 
 using slot_t = std::unique_ptr<nv_rec_c>;
@@ -24,6 +26,15 @@ void restore_arrival_order(std::vector<slot_t>& slots)
     });
     for (size_t i = 0; i < places.size(); i++)
         slots[places[i]] = std::move(unsorted[i]);
+}
+
+/// Whether the records compare in a way that sorting leaves as it stands when they are in order.
+/// Arrival, and keys that decide within a group, make the order intransitive.
+bool compares_simply(const std::vector<slot_t>& slots)
+{
+    return std::ranges::all_of(slots, [](const slot_t& rec) {
+        return rec->get_ordinal() == 0 && rec->get_cmd_data()->group_index == 0;
+    });
 }
 
 } // namespace
@@ -86,8 +97,12 @@ void nv_children_c::sort()
         return nv_cmp_rec_ptr(a.get(), b.get()) < 0;
     };
     const auto arrivals = m_slots.begin() + m_in_order;
-    std::stable_sort(arrivals, m_slots.end(), before);
-    std::inplace_merge(m_slots.begin(), arrivals, m_slots.end(), before);
+    // Lines mostly arrive in their order, as a listing has them.
+    if (!std::is_sorted(m_in_order > 0 ? arrivals - 1 : arrivals, m_slots.end(), before) ||
+        !compares_simply(m_slots)) {
+        std::stable_sort(arrivals, m_slots.end(), before);
+        std::inplace_merge(m_slots.begin(), arrivals, m_slots.end(), before);
+    }
     restore_arrival_order(m_slots);
     m_in_order = m_slots.size();
     renumber();

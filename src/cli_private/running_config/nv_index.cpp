@@ -50,23 +50,21 @@ bool nv_index_c::equal(const nv_rec_c& rec, const nv_rec_c* parent, const nv_key
     return rec.m_parent == parent && compare(rec.m_keys, keys) == 0;
 }
 
-nv_index_c::table_t::iterator nv_index_c::entry_of(const nv_rec_c& rec, size_t hash)
+nv_slots_c::slot_t* nv_index_c::entry_of(const nv_rec_c& rec, size_t hash) const
 {
-    for (auto [entry, end] = m_by_keys.equal_range(hash); entry != end; ++entry)
-        if (equal(*entry->second, rec.m_parent, rec.m_keys))
-            return entry;
-    return m_by_keys.end();
+    return m_by_keys.find(
+        hash, [&](const nv_rec_c& entry) { return equal(entry, rec.m_parent, rec.m_keys); });
 }
 
 void nv_index_c::add(nv_rec_c& rec)
 {
     const size_t keys_hash = hash(rec.m_parent, rec.m_keys);
     rec.m_older_twin = rec.m_newer_twin = nullptr;
-    if (const auto entry = entry_of(rec, keys_hash); entry != m_by_keys.end()) {
-        rec.m_older_twin = entry->second;
-        entry->second = rec.m_older_twin->m_newer_twin = &rec;
+    if (nv_slots_c::slot_t* entry = entry_of(rec, keys_hash)) {
+        rec.m_older_twin = entry->rec;
+        entry->rec = rec.m_older_twin->m_newer_twin = &rec;
     } else {
-        m_by_keys.emplace(keys_hash, &rec);
+        m_by_keys.insert(keys_hash, &rec);
     }
     if (enters_mode(rec))
         m_by_line[line_hash(rec.m_parent, rec.m_line)] = &rec;
@@ -78,12 +76,11 @@ void nv_index_c::remove(nv_rec_c& rec)
         rec.m_older_twin->m_newer_twin = rec.m_newer_twin;
     if (rec.m_newer_twin) {
         rec.m_newer_twin->m_older_twin = rec.m_older_twin;
-    } else if (const auto entry = entry_of(rec, hash(rec.m_parent, rec.m_keys));
-               entry != m_by_keys.end()) {
+    } else if (nv_slots_c::slot_t* entry = entry_of(rec, hash(rec.m_parent, rec.m_keys))) {
         if (rec.m_older_twin)
-            entry->second = rec.m_older_twin;
+            entry->rec = rec.m_older_twin;
         else
-            m_by_keys.erase(entry);
+            m_by_keys.erase(*entry);
     }
     rec.m_older_twin = rec.m_newer_twin = nullptr;
 
@@ -96,10 +93,9 @@ void nv_index_c::remove(nv_rec_c& rec)
 
 nv_rec_c* nv_index_c::find(const nv_rec_c* parent, const nv_keys_c& keys) const
 {
-    for (auto [entry, end] = m_by_keys.equal_range(hash(parent, keys)); entry != end; ++entry)
-        if (equal(*entry->second, parent, keys))
-            return entry->second;
-    return nullptr;
+    const nv_slots_c::slot_t* entry = m_by_keys.find(
+        hash(parent, keys), [&](const nv_rec_c& rec) { return equal(rec, parent, keys); });
+    return entry ? entry->rec : nullptr;
 }
 
 nv_rec_c* nv_index_c::find_mode(const nv_rec_c* parent, std::string_view line) const

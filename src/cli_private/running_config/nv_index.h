@@ -1,6 +1,8 @@
 // Finds a record among its siblings without looking at them.
 #pragma once
 
+#include "cli_private/running_config/nv_slots.h"
+
 #include <string_view>
 #include <unordered_map>
 
@@ -15,6 +17,8 @@ public:
     void set_order_sensitive(bool on);
     bool is_order_sensitive() const { return m_order_sensitive; }
 
+    /// Makes room for that many records at once, rather than as they come.
+    void reserve(size_t records) { m_by_keys.reserve(records); }
     void add(nv_rec_c& rec);
     void remove(nv_rec_c& rec);
     void clear();
@@ -26,13 +30,12 @@ public:
     nv_rec_c* find_mode(const nv_rec_c* parent, std::string_view line) const;
 
 private:
-    using table_t = std::unordered_multimap<size_t, nv_rec_c*>;
-
     size_t hash(const nv_rec_c* parent, const nv_keys_c& keys) const;
     bool equal(const nv_rec_c& rec, const nv_rec_c* parent, const nv_keys_c& keys) const;
-    table_t::iterator entry_of(const nv_rec_c& rec, size_t hash);
+    nv_slots_c::slot_t* entry_of(const nv_rec_c& rec, size_t hash) const;
 
-    table_t m_by_keys; ///< holds the newest of equal records, which links to the older ones
+    mutable nv_slots_c
+        m_by_keys; ///< holds the newest of equal records, which links to the older ones
     std::unordered_map<size_t, nv_rec_c*> m_by_line;
     bool m_order_sensitive = false;
 };

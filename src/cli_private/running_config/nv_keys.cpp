@@ -148,6 +148,10 @@ int tlv_compare(const tlv_c& a, const tlv_c& b)
 
 const char* cli_tlv_get_vrf_name(const tlv_ptrs_c& args)
 {
+    // Most lines name none, which one look at each label tells.
+    if (std::ranges::none_of(
+            args, [](const tlv_c* arg) { return arg->label_view().starts_with("<vrf-"); }))
+        return nullptr;
     for (const std::string_view label : {"<vrf-name>", "<vrf-known-name>", "<vrf-cfg-name>"})
         if (const char* name = args.string_or(label, nullptr))
             return name;

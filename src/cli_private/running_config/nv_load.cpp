@@ -5,6 +5,7 @@
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/log/syslog.h"
+#include "platform/runtime/fq.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
@@ -38,6 +39,27 @@ void for_each_line(std::string_view text, const std::function<void(std::string&)
     }
 }
 
+/// The lines of a dump up to the line "end", without their indents. Where a record's own line goes
+/// on behind a backslash, the dump does too: the lines that follow begin with no fq, and belong to
+/// the record as they stand.
+std::vector<std::string> dump_lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    bool continues = false;
+    for (const std::string_view piece : text_split(text, "\n")) {
+        const std::string_view line = text_trim(piece);
+        if (continues && !line.starts_with(CLI_FQ_SEPARATOR)) {
+            lines.back().append("\n").append(piece);
+        } else if (line == "end") {
+            break;
+        } else if (!line.empty()) {
+            lines.emplace_back(line);
+        }
+        continues = !line.empty() && lines.back().ends_with('\\');
+    }
+    return lines;
+}
+
 /// The directory is everybody's, so only a plain file of our own will do.
 unique_fd_c open_trace()
 {
@@ -64,14 +86,17 @@ int nv_db_c::load_file(const char* path)
     if (!text)
         return 0;
     std::string comment;
-    for_each_line(*text, [&](const std::string& line) {
+    int count = 0;
+    for (const std::string& line : dump_lines(*text)) {
+        if (++count % lines_between_yields == 0)
+            wrq_sched_may_yield();
         if (line.starts_with("!!")) {
             comment.append(comment.empty() ? "" : "\n").append(line);
-            return;
+            continue;
         }
         add_command(line.c_str(), comment.c_str(), 0);
         comment.clear();
-    });
+    }
     return 1;
 }
 

@@ -105,6 +105,8 @@ public:
 
     /// Adds the line in its sorted place, or updates the child that it equals.
     nv_rec_c* add_sub_cmd(std::string_view line);
+    /// The same for the line of a context that the caller keeps for many lines.
+    nv_rec_c* add_sub_cmd(nv_parsed_line_t& parsed);
     /// The same, but a new record goes to the end.
     nv_rec_c* append_sub_cmd(std::string_view line);
     /// Gives the record another line; false when that does not parse. If the mode of an interface
@@ -151,9 +153,11 @@ private:
     void log_unparsed(const char* function, const nv_parsed_line_t& parsed) const;
     bool any_descendant(const std::function<bool(const nv_rec_c&)>& wanted) const;
     nv_rec_c* store(nv_parsed_line_t& parsed, placement where);
-    nv_rec_c* create_child(nv_parsed_line_t& parsed, placement where);
+    nv_rec_c* create_child(nv_parsed_line_t& parsed, nv_keys_c keys, placement where);
     bool replace_line(nv_parsed_line_t& parsed, placement where);
     void set_cmd_line(const nv_parsed_line_t& parsed);
+    /// The same with the line's keys, made already.
+    void set_cmd_line(const nv_parsed_line_t& parsed, nv_keys_c keys);
     void choose_chmode(nv_parsed_line_t& parsed);
     bool follow_interface_mode(bool mark);
     void follow_mode_sorting();

@@ -79,6 +79,12 @@ std::string line_of(tlv_ptrs_c& args)
 nv_rec_c* nv_rec_c::add_sub_cmd(std::string_view line)
 {
     nv_parsed_line_t parsed(m_db.m_clis, line);
+    return add_sub_cmd(parsed);
+}
+
+nv_rec_c* nv_rec_c::add_sub_cmd(nv_parsed_line_t& parsed)
+{
+    parsed.args.clear_errors();
     if (parse_sub_cmd(parsed, true))
         return store(parsed, placement::sorted);
     log_unparsed(__func__, parsed);
@@ -96,11 +102,10 @@ nv_rec_c* nv_rec_c::append_sub_cmd(std::string_view line)
 
 nv_rec_c* nv_rec_c::store(nv_parsed_line_t& parsed, placement where)
 {
-    nv_rec_c* rec = parsed.command->has(attribute::allow_duplicate)
-                        ? nullptr
-                        : find_rec(parsed.command, parsed.args);
+    nv_keys_c keys(parsed.command, parsed.args);
+    nv_rec_c* rec = parsed.command->has(attribute::allow_duplicate) ? nullptr : find_rec(keys);
     if (!rec)
-        return create_child(parsed, where);
+        return create_child(parsed, std::move(keys), where);
 
     rec->m_pending_delete = false;
     bool flushed = false;
@@ -116,14 +121,14 @@ nv_rec_c* nv_rec_c::store(nv_parsed_line_t& parsed, placement where)
     return nullptr;
 }
 
-nv_rec_c* nv_rec_c::create_child(nv_parsed_line_t& parsed, placement where)
+nv_rec_c* nv_rec_c::create_child(nv_parsed_line_t& parsed, nv_keys_c keys, placement where)
 {
     auto child = std::make_unique<nv_rec_c>(m_db, this);
     nv_rec_c& rec = *child;
     if (parsed.command->has(attribute::dont_sort))
         rec.m_ordinal = m_db.get_next_ordinal();
     rec.parse_conditions = parse_conditions_of(parsed.args);
-    rec.set_cmd_line(parsed);
+    rec.set_cmd_line(parsed, std::move(keys));
     rec.choose_chmode(parsed);
 
     if (where == placement::appended)
@@ -158,11 +163,16 @@ bool nv_rec_c::replace_line(nv_parsed_line_t& parsed, placement where)
 
 void nv_rec_c::set_cmd_line(const nv_parsed_line_t& parsed)
 {
+    set_cmd_line(parsed, nv_keys_c(parsed.command, parsed.args));
+}
+
+void nv_rec_c::set_cmd_line(const nv_parsed_line_t& parsed, nv_keys_c keys)
+{
     command_token_data_c* before = get_cmd_data();
     if (before)
         m_db.m_index.remove(*this);
     m_line = parsed.line;
-    m_keys = nv_keys_c(parsed.command, parsed.args);
+    m_keys = std::move(keys);
     m_db.m_index.add(*this);
     m_db.incr_ref_count(parsed.command);
     m_db.decr_ref_count(before);
