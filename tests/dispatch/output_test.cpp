@@ -162,7 +162,7 @@ TEST_F(Output, ARemoteTargetGetsATemporaryFileThatThenGoes)
     EXPECT_EQ(run("show vlan > sftp://a@h/" + longest_name), CLI_OK);
     EXPECT_EQ(output, "600\nfrom demo\na@h:/" + longest_name + "\n");
 
-    EXPECT_EQ(run("show vlan > ftp://ada:word@127.0.0.1:1/vlans"), CLI_OK);
+    EXPECT_EQ(run("show vlan > ftp://ada:word@127.0.0.1:1/vlans"), CLI_ERROR);
     EXPECT_THAT(output,
                 testing::EndsWith("server\nError: failed to copy to ftp:127.0.0.1//vlans\n"));
     EXPECT_EQ(entries_of(cli_host_path("/volatile")), 0);

@@ -128,6 +128,19 @@ TEST_F(copy_command, sends_redirected_output_through_a_file_that_nobody_could_pl
               1);
 }
 
+TEST_F(copy_command, fails_a_redirected_command_whose_output_does_not_get_there)
+{
+    const ftp_server_c server(sw);
+    // Handled by the shell itself, by a library function, and by a component.
+    for (const char* command : {"show privilege", "show cli alias", "show vlan"}) {
+        EXPECT_THAT(run(std::string(command) + " > ftp://tester:wrongword@127.0.0.1/out", false),
+                    HasSubstr("Error: failed to copy to ftp:127.0.0.1//out\n"))
+            << command;
+        EXPECT_FALSE(std::filesystem::exists(cli_host_path("/served/out")));
+        EXPECT_TRUE(std::filesystem::is_empty(cli_host_path("/volatile"))) << command;
+    }
+}
+
 TEST_F(copy_command, copies_the_configurations)
 {
     sw.configure("vlan 5\n");
