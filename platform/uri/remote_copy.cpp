@@ -1,6 +1,7 @@
 #include "platform/uri/remote_copy.h"
 
 #include "platform/system/root.h"
+#include "platform/system/settings.h"
 #include "platform/system/user_input.h"
 #include "platform/values/text.h"
 
@@ -41,13 +42,17 @@ int copy_by_module(const char* scheme, bool upload, const uri_copy_request_t& re
     // The library takes the user by itself, so that may be any name.
     if (!names_a_server(request.host, ""))
         return -1;
+    // Most locations name no port; the settings "ftp_port" and "tftp_port" can move the servers.
+    uri_copy_request_t located = request;
+    if (located.port == 0)
+        located.port = static_cast<int>(cli_setting_number(std::string(scheme) + "_port", 0));
     void* module = dlopen(cli_module_path("libremotecopy.so").c_str(), RTLD_LAZY);
     void* copy = module ? dlsym(module, "remote_copy") : nullptr;
     if (!copy) {
         std::printf("%s\n", dlerror());
         return -1;
     }
-    return reinterpret_cast<remote_copy_t>(copy)(scheme, upload, &request);
+    return reinterpret_cast<remote_copy_t>(copy)(scheme, upload, &located);
 }
 
 std::string quoted_for_shell(std::string_view text)

@@ -10,7 +10,8 @@ struct uri_copy_request_t {
     std::string user;
     std::string password;
     std::string host;
-    int port = 0;           ///< 0 for the scheme's own
+    /// 0: the setting "ftp_port" or "tftp_port" for those schemes, else the scheme's own port
+    int port = 0;
     std::string local_file; ///< the host's path
     std::string remote_path;
     std::string vrf;        ///< has no effect on this platform, which has one routing table

@@ -1,7 +1,5 @@
-// The switch's ftp and tftp client. The settings "ftp_port" and "tftp_port" name other ports than
-// the usual ones.
+// The switch's ftp and tftp client.
 #include "platform/system/files.h"
-#include "platform/system/settings.h"
 #include "platform/uri/remote_copy.h"
 #include "platform/values/text.h"
 
@@ -70,7 +68,6 @@ int main(int argc, char** argv)
     const bool put = words.front().starts_with('/') || words.front().starts_with("./");
     const size_t remote = put ? 1 : 0;
     request.local_file = put ? words.front() : words.back();
-    request.port = static_cast<int>(cli_setting_number(ftp ? "ftp_port" : "tftp_port", 0));
     if (!read_remote(words[remote], request) ||
         (ftp && !read_login(words[remote + 1], words[remote + 2], request)))
         return usage();

@@ -145,13 +145,24 @@ TEST(OutputFileName, NoComponentLeadsUpAndOut)
 
 TEST_F(Output, ARemoteTargetGetsATemporaryFileThatThenGoes)
 {
-    root.write("/tmp/bin/scp", "#!/bin/sh\nwhile [ $1 != -- ]; do shift; done\ncat $2; echo $3\n",
+    root.write("/tmp/bin/scp",
+               "#!/bin/sh\nwhile [ $1 != -- ]; do shift; done\nstat -c %a $2; cat $2; echo $3\n",
                0755);
     setenv("PATH", (cli_host_path("/tmp/bin") + ":" + std::getenv("PATH")).c_str(), 1);
+    // Whatever has the name that the file would once have had is none of its business.
+    const std::string planted = text_format("/volatile/vlans_%d", getppid());
+    root.write(planted, "planted");
+    answer_with("n\n");
     EXPECT_EQ(run("show vlan > sftp://ada@server/reports/vlans"), CLI_OK);
-    EXPECT_EQ(output, "from demo\nada@server:/reports/vlans\n");
+    EXPECT_EQ(output, "600\nfrom demo\nada@server:/reports/vlans\n");
+    EXPECT_EQ(root.read(planted), "planted");
+    std::filesystem::remove(cli_host_path(planted));
+    // As long as the whole URI may be: the temporary file's name still has room for the rest.
+    const std::string longest_name(244, 'x');
+    EXPECT_EQ(run("show vlan > sftp://a@h/" + longest_name), CLI_OK);
+    EXPECT_EQ(output, "600\nfrom demo\na@h:/" + longest_name + "\n");
 
-    EXPECT_EQ(run("show vlan > ftp://ada:word@127.0.0.1:1/vlans"), CLI_OK);
+    EXPECT_EQ(run("show vlan > ftp://ada:word@127.0.0.1:1/vlans"), CLI_ERROR);
     EXPECT_THAT(output,
                 testing::EndsWith("server\nError: failed to copy to ftp:127.0.0.1//vlans\n"));
     EXPECT_EQ(entries_of(cli_host_path("/volatile")), 0);

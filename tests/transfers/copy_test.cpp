@@ -109,6 +109,38 @@ TEST_F(copy_command, keeps_ftp_passwords_off_the_screen_and_out_of_the_log)
     EXPECT_THAT(sw.read("/var/log/ftp"), HasSubstr("anonymous " + ssh_server_c::user() + "@\n"));
 }
 
+TEST_F(copy_command, sends_redirected_output_through_a_file_that_nobody_could_plant)
+{
+    const ftp_server_c ftp(sw);
+    const tftp_server_c tftp(sw);
+    // The name that a foreseeable temporary file would have had: the shell is our child.
+    const std::string planted = "/volatile/out_" + std::to_string(getpid());
+    sw.write(planted, "planted");
+    for (const std::string& target :
+         {std::string("ftp://tester:") + ftp.password + "@127.0.0.1/out",
+          std::string("tftp://127.0.0.1/out")}) {
+        std::filesystem::remove(cli_host_path("/served/out"));
+        run("show privilege > " + target);
+        EXPECT_THAT(sw.read("/served/out"), HasSubstr("Current privilege level is")) << target;
+    }
+    EXPECT_EQ(sw.read(planted), "planted");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cli_host_path("/volatile")), {}),
+              1);
+}
+
+TEST_F(copy_command, fails_a_redirected_command_whose_output_does_not_get_there)
+{
+    const ftp_server_c server(sw);
+    // Handled by the shell itself, by a library function, and by a component.
+    for (const char* command : {"show privilege", "show cli alias", "show vlan"}) {
+        EXPECT_THAT(run(std::string(command) + " > ftp://tester:wrongword@127.0.0.1/out", false),
+                    HasSubstr("Error: failed to copy to ftp:127.0.0.1//out\n"))
+            << command;
+        EXPECT_FALSE(std::filesystem::exists(cli_host_path("/served/out")));
+        EXPECT_TRUE(std::filesystem::is_empty(cli_host_path("/volatile"))) << command;
+    }
+}
+
 TEST_F(copy_command, copies_the_configurations)
 {
     sw.configure("vlan 5\n");

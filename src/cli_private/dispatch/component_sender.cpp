@@ -32,10 +32,11 @@ component_sender_c::component_sender_c(command_dispatcher_c& dispatcher,
 
 int component_sender_c::run()
 {
+    bool delivered = true;
     {
         if (redirection && m_setup_redirection(true) < 0)
             return CLI_ERROR;
-        const scope_exit_c close([] { close_redirection(true); });
+        const scope_exit_c close([&delivered] { delivered = close_redirection(true); });
         const bool is_own = command.component == CLI_CLIENT_COMPONENT;
         if (!(is_own ? call_client() : serve_targets()) || m_result < 0)
             return m_result;
@@ -47,7 +48,8 @@ int component_sender_c::run()
         m_dispatcher.send_notifiees(context, line, command, filter);
     }
     m_dispatcher.keep_mode_data(m_message, command);
-    return m_result;
+    // The command has done its work, but the user has not got its output.
+    return delivered ? m_result : CLI_ERROR;
 }
 
 void component_sender_c::build_message()

@@ -67,11 +67,12 @@ int local_handler_c::run()
     // The output of a handler that was cut short is not worth sending anywhere.
     const bool cut_short = runs_library_function(command) &&
                            (g_cli_eol_exit_status == SIGINT || g_cli_eol_exit_status == SIGPIPE);
-    close_redirection(!cut_short);
+    const bool delivered = close_redirection(!cut_short);
 
     if (result == CLI_OK)
         conclude();
-    return result;
+    // The command has done its work, but the user has not got its output.
+    return delivered || result < CLI_OK ? result : CLI_ERROR;
 }
 
 int local_handler_c::repeat()

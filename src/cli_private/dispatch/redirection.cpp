@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -40,6 +41,9 @@ enum setup_t : int { refused = -1, stays_on_terminal = 0, opened = 1 };
 constexpr char default_file_name[] = "cmd_output";
 constexpr int max_answer = 285;
 constexpr std::string_view local_schemes[] = {"volatile", "bootflash", "usb1", "usb2", "slot0"};
+/// Of the remote file's name in the temporary file's, so that the process id and the random
+/// letters still fit into a file name.
+constexpr size_t max_temporary_name = 200;
 
 constexpr struct {
     uint32_t scheme;
@@ -102,12 +106,15 @@ bool complete_path(uri_info_t& uri)
 }
 
 /// Sets redirection_path and invoke_uri_copy; false, after a message, when the target is refused.
+/// For a remote target the path is where the temporary file's name begins.
 bool locate(const uri_info_t& uri)
 {
     invoke_uri_copy = std::ranges::count(local_schemes, uri.scheme) == 0;
     if (invoke_uri_copy) {
-        redirection_path = cli_host_path(
-            text_format("/volatile/%s_%d", qel_util_get_filename(uri.path), getppid()));
+        const std::string_view name = qel_util_get_filename(uri.path);
+        redirection_path = cli_host_path(text_format(
+            "/volatile/%.*s_%d", static_cast<int>(std::min(name.size(), max_temporary_name)),
+            name.data(), getppid()));
         return true;
     }
     if (!role_user_has_write_perm()) {
@@ -126,21 +133,43 @@ bool give_to_user(int file)
     return fchown(file, geteuid(), user ? user->pw_gid : getegid()) == 0;
 }
 
+/// The file that holds a remote target's output until it is copied. Its directory is everyone's,
+/// so it gets a name that nobody can have made beforehand, and only its owner may read it.
+unique_fd_c make_temporary_file()
+{
+    std::string name = redirection_path + "_XXXXXX";
+    unique_fd_c file(mkostemp(name.data(), O_CLOEXEC));
+    if (file)
+        redirection_path = std::move(name);
+    return file;
+}
+
+/// A temporary file that will not be sent goes at once.
+void discard_temporary_file()
+{
+    if (std::exchange(invoke_uri_copy, false))
+        unlink(redirection_path.c_str());
+}
+
 unique_fd_c open_file()
 {
     const std::string shown = cli_switch_path(redirection_path);
-    // A temporary file has a name that anyone can foresee, in a directory where anyone can write.
-    const int flags = invoke_uri_copy ? O_NOFOLLOW : redirection_append ? O_APPEND : 0;
-    unique_fd_c file(open(redirection_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags,
-                          invoke_uri_copy ? 0600 : 0666));
+    const int flags = redirection_append ? O_APPEND : 0;
+    unique_fd_c file(invoke_uri_copy
+                         ? make_temporary_file()
+                         : unique_fd_c(open(redirection_path.c_str(),
+                                            O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666)));
     if (!file) {
         std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
+        invoke_uri_copy = false;
     } else if (!give_to_user(file.get())) {
         std::printf("Cannot change the ownership of file: %s\n", shown.c_str());
         file.reset();
+        discard_temporary_file();
     } else if (!(flags & O_APPEND) && ftruncate(file.get(), 0) != 0 && errno != EINVAL) {
         std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
         file.reset();
+        discard_temporary_file();
     }
     return file;
 }
@@ -189,7 +218,9 @@ int m_setup_redirection(unsigned redirect_stdout)
     const bool names_file = *qel_util_get_filename(uri_info_p->path) != '\0';
     if ((!names_file && !complete_path(*uri_info_p)) || !locate(*uri_info_p))
         return refused;
-    if (!redirection_append && names_file && access(redirection_path.c_str(), F_OK) == 0 &&
+    // A temporary file is always a new one.
+    if (!redirection_append && names_file && !invoke_uri_copy &&
+        access(redirection_path.c_str(), F_OK) == 0 &&
         !cli_can_i("Warning: There is already a file existing with this name. Do you want to "
                    "overwrite (yes/no)?",
                    false))
@@ -197,8 +228,10 @@ int m_setup_redirection(unsigned redirect_stdout)
 
     const unique_fd_c file = open_file();
     fd_redir = file ? std::max(duplicate(file.get()), 0) : 0;
-    if (fd_redir == 0)
+    if (fd_redir == 0) {
+        discard_temporary_file();
         return stays_on_terminal;
+    }
     has_redirection = 1;
     if (redirect_stdout == 1) {
         std::fflush(stdout);
@@ -209,10 +242,10 @@ int m_setup_redirection(unsigned redirect_stdout)
     return opened;
 }
 
-void close_redirection(bool deliver)
+bool close_redirection(bool deliver)
 {
     if (!std::exchange(has_redirection, 0))
-        return;
+        return true;
     if (saved_stdout >= 0) {
         std::fflush(stdout);
         std::clearerr(stdout); // a full device must not silence the terminal
@@ -220,37 +253,44 @@ void close_redirection(bool deliver)
         close(std::exchange(saved_stdout, -1));
     }
     close(std::exchange(fd_redir, 0));
-    if (!std::exchange(invoke_uri_copy, false))
-        return;
-    if (deliver)
-        qel_redirection_handle();
-    unlink(redirection_path.c_str());
+    if (!invoke_uri_copy)
+        return true;
+    const bool delivered = !deliver || qel_redirection_handle() == 0;
+    discard_temporary_file();
+    return delivered;
 }
 
-void qel_redirection_handle()
+int qel_redirection_handle()
 {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         std::signal(SIGINT, SIG_DFL);
-        qel_redirection_handle_forked();
+        const int result = qel_redirection_handle_forked();
         std::fflush(nullptr);
-        _exit(0);
+        _exit(result == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
     }
-    if (child < 0)
+    if (child < 0) {
         std::printf("redirection fork failed\n");
-    while (child > 0 && waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        return -1;
     }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    // An interrupted copy has not delivered the output either.
+    return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS ? 0 : -1;
 }
 
-void qel_redirection_handle_forked()
+int qel_redirection_handle_forked()
 {
     const uri_info_t& uri = *uri_info_p;
     const auto remote = std::ranges::find_if(
         remote_schemes, [&](const auto& row) { return row.scheme == uri.type; });
     if (remote == std::end(remote_schemes)) {
         std::printf("Error: output cannot be redirected to %s:\n", uri.scheme);
-        return;
+        return -1;
     }
 
     const param_info_cpp_* session = pinfo_redirection;
@@ -265,7 +305,9 @@ void qel_redirection_handle_forked()
     request.port = uri.port;
     request.local_file = redirection_path;
     request.remote_path = uri.path;
-    if (remote->put(request) != 0)
-        std::printf("Error: failed to copy to %s%s%s%s\n", remote->name_in_message,
-                    request.host.c_str(), remote->before_path, uri.path);
+    if (remote->put(request) == 0)
+        return 0;
+    std::printf("Error: failed to copy to %s%s%s%s\n", remote->name_in_message,
+                request.host.c_str(), remote->before_path, uri.path);
+    return -1;
 }

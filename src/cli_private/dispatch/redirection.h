@@ -43,9 +43,11 @@ void reset_line_output();
 /// when it is open, 0 when the output stays on the terminal, -1 when the command must not run.
 int m_setup_redirection(unsigned redirect_stdout);
 /// Gives the standard output back and closes the file. A temporary one is sent to its target if
-/// `deliver` is set, and removed. Does nothing when no file is open.
-void close_redirection(bool deliver);
+/// `deliver` is set, and removed, whether or not it got there. Does nothing when no file is open.
+/// False when the output was to be sent and was not: the command has then failed.
+bool close_redirection(bool deliver);
 
 /// Sends the temporary file from a child process, which the user can interrupt, and waits for it.
-void qel_redirection_handle();
-void qel_redirection_handle_forked();
+/// Both return 0 when it got there, and -1 after saying why it did not.
+int qel_redirection_handle();
+int qel_redirection_handle_forked();
