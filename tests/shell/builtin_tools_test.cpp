@@ -1,4 +1,5 @@
 // The terminal settings and the tools, where a transcript cannot show what they do.
+#include "cli_tparser/builtins/rc_file.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/service_records.h"
 #include "platform/system/root.h"
@@ -30,6 +31,30 @@ TEST(builtin_tools, a_persistent_setting_changes_one_line_and_holds_in_the_next_
     shell.run("terminal no dont-ask persist");
     shell.run("terminal no alias ab");
     EXPECT_EQ(sw.read(rc), others + "\n");
+}
+
+TEST(builtin_tools, the_rc_file_of_another_device_context_is_in_its_own_folder)
+{
+    const struct {
+        const char* context; ///< null: not set
+        unsigned size;
+        std::string name;
+    } cases[] = {
+        {nullptr, 200, "/bootflash/ann.rc.cli"},
+        {"1", 200, "/bootflash/ann.rc.cli"},
+        {"3", 200, "/bootflash/kvu_3/ann.rc.cli"},
+        {"3", 12, "/bootflash/"},
+    };
+    for (const auto& [context, size, name] : cases) {
+        if (context)
+            setenv("SYSMGR_KVU_ID", context, 1);
+        else
+            unsetenv("SYSMGR_KVU_ID");
+        char buffer[200];
+        EXPECT_EQ(cli_username_rc_cli_get_filename("ann", buffer, size), name)
+            << (context ? context : "unset");
+    }
+    unsetenv("SYSMGR_KVU_ID");
 }
 
 TEST(builtin_tools, the_configured_prompt_is_for_new_shells)

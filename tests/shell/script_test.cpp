@@ -1,10 +1,15 @@
 // The shell without a terminal, and the ways in which it starts.
+#include "cli_private/modes/server_state.h"
+#include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/text.h"
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using testing::HasSubstr;
@@ -193,6 +198,33 @@ TEST(start_up, without_a_server_the_shell_gives_up_unless_forced)
     EXPECT_THAT(result.output,
                 StartsWith(waiting + "Loading parse tree (SUP). Please be patient...\n"));
     EXPECT_THAT(result.output, HasSubstr("level is 15"));
+}
+
+TEST(start_up, a_server_of_another_layout_stops_the_shell_with_both_versions)
+{
+    const test_switch_c the_switch;
+    ASSERT_TRUE(cli_smalloc_open(segment_id::server));
+    const auto* state = static_cast<const uint32_t*>(cli_get_fixed_data());
+    ASSERT_EQ(*state, CLIS_LAYOUT_VERSION);
+    const off_t at = reinterpret_cast<uintptr_t>(state) - CLI_SEGMENT_BASE;
+    cli_smalloc_close();
+
+    const unique_fd_c segment(
+        open(cli_host_path(CLI_SERVER_SEGMENT_PATH).c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(segment);
+    const auto set_version = [&](uint32_t version) {
+        ASSERT_EQ(pwrite(segment.get(), &version, sizeof version, at), sizeof version);
+    };
+    for (const uint32_t version : {CLIS_LAYOUT_VERSION - 1, CLIS_LAYOUT_VERSION + 1}) {
+        set_version(version);
+        const auto result = the_switch.shell("show privilege\n");
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.output,
+                  text_format("%% Version mismatch, clis version %u clic version %u\n", version,
+                              CLIS_LAYOUT_VERSION));
+    }
+    set_version(CLIS_LAYOUT_VERSION);
+    EXPECT_EQ(the_switch.shell("show privilege\n").status, 0);
 }
 
 TEST(start_up, line_cards_share_their_trees_and_a_private_tree_is_built_anew)

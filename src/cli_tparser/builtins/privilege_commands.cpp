@@ -29,10 +29,11 @@ int clic_disable(_cli_data_t* data, clic_c& session)
     return CLI_OK;
 }
 
-int clic_enable_root(_cli_data_t*, clic_c& session)
+int clic_enable_root(_cli_data_t* data, clic_c& session)
 {
+    // The superuser's shell would be a second login beside the one that this shell made.
     if (session.user.aaa_authenticated)
-        return CLI_ERROR;
+        return cli_cmd_error(data, "The superuser's shell is not available in this session");
     if (!session.user.is_root)
         session.invoke_with_shell(
             clic_shell_quote(session.program_path("/tamber/current/bin/psu")));
