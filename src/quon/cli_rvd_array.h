@@ -100,6 +100,19 @@ public:
         return index >= 0;
     }
 
+    /// As `add_item`, but 0 also when the store could not take the record: an element that would
+    /// not outlive a restart is not added at all. Nothing has changed then.
+    int add_stored_item(T element, uint32_t id)
+    {
+        const int index = place(element, id);
+        if (index < 0)
+            return 0;
+        if (push_to_rvd(index))
+            return 1;
+        this->erase_slot(static_cast<uint32_t>(index), source);
+        return 0;
+    }
+
     /// Rewrites an element's record. False when the store could not take it, which the debug
     /// history explains; the old record is then intact.
     bool push_to_rvd(int index) const

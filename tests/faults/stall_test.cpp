@@ -112,4 +112,38 @@ TEST(stalls, a_file_that_cannot_grow_fails_the_save_and_keeps_the_old_one)
     EXPECT_EQ(sw.shell("colour stored").status, 0);
 }
 
+TEST(stalls, a_registration_that_cannot_be_stored_is_refused_and_undone)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const test_switch_c sw(std::string(FAULT_DEFINITIONS) + R"(
+command "shade"; mode "/exec"; syntax "shade <name>";
+    keyword shade "Shade"; string <name> "Name" dynamic "shades"; end;
+command "tint"; mode "/exec"; syntax "tint"; keyword tint "Tint" dynamic $tinting; end;
+command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; end;)");
+    ASSERT_EQ(change_colour(token_action::add_item, "kept"), CLI_OK);
+    ASSERT_EQ(cli_set_dynamic_keyword("tinting", true), CLI_OK);
+    const auto as_before = [&] {
+        for (const char* line : {"colour kept", "tint"})
+            EXPECT_EQ(sw.shell(line).status, 0) << line;
+        for (const char* line : {"colour added", "shade new", "dye"})
+            EXPECT_NE(sw.shell(line).status, 0) << line;
+    };
+    as_before();
+
+    rlimit limit{16, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(sw.pid_of("clis"), RLIMIT_FSIZE, &limit, nullptr), 0);
+    EXPECT_NE(change_colour(token_action::add_item, "added"), CLI_OK);
+    EXPECT_NE(change_colour(token_action::del_item, "kept"), CLI_OK);
+    EXPECT_NE(cli_change_dynamic_token({token_action::add_item, "shades", "new"}), CLI_OK);
+    EXPECT_NE(cli_set_dynamic_keyword("tinting", false), CLI_OK);
+    EXPECT_NE(cli_set_dynamic_keyword("dyeing", true), CLI_OK);
+    as_before();
+
+    limit.rlim_cur = RLIM_INFINITY;
+    ASSERT_EQ(prlimit(sw.pid_of("clis"), RLIMIT_FSIZE, &limit, nullptr), 0);
+    sw.kill("clis");
+    sw.start();
+    as_before();
+}
+
 } // namespace
