@@ -208,7 +208,9 @@ bool dynamic_token_ptrs_c::change_stored(uint32_t index, change_t change)
 {
     dynamic_item_ptrs_c& items = (*this)[index]->items;
     const std::vector<dynamic_item_copy_t> before = items.copy();
-    if (change(items) && push_to_rvd(static_cast<int>(index)))
+    if (!change(items))
+        return false;
+    if (push_to_rvd(static_cast<int>(index)))
         return true;
     // The store keeps the old record, and what sessions match must be what a restart brings back.
     items.restore(before);

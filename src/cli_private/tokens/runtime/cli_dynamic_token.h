@@ -87,8 +87,9 @@ public:
 
 private:
     uint32_t index_of(const char* name) const;
-    /// Applies `change` (false when memory ran out) to the items of the token at `index` and
-    /// stores the token; when either fails the items are put back as they were.
+    /// Applies `change` to the items of the token at `index` and stores the token. `change` gives
+    /// false when memory ran out, and has then changed nothing; when the store fails the items
+    /// are put back as they were.
     template <typename change_t>
     bool change_stored(uint32_t index, change_t change);
     template <typename change_t>
