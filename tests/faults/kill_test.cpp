@@ -64,12 +64,18 @@ TEST(kills, at_random_moments_lose_nothing_that_was_acknowledged)
         background_shell_c newcomer;
         shell.send(lines(2 * round));
         std::this_thread::sleep_for(span * (random() % 1000) / 1000);
-        if (victim == "qel")
+        if (victim == "qel") {
             kill(pid, SIGKILL);
-        else
+            // The newcomer may be registering just now.
+            if (round % 8 == 3)
+                kill(newcomer.pid(), SIGKILL);
+        } else {
             sw.kill(victim);
+        }
         const int status = shell.finish();
-        EXPECT_LT(newcomer.finish(), 128) << newcomer.printed();
+        if (const int welcomed = newcomer.finish(); welcomed != KILLED || round % 8 != 3) {
+            EXPECT_LT(welcomed, 128) << newcomer.printed();
+        }
         ASSERT_EQ(registrar.wait(), 0);
         if (victim != "qel" || status != KILLED) {
             EXPECT_LT(status, 128) << shell.printed();
