@@ -1,5 +1,7 @@
 // One party that stops, or a resource that runs out, must not stop the others.
 
+#include "cli_private/modes/server_state.h"
+#include "platform/memory/segment.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "tests/faults/faults.h"
@@ -19,6 +21,15 @@ using namespace testing;
 namespace {
 
 constexpr int no_full_file_system = 125;
+
+/// The server's state, read as a shell reads it.
+const clis_c* server_state()
+{
+    if (cli_smalloc_is_stale())
+        cli_smalloc_close();
+    return static_cast<clis_c*>(cli_smalloc_open(segment_id::server) ? cli_get_fixed_data()
+                                                                     : nullptr);
+}
 
 /// A shell that finds `directory` of the switch on a full file system of its own. Only root can
 /// mount one; other users get no_full_file_system.
@@ -179,7 +190,15 @@ command "tint"; mode "/exec"; syntax "tint"; keyword tint "Tint" dynamic $tintin
 command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; end;)");
     ASSERT_EQ(change_colour(token_action::add_item, "kept"), CLI_OK);
     ASSERT_EQ(cli_set_dynamic_keyword("tinting", true), CLI_OK);
+    ASSERT_EQ(cli_change_dynamic_token({token_action::add_item, "hues", "kept"}), CLI_OK);
+    ASSERT_EQ(cli_set_feature("kept", true), CLI_OK);
     const auto as_before = [&] {
+        const clis_c* state = server_state();
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->features.find("kept"));
+        EXPECT_FALSE(state->features.find("added"));
+        dynamic_token_c* hues = nullptr;
+        EXPECT_TRUE(state->dynamic_tokens.find_tokens("hues", hues));
         for (const char* line : {"colour kept", "tint"})
             EXPECT_EQ(sw.shell(line).status, 0) << line;
         for (const char* line : {"colour added", "shade new", "dye"})
@@ -194,6 +213,9 @@ command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; en
     EXPECT_NE(cli_change_dynamic_token({token_action::add_item, "shades", "new"}), CLI_OK);
     EXPECT_NE(cli_set_dynamic_keyword("tinting", false), CLI_OK);
     EXPECT_NE(cli_set_dynamic_keyword("dyeing", true), CLI_OK);
+    EXPECT_NE(cli_change_dynamic_token({token_action::del_token, "hues"}), CLI_OK);
+    EXPECT_NE(cli_set_feature("added", true), CLI_OK);
+    EXPECT_NE(cli_set_feature("kept", false), CLI_OK);
     as_before();
 
     limit.rlim_cur = RLIM_INFINITY;

@@ -261,10 +261,10 @@ bool dynamic_token_ptrs_c::abort_token_items(const char* name, const char* sessi
     return change_items(name, [&](auto& items) { items.abort_items(session); });
 }
 
-void dynamic_token_ptrs_c::del_token(const char* name)
+bool dynamic_token_ptrs_c::del_token(const char* name)
 {
-    if (const uint32_t index = index_of(name); index < count())
-        del(index);
+    const uint32_t index = index_of(name);
+    return index == count() || del_stored(index);
 }
 
 void dynamic_token_ptrs_c::set_item_sort_proc(item_sort_proc_t procedure)

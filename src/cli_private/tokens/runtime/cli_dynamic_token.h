@@ -80,7 +80,7 @@ public:
     bool del_token_item(const char* name, const char* keyword, unsigned pid, const char* session);
     bool commit_token_items(const char* name, const char* session);
     bool abort_token_items(const char* name, const char* session);
-    void del_token(const char* name);
+    bool del_token(const char* name);
 
     /// The order of the items of the tokens that are created from now on.
     void set_item_sort_proc(item_sort_proc_t procedure);
