@@ -69,11 +69,13 @@ bool rvd_records_t::write(uint32_t id, const std::function<int(void*, uint32_t*)
     return false;
 }
 
-void rvd_records_t::erase(uint32_t id) const
+bool rvd_records_t::erase(uint32_t id) const
 {
     rvd2_transaction_c transaction(store);
-    if (erase_chunks(*this, id, 0) && transaction.commit() != 0)
-        cli_debug_history("log: Unable to remove item from RVD for cli_rvd\n");
+    if (erase_chunks(*this, id, 0) && transaction.commit() == 0)
+        return true;
+    cli_debug_history("log: Unable to remove item from RVD for cli_rvd\n");
+    return false;
 }
 
 bool rvd_records_t::read_all(const std::function<void(uint32_t, const void*, uint32_t)>& take) const

@@ -6,6 +6,7 @@
 #include "platform/values/string.h"
 #include "platform/values/text.h"
 
+#include <cerrno>
 #include <ctime>
 #include <map>
 
@@ -63,8 +64,8 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
 {
     if (cli_holds_config_file_lock(file))
         return 1;
-    holder = "?";
-    since = "?";
+    holder = "";
+    since = "";
     const std::string path = cli_lock_file_path(file);
     unique_fd_c lock = open_lock_file(path);
     if (!lock)
@@ -73,6 +74,10 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
     struct flock whole_file {};
     whole_file.l_type = F_WRLCK;
     if (fcntl(lock.get(), F_SETLK, &whole_file) != 0) {
+        if (errno != EAGAIN && errno != EACCES)
+            return 0;
+        holder = "?";
+        since = "?";
         const std::string record = cli_read_all(lock.get()).value_or("");
         if (const auto lines = text_split(record, "\n"); lines.size() == 2) {
             holder = lines[0];

@@ -18,7 +18,8 @@ std::string cli_lock_file_path(std::string_view file);
 unique_fd_c cli_open_lock_file(const char* name);
 
 /// Locks the base name of `file` for `owner`; 1 also when this process holds it already. On 0 the
-/// two texts say who holds it and since when.
+/// two texts say who holds it and since when ("?" when that is not known); both are empty when
+/// nobody does and the lock could not be taken all the same, for the reason that errno gives.
 int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,
                          fixed_string_c& since);
 /// 0 when this process does not hold the lock.

@@ -144,9 +144,9 @@ int set_feature(server_t& server, _cli_data_t* data)
     const char* name = data->args.string_or(field::name);
     const write_guard_c guard = server.write();
     feature_ptrs_c& features = server.state.features;
-    if (!data->args.integer_or(field::value))
-        return features.del(name), CLI_OK;
     feature_c* feature = features.find(name);
+    if (!data->args.integer_or(field::value))
+        return outcome(!feature || features.del(name));
     return outcome(feature || features.add(name, feature));
 }
 
@@ -192,8 +192,7 @@ int change_token(server_t& server, _cli_data_t* data)
     case token_action::abort:
         return outcome(tokens.abort_token_items(name, session));
     case token_action::del_token:
-        tokens.del_token(name);
-        return CLI_OK;
+        return outcome(tokens.del_token(name));
     }
     return CLI_ERROR_INVALID_ARG;
 }

@@ -40,7 +40,9 @@ sem_t* open_vlan_semaphore()
         return nullptr;
     void* memory = MAP_FAILED;
     const bool is_new = fstat(file.get(), &status) == 0 && status.st_size == 0;
-    if (!is_new || ftruncate(file.get(), sizeof(sem_t)) == 0)
+    // Written, not merely sized: a page that a full file system cannot supply would be a SIGBUS
+    // at the first touch.
+    if (!is_new || cli_write_all(file.get(), std::string(sizeof(sem_t), '\0')))
         memory = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
     auto* semaphore = memory == MAP_FAILED ? nullptr : static_cast<sem_t*>(memory);
     if (semaphore && is_new)

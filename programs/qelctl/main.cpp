@@ -148,9 +148,15 @@ bool start_one(const service_c& service, const directories_t& arguments, std::st
         return true;
     if (!service.start(arguments))
         return fail("cannot start " + service.name() + ": " + std::strerror(errno));
-    const bool settled =
-        cli_wait_until(START_TIMEOUT, [&] { return is_ready(service) || !service.is_running(); });
+    // A component cannot register with a server that has ended meanwhile.
+    const bool registers = &service == &manager_service || &service == &demo_service;
+    const auto server_ended = [&] { return registers && !server_service.is_running(); };
+    const bool settled = cli_wait_until(START_TIMEOUT, [&] {
+        return is_ready(service) || !service.is_running() || server_ended();
+    });
     std::fputs(service.log().c_str(), stderr);
+    if (!is_ready(service) && server_ended())
+        return fail(service.name() + " did not start: " + server_service.name() + " has ended");
     if (!settled || !service.is_running())
         return fail(service.name() + " did not start");
     started += (started.empty() ? "" : ", ") + service.name();

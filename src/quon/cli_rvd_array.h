@@ -20,7 +20,8 @@ struct rvd_records_t {
 
     /// Replaces a record, all at once, by the image that `serialize` writes.
     bool write(uint32_t id, const std::function<int(void*, uint32_t*)>& serialize) const;
-    void erase(uint32_t id) const;
+    /// False when the store kept the record.
+    bool erase(uint32_t id) const;
     /// Calls `take(id, image, length)` for each record, in the order of the ids.
     bool read_all(const std::function<void(uint32_t, const void*, uint32_t)>& take) const;
 };
@@ -100,6 +101,19 @@ public:
         return index >= 0;
     }
 
+    /// As `add_item`, but 0 also when the store could not take the record: an element that would
+    /// not outlive a restart is not added at all. Nothing has changed then.
+    int add_stored_item(T element, uint32_t id)
+    {
+        const int index = place(element, id);
+        if (index < 0)
+            return 0;
+        if (push_to_rvd(index))
+            return 1;
+        this->erase_slot(static_cast<uint32_t>(index), source);
+        return 0;
+    }
+
     /// Rewrites an element's record. False when the store could not take it, which the debug
     /// history explains; the old record is then intact.
     bool push_to_rvd(int index) const
@@ -122,6 +136,22 @@ public:
         if (m_persistent && this->ownership() != ARRAY_BORROWS)
             m_records.erase(m_slots[index].id);
         this->erase_slot(index, source);
+    }
+
+    /// As `del`, but false when the store kept the record: then the element stays, as it would
+    /// come back at the next start.
+    bool del_stored(uint32_t index)
+    {
+        if (index >= m_count) {
+            cli_debug_history("log: Invalid index in array delete");
+            return false;
+        }
+        if (m_persistent && this->ownership() != ARRAY_BORROWS &&
+            !m_records.erase(m_slots[index].id))
+            return false;
+        this->template destroy<N == ARRAY_DELETES>(m_slots[index].element);
+        this->erase_slot(index, source);
+        return true;
     }
 
     /// Adds the stored elements of a bound array, each under its own id, without writing to the

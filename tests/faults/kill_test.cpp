@@ -64,12 +64,18 @@ TEST(kills, at_random_moments_lose_nothing_that_was_acknowledged)
         background_shell_c newcomer;
         shell.send(lines(2 * round));
         std::this_thread::sleep_for(span * (random() % 1000) / 1000);
-        if (victim == "qel")
+        if (victim == "qel") {
             kill(pid, SIGKILL);
-        else
+            // The newcomer may be registering just now.
+            if (round % 8 == 3)
+                kill(newcomer.pid(), SIGKILL);
+        } else {
             sw.kill(victim);
+        }
         const int status = shell.finish();
-        EXPECT_LT(newcomer.finish(), 128) << newcomer.printed();
+        if (const int welcomed = newcomer.finish(); welcomed != KILLED || round % 8 != 3) {
+            EXPECT_LT(welcomed, 128) << newcomer.printed();
+        }
         ASSERT_EQ(registrar.wait(), 0);
         if (victim != "qel" || status != KILLED) {
             EXPECT_LT(status, 128) << shell.printed();
@@ -91,6 +97,43 @@ TEST(kills, at_random_moments_lose_nothing_that_was_acknowledged)
         ASSERT_EQ(colours.status, 0) << colours.output << colours.errors;
     }
     RecordProperty("cut_short", cut_short);
+}
+
+TEST(kills, during_a_start_leave_the_registrations_whole)
+{
+    const char* seed = std::getenv("QEL_SEED");
+    std::mt19937 random(seed ? std::atoi(seed) : 1);
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    ASSERT_EQ(change_colour(token_action::add_item, "kept"), CLI_OK);
+    ASSERT_EQ(sw.configure("hostname edge\nitem 1\nend\nwrite memory").status, 0);
+    const std::string listing = sw.running_config();
+
+    for (int round = 1; round <= sized(12, 60); ++round) {
+        // The server in turn, and the component: each while the component registers.
+        const std::string victim = round % 2 ? "demo" : "clis";
+        SCOPED_TRACE(text_format("round %d: %s", round, victim.c_str()));
+        const auto demo_pid = [&] {
+            return text_to_number<pid_t>(text_trim(sw.read("/var/run/demo.pid"))).value_or(0);
+        };
+        const pid_t old_demo = demo_pid();
+        sw.kill("demo");
+        const cli_duration_t start = cli_clock_now();
+        const auto started = std::chrono::steady_clock::now();
+        child_process_c starter([] { return run_program({"qelctl", "start"}).status; });
+        ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1),
+                                   [&] { return demo_pid() != 0 && demo_pid() != old_demo; }));
+        std::this_thread::sleep_for((cli_clock_now() - start) * (random() % 1000) / 500);
+        kill(sw.pid_of(victim), SIGKILL);
+        starter.wait();
+        // Not the whole time-out of a component that waits for a server that has gone.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+
+        sw.start();
+        EXPECT_EQ(sw.running_config(), listing);
+        const program_result_t shown = sw.shell("show hostname\ncolour kept");
+        ASSERT_EQ(shown.status, 0) << shown.output << shown.errors;
+        EXPECT_EQ(shown.output, "edge\n");
+    }
 }
 
 TEST(kills, a_restarted_component_gets_its_lines)

@@ -1,14 +1,19 @@
 // What another user of the machine can do. Only root can become one, so only root has these tests.
 
+#include "cli_tirel/daemon/requests.h"
 #include "platform/aaa/aaa_rules.h"
 #include "platform/aaa/password.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/fq.h"
+#include "platform/runtime/tty_message.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
+#include "platform/system/syserr.h"
+#include "platform/system/system_manager.h"
 #include "platform/transport/command_wire.h"
 #include "tests/faults/faults.h"
+#include "tests/support/terminal_session.h"
 
 #include <grp.h>
 #include <unistd.h>
@@ -115,6 +120,48 @@ TEST_P(other_user, changes_nothing_by_any_message)
     EXPECT_EQ(sw.running_config(), listing);
     EXPECT_EQ(sw.read(CLI_STARTUP_CONFIG), saved);
     EXPECT_EQ(sw.shell("show hostname").output, "mine\n");
+}
+
+TEST_P(other_user, is_obeyed_by_neither_the_shell_daemon_nor_the_system_manager)
+{
+    ASSERT_EQ(sw.configure("item 5").status, 0);
+    const std::string saved = sw.read(CLI_STARTUP_CONFIG);
+    terminal_session_c owner;
+    ASSERT_TRUE(owner.prompts("mine#"));
+
+    as_other([&] {
+        const zeq_binding_c own(ZEQ_SAP_ANY, "intruder");
+        const int refused = syserr_status(EACCES);
+        EXPECT_EQ(qeld_store_alias(own.get(), "show", "reload"), refused);
+        EXPECT_EQ(qeld_store_variable(own.get(), "theirs", "x"), refused);
+        EXPECT_EQ(qeld_store_hostname(own.get(), "theirs"), refused);
+        EXPECT_EQ(qeld_store_privilege(own.get(), false), refused);
+        EXPECT_EQ(qeld_store_setting(own.get(), qeld_setting_t::vty_timeout, 1), refused);
+        EXPECT_EQ(qeld_raise_event(own.get(), ZEQ_OPC_DRIVER_RESET, "", 0), refused);
+        const auto written =
+            zeq_request(own.get(), ZEQ_SAP_SHELL_DAEMON, SYSMGR_FAST_WRITE_OPCODE,
+                        zeq_bytes(sysmgr_fast_write_t{7, 0}), std::chrono::seconds(60));
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(zeq_payload_as<sysmgr_fast_write_t>(written.get())->status, refused);
+
+        msg_c msg;
+        msg.set(field::session_username, "root");
+        msg.set(field::tty_name, "/dev/console");
+        msg.set("all", "");
+        msg.set("<msg>", "reboot now");
+        msg.set(field::original_command, CLI_TTY_WRITE_REQUEST);
+        msg.set(field::target_sap, cli_get_comp_sap(CLI_SYSTEM_MANAGER_COMPONENT));
+        EXPECT_EQ(send_directly(cli_get_comp_sap(CLI_SYSTEM_MANAGER_COMPONENT),
+                                CLI_TTY_WRITE_REQUEST, msg),
+                  CLI_ERROR_PERMISSION);
+        EXPECT_EQ(send_directly(ZEQ_SAP_CLI_SERVER, CLI_RELAY_HANDLER, msg), CLI_ERROR_PERMISSION);
+    });
+
+    EXPECT_THAT(owner.run("show cli alias", "mine#"), Not(HasSubstr("reload")));
+    EXPECT_THAT(owner.screen(), Not(HasSubstr("reboot now")));
+    EXPECT_EQ(sw.read(CLI_STARTUP_CONFIG), saved);
+    const program_result_t shown = sw.shell("show cli variables\nshow hostname");
+    EXPECT_THAT(shown.output, AllOf(Not(HasSubstr("theirs")), HasSubstr("mine")));
 }
 
 TEST_P(other_user, opens_no_secret_and_writes_no_state)

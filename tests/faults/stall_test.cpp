@@ -1,18 +1,60 @@
 // One party that stops, or a resource that runs out, must not stop the others.
 
+#include "cli_private/modes/server_state.h"
+#include "platform/memory/segment.h"
+#include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "tests/faults/faults.h"
 
 #include <csignal>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 using namespace testing;
 
 namespace {
+
+constexpr int no_full_file_system = 125;
+
+/// The server's state, read as a shell reads it.
+const clis_c* server_state()
+{
+    if (cli_smalloc_is_stale())
+        cli_smalloc_close();
+    return static_cast<clis_c*>(cli_smalloc_open(segment_id::server) ? cli_get_fixed_data()
+                                                                     : nullptr);
+}
+
+/// A shell that finds `directory` of the switch on a full file system of its own. Only root can
+/// mount one; other users get no_full_file_system.
+program_result_t shell_on_full_file_system(const test_switch_c& sw, const char* directory,
+                                           std::string_view lines)
+{
+    const unique_fd_c said(memfd_create("said", MFD_CLOEXEC));
+    child_process_c shell([&] {
+        const std::string mount_point = cli_host_path(directory);
+        cli_make_directories(mount_point, 0755);
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("full", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return no_full_file_system;
+        const unique_fd_c filler(open((mount_point + "/filler").c_str(), O_WRONLY | O_CREAT, 0600));
+        while (cli_write_all(filler.get(), std::string(4096, 'f'))) {
+        }
+        const program_result_t result = sw.shell(lines);
+        cli_write_all(said.get(), result.output + result.errors);
+        return result.status;
+    });
+    const int status = shell.wait();
+    lseek(said.get(), 0, SEEK_SET);
+    return {status, cli_read_all(said.get()).value_or(""), ""};
+}
 
 TEST(stalls, a_stopped_component_fails_only_its_own_commands)
 {
@@ -110,6 +152,77 @@ TEST(stalls, a_file_that_cannot_grow_fails_the_save_and_keeps_the_old_one)
     sw.kill("clis");
     sw.start();
     EXPECT_EQ(sw.shell("colour stored").status, 0);
+}
+
+TEST(stalls, a_full_file_system_fails_the_lines_that_need_it)
+{
+    const test_switch_c sw;
+    const struct {
+        const char* directory;
+        const char* lines;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"/var/lock", "show hostname", 0, "switch"},
+        {"/var/lock", "configure file", 1, "Cannot lock candidate-config: No space left on device"},
+        {"/var/lock", "configure\nvlan 5\nname five", 1, ""},
+        {"/volatile", "show running-config > volatile:listing", 1, "No space left on device"},
+        {"/volatile", "show hostname | include s > volatile:name", 1, "No space left on device"},
+    };
+    for (const auto& [directory, lines, status, said] : cases) {
+        const program_result_t result = shell_on_full_file_system(sw, directory, lines);
+        if (result.status == no_full_file_system)
+            GTEST_SKIP() << "Only root can mount a file system";
+        EXPECT_EQ(result.status, status) << lines << "\n" << result.output;
+        EXPECT_THAT(result.output, HasSubstr(said)) << lines;
+    }
+    EXPECT_EQ(sw.configure("vlan 6\nname six").status, 0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("name six"));
+}
+
+TEST(stalls, a_registration_that_cannot_be_stored_is_refused_and_undone)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const test_switch_c sw(std::string(FAULT_DEFINITIONS) + R"(
+command "shade"; mode "/exec"; syntax "shade <name>";
+    keyword shade "Shade"; string <name> "Name" dynamic "shades"; end;
+command "tint"; mode "/exec"; syntax "tint"; keyword tint "Tint" dynamic $tinting; end;
+command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; end;)");
+    ASSERT_EQ(change_colour(token_action::add_item, "kept"), CLI_OK);
+    ASSERT_EQ(cli_set_dynamic_keyword("tinting", true), CLI_OK);
+    ASSERT_EQ(cli_change_dynamic_token({token_action::add_item, "hues", "kept"}), CLI_OK);
+    ASSERT_EQ(cli_set_feature("kept", true), CLI_OK);
+    const auto as_before = [&] {
+        const clis_c* state = server_state();
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(state->features.find("kept"));
+        EXPECT_FALSE(state->features.find("added"));
+        dynamic_token_c* hues = nullptr;
+        EXPECT_TRUE(state->dynamic_tokens.find_tokens("hues", hues));
+        for (const char* line : {"colour kept", "tint"})
+            EXPECT_EQ(sw.shell(line).status, 0) << line;
+        for (const char* line : {"colour added", "shade new", "dye"})
+            EXPECT_NE(sw.shell(line).status, 0) << line;
+    };
+    as_before();
+
+    rlimit limit{16, RLIM_INFINITY};
+    ASSERT_EQ(prlimit(sw.pid_of("clis"), RLIMIT_FSIZE, &limit, nullptr), 0);
+    EXPECT_NE(change_colour(token_action::add_item, "added"), CLI_OK);
+    EXPECT_NE(change_colour(token_action::del_item, "kept"), CLI_OK);
+    EXPECT_NE(cli_change_dynamic_token({token_action::add_item, "shades", "new"}), CLI_OK);
+    EXPECT_NE(cli_set_dynamic_keyword("tinting", false), CLI_OK);
+    EXPECT_NE(cli_set_dynamic_keyword("dyeing", true), CLI_OK);
+    EXPECT_NE(cli_change_dynamic_token({token_action::del_token, "hues"}), CLI_OK);
+    EXPECT_NE(cli_set_feature("added", true), CLI_OK);
+    EXPECT_NE(cli_set_feature("kept", false), CLI_OK);
+    as_before();
+
+    limit.rlim_cur = RLIM_INFINITY;
+    ASSERT_EQ(prlimit(sw.pid_of("clis"), RLIMIT_FSIZE, &limit, nullptr), 0);
+    sw.kill("clis");
+    sw.start();
+    as_before();
 }
 
 } // namespace

@@ -46,11 +46,11 @@ bool is_debug_command(std::string_view line)
     return line.starts_with("debug") || line.starts_with("undebug");
 }
 
-void warn_of_full_device()
+/// Whoever wrote the redirected output, the command or a filter, a full device has likely cut it.
+bool output_device_is_full()
 {
     struct statvfs device {};
-    if (redirection && statvfs(redirection_path.c_str(), &device) == 0 && device.f_bavail == 0)
-        std::printf("Warning: No space left on device. Please check the output file.\n");
+    return redirection && statvfs(redirection_path.c_str(), &device) == 0 && device.f_bavail == 0;
 }
 
 } // namespace
@@ -167,7 +167,12 @@ int line_handler_c::finish()
     exit_config_profile_mode(m_expanded.c_str(), m_stack.get_mode_name());
     exit_maintenance_profile_mode(m_expanded.c_str(), m_stack.get_mode_name());
     note_interface_outcome();
-    warn_of_full_device();
+    if (output_device_is_full()) {
+        std::printf("Warning: No space left on device. Please check the output file.\n");
+        // A script must not take a cut file for the whole output.
+        if (is_success(m_result))
+            m_result = CLI_ERROR;
+    }
 
     const int accounted = account();
     qel_reset_failed_ranges();

@@ -31,17 +31,17 @@ feature_c* feature_c::deserialize(const void* image, uint32_t length)
 
 int feature_ptrs_c::add(const char* name, feature_c*& out)
 {
-    return add(name, out, next_id());
+    return add(name, out, next_id(), true);
 }
 
-int feature_ptrs_c::add(const char* name, feature_c*& out, uint32_t id)
+int feature_ptrs_c::add(const char* name, feature_c*& out, uint32_t id, bool must_store)
 {
     if (find(name)) {
         CLIS_EVENT(clis_debug_all_g, "Cannot add feature again %s", name);
         return 0;
     }
     out = new (this, cli_mem_type_t::feature) feature_c(name);
-    if (out && add_item(out, id))
+    if (out && (must_store ? add_stored_item(out, id) : add_item(out, id)))
         return 1;
     delete out;
     out = nullptr;
@@ -60,10 +60,8 @@ feature_c* feature_ptrs_c::find(const char* name) const
 unsigned feature_ptrs_c::del(const char* name)
 {
     for (uint32_t i = 0; i < count(); ++i) {
-        if ((*this)[i]->get_name() == name) {
-            rvd_array::del(i);
-            return 1;
-        }
+        if ((*this)[i]->get_name() == name)
+            return del_stored(i);
     }
     return 0;
 }
@@ -87,7 +85,7 @@ void feature_ptrs_c::restore_from_rvd(rvd2_handle_t store)
             return;
         const char* name = record.string_or(name_label);
         feature_c* feature = nullptr;
-        if (add(name, feature, id))
+        if (add(name, feature, id, false))
             CLIS_EVENT(clis_debug_all_g || clis_debug_resource_g,
                        "Populating faetures: feature <%s>", name);
     };

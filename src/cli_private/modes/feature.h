@@ -20,11 +20,11 @@ private:
 
 class feature_ptrs_c : public rvd_array<feature_c*, ARRAY_DELETES> {
 public:
-    /// 1 with the new feature in `out`. 0 when the name is there already (`out` is left alone) or
-    /// memory ran out (`out` is null).
+    /// 1 with the new feature in `out`. 0 when the name is there already (`out` is left alone), or
+    /// memory ran out or the store refused it (`out` is null).
     int add(const char* name, feature_c*& out);
     feature_c* find(const char* name) const;
-    /// 1 when a feature was deleted.
+    /// 1 when a feature was deleted; 0 also when the store could not forget it, which then stays.
     unsigned del(const char* name);
 
     using rvd_array::count;
@@ -36,5 +36,6 @@ public:
     void restore_from_rvd(rvd2_handle_t store);
 
 private:
-    int add(const char* name, feature_c*& out, uint32_t id);
+    /// A feature that must be stored is not added when the store cannot take it.
+    int add(const char* name, feature_c*& out, uint32_t id, bool must_store);
 };

@@ -6,6 +6,11 @@
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
+#include "platform/values/string.h"
+#include "platform/values/text.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -88,8 +93,16 @@ bool clic_lock_candidate(const clic_c& session)
     fixed_string_c holder, since;
     if (cli_lock_config_file(CLIC_CANDIDATE, session.user.name.c_str(), holder, since))
         return true;
-    std::printf("%% %s locked by %s at %s\n", CLIC_CANDIDATE, holder.c_str(), since.c_str());
+    std::printf("%% %s\n", clic_candidate_lock_refusal(holder, since).c_str());
     return false;
+}
+
+std::string clic_candidate_lock_refusal(const fixed_string_c& holder, const fixed_string_c& since)
+{
+    // A full disk is no reason to blame another user.
+    if (holder.empty())
+        return text_format("Cannot lock %s: %s", CLIC_CANDIDATE, std::strerror(errno));
+    return text_format("%s locked by %s at %s", CLIC_CANDIDATE, holder.c_str(), since.c_str());
 }
 
 bool clic_save_edited_file(clic_c& session)

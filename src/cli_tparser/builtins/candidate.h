@@ -6,6 +6,7 @@
 #include "cli_tparser/process/utilities.h"
 
 struct _cli_data_t;
+class fixed_string_c;
 
 constexpr char CLIC_CANDIDATE[] = "candidate-config";
 
@@ -25,6 +26,8 @@ bool clic_file_copy_startup(clic_c& session, const char* name);
 
 /// Takes the candidate's lock, until cli_unlock_config_file or the end of the session.
 bool clic_lock_candidate(const clic_c& session);
+/// Why cli_lock_config_file refused the candidate, given the texts that it filled in.
+std::string clic_candidate_lock_refusal(const fixed_string_c& holder, const fixed_string_c& since);
 /// Writes the file that is being edited, if there is one.
 bool clic_save_edited_file(clic_c& session);
 

@@ -48,8 +48,7 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
     file_lock_c lock;
     if (fixed_string_c holder, since;
         !lock.lock(CLIC_CANDIDATE, session.user.name.c_str(), holder, since))
-        return fail(text_format("%% Cannot rollback, %s locked by %s at %s", CLIC_CANDIDATE,
-                                holder.c_str(), since.c_str()));
+        return fail("% Cannot rollback, " + clic_candidate_lock_refusal(holder, since));
     if (clic_c::is_file_changed(CLIC_CANDIDATE) && !goes_on_with_rollback(CLIC_CANDIDATE))
         return CLI_OK;
 

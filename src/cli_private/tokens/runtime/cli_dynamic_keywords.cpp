@@ -4,6 +4,7 @@
 #include "platform/values/tlv.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,12 +51,15 @@ int dynamic_keyword_ptrs_c::find(const char* name) const
 bool dynamic_keyword_ptrs_c::add_dynamic_keyword(const char* name, int status)
 {
     if (const uint32_t index = index_of_name(*this, name); index < count()) {
-        (*this)[index]->status = status;
-        return push_to_rvd(static_cast<int>(index));
+        const int before = std::exchange((*this)[index]->status, status);
+        if (push_to_rvd(static_cast<int>(index)))
+            return true;
+        (*this)[index]->status = before;
+        return false;
     }
     auto keyword =
         fill(new (this, cli_mem_type_t::dynamic_keyword) dynamic_keyword_c, name, status);
-    return keyword && add_item(keyword.get(), next_id()) && keyword.release();
+    return keyword && add_stored_item(keyword.get(), next_id()) && keyword.release();
 }
 
 void dynamic_keyword_ptrs_c::del_dynamic_keyword(const char* name)

@@ -3,6 +3,7 @@
 #include "cli_private/tokens/runtime/list_search.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -105,11 +106,16 @@ bool dynamic_range_ptrs_c::set_range(const char* name, const tlv_c& lower, const
         return false;
 
     if (const uint32_t index = index_of(name, lower.type); index < count()) {
-        (*this)[index]->lower = *low;
-        (*this)[index]->upper = *high;
-        return push_to_rvd(static_cast<int>(index));
+        dynamic_range_c& range = *(*this)[index];
+        const int64_t lowest = std::exchange(range.lower, *low);
+        const int64_t highest = std::exchange(range.upper, *high);
+        if (push_to_rvd(static_cast<int>(index)))
+            return true;
+        range.lower = lowest;
+        range.upper = highest;
+        return false;
     }
     auto range = fill(new (this, cli_mem_type_t::dynamic_range) dynamic_range_c, name, lower.type,
                       *low, *high);
-    return range && add_item(range.get(), next_id()) && range.release();
+    return range && add_stored_item(range.get(), next_id()) && range.release();
 }

@@ -107,6 +107,36 @@ void dynamic_item_ptrs_c::abort_items(const char* session)
             del(index);
 }
 
+std::vector<dynamic_item_copy_t> dynamic_item_ptrs_c::copy() const
+{
+    std::vector<dynamic_item_copy_t> items;
+    items.reserve(count());
+    for (const dynamic_item_c* item : *this)
+        items.push_back({std::string(item->keyword.view()), item->pid,
+                         std::string(item->help.view()), std::string(item->session.view()),
+                         item->case_sensitive});
+    return items;
+}
+
+bool dynamic_item_ptrs_c::restore(const std::vector<dynamic_item_copy_t>& items)
+{
+    abort_items(nullptr);
+    for (const dynamic_item_copy_t& copied : items) {
+        std::unique_ptr<dynamic_item_c> item(new (this, cli_mem_type_t::dynamic_token)
+                                                 dynamic_item_c);
+        if (!item || !item->keyword.assign(copied.keyword.c_str()) ||
+            !item->help.assign(copied.help.c_str()) ||
+            !item->session.assign(copied.session.c_str()))
+            return report_no_memory();
+        item->pid = copied.pid;
+        item->case_sensitive = copied.case_sensitive;
+        if (!add(item.get()))
+            return false;
+        item.release();
+    }
+    return true;
+}
+
 int dynamic_token_c::compare(dynamic_token_c* a, dynamic_token_c* b)
 {
     return compare_texts(a->name, b->name);
@@ -174,21 +204,35 @@ uint32_t dynamic_token_ptrs_c::index_of(const char* name) const
 }
 
 template <typename change_t>
+bool dynamic_token_ptrs_c::change_stored(uint32_t index, change_t change)
+{
+    dynamic_item_ptrs_c& items = (*this)[index]->items;
+    const std::vector<dynamic_item_copy_t> before = items.copy();
+    if (!change(items))
+        return false;
+    if (push_to_rvd(static_cast<int>(index)))
+        return true;
+    // The store keeps the old record, and what sessions match must be what a restart brings back.
+    items.restore(before);
+    return false;
+}
+
+template <typename change_t>
 bool dynamic_token_ptrs_c::change_items(const char* name, change_t change)
 {
     const uint32_t index = index_of(name);
     if (index == count())
         return true;
-    change((*this)[index]->items);
-    return push_to_rvd(static_cast<int>(index));
+    return change_stored(index, [&](dynamic_item_ptrs_c& items) { return change(items), true; });
 }
 
 bool dynamic_token_ptrs_c::add_token_item(const char* name, const char* keyword, unsigned pid,
                                           const char* help, const char* session, int case_sensitive)
 {
     if (const uint32_t index = index_of(name); index < count())
-        return (*this)[index]->items.add_item(keyword, pid, help, session, case_sensitive) &&
-               push_to_rvd(static_cast<int>(index));
+        return change_stored(index, [&](dynamic_item_ptrs_c& items) {
+            return items.add_item(keyword, pid, help, session, case_sensitive);
+        });
 
     std::unique_ptr<dynamic_token_c> token(new (this, cli_mem_type_t::dynamic_token)
                                                dynamic_token_c);
@@ -198,7 +242,7 @@ bool dynamic_token_ptrs_c::add_token_item(const char* name, const char* keyword,
         token->items.set_sort_procedure(
             reinterpret_cast<item_sort_proc_t>(quon::find_procedure(m_item_sort_proc)));
     return token->items.add_item(keyword, pid, help, session, case_sensitive) &&
-           add_item(token.get(), next_id()) && token.release();
+           add_stored_item(token.get(), next_id()) && token.release();
 }
 
 bool dynamic_token_ptrs_c::del_token_item(const char* name, const char* keyword, unsigned pid,
@@ -217,10 +261,10 @@ bool dynamic_token_ptrs_c::abort_token_items(const char* name, const char* sessi
     return change_items(name, [&](auto& items) { items.abort_items(session); });
 }
 
-void dynamic_token_ptrs_c::del_token(const char* name)
+bool dynamic_token_ptrs_c::del_token(const char* name)
 {
-    if (const uint32_t index = index_of(name); index < count())
-        del(index);
+    const uint32_t index = index_of(name);
+    return index == count() || del_stored(index);
 }
 
 void dynamic_token_ptrs_c::set_item_sort_proc(item_sort_proc_t procedure)

@@ -7,6 +7,9 @@
 #include "platform/values/string.h"
 #include "quon/cli_rvd_array.h"
 
+#include <string>
+#include <vector>
+
 struct dynamic_item_c : malloc_c {
     string_c keyword;
     uint32_t pid = 0; ///< of the process that registered it
@@ -16,6 +19,15 @@ struct dynamic_item_c : malloc_c {
 
     /// A sort procedure: by keyword, then session, then pid.
     static int compare(dynamic_item_c* a, dynamic_item_c* b);
+};
+
+/// An item on the process heap.
+struct dynamic_item_copy_t {
+    std::string keyword;
+    uint32_t pid;
+    std::string help;
+    std::string session;
+    uint32_t case_sensitive;
 };
 
 /// The values of one token. A null `session` stands for any session, except when a sorted list is
@@ -30,6 +42,11 @@ public:
     /// Makes the session's items everybody's. Each replaces a committed one of its keyword and pid.
     void commit_items(const char* session);
     void abort_items(const char* session);
+
+    /// What the items are now, to `restore` when a change of them cannot be stored.
+    std::vector<dynamic_item_copy_t> copy() const;
+    /// Replaces the items by those of a copy, in its order. False when memory ran out.
+    bool restore(const std::vector<dynamic_item_copy_t>& items);
 
 private:
     /// The count when there is no such item.
@@ -55,7 +72,7 @@ public:
     /// 1, with `token` set, when there is one of that name.
     int find_tokens(const char* name, dynamic_token_c*& token) const;
 
-    /// Creates the token when it is new.
+    /// Creates the token when it is new. A change that the store refuses is undone.
     bool add_token_item(const char* name, const char* keyword, unsigned pid, const char* help,
                         const char* session, int case_sensitive);
 
@@ -63,13 +80,18 @@ public:
     bool del_token_item(const char* name, const char* keyword, unsigned pid, const char* session);
     bool commit_token_items(const char* name, const char* session);
     bool abort_token_items(const char* name, const char* session);
-    void del_token(const char* name);
+    bool del_token(const char* name);
 
     /// The order of the items of the tokens that are created from now on.
     void set_item_sort_proc(item_sort_proc_t procedure);
 
 private:
     uint32_t index_of(const char* name) const;
+    /// Applies `change` to the items of the token at `index` and stores the token. `change` gives
+    /// false when memory ran out, and has then changed nothing; when the store fails the items
+    /// are put back as they were.
+    template <typename change_t>
+    bool change_stored(uint32_t index, change_t change);
     template <typename change_t>
     bool change_items(const char* name, change_t change);
 
