@@ -164,7 +164,8 @@ TEST(stalls, a_full_file_system_fails_the_lines_that_need_it)
         const char* said;
     } cases[] = {
         {"/var/lock", "show hostname", 0, "switch"},
-        {"/var/lock", "configure file", 1, "Cannot lock candidate-config: No space left on device"},
+        // The lock is held even where its holder's name cannot be written down.
+        {"/var/lock", "configure file", 0, ""},
         {"/var/lock", "configure\nvlan 5\nname five", 1, ""},
         {"/volatile", "show running-config > volatile:listing", 1, "No space left on device"},
         {"/volatile", "show hostname | include s > volatile:name", 1, "No space left on device"},
