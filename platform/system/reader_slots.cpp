@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -65,6 +67,19 @@ void wait_a_while(const word_t* word)
         timespec nap{0, 100'000};
         nanosleep(&nap, nullptr);
     }
+}
+
+/// A process that ends normally takes its slots with it; the writer removes those of the others.
+void remove_at_exit(const std::string& path)
+{
+    static auto& paths = *new std::vector<std::pair<pid_t, std::string>>;
+    if (paths.empty())
+        std::atexit([] {
+            for (const auto& [owner, slot] : paths)
+                if (owner == getpid())
+                    unlink(slot.c_str());
+        });
+    paths.emplace_back(getpid(), path);
 }
 
 timespec coarse_now()
@@ -184,6 +199,7 @@ bool reader_slots_c::open_own_slot()
         m_own_fd = std::move(fd);
         m_own_name = name;
         m_owner = getpid();
+        remove_at_exit(path);
         return true;
     }
     return false;
