@@ -170,6 +170,7 @@ void reader_slots_c::forget_in_child()
 {
     unmap_word(std::exchange(m_own_word, nullptr));
     m_own_fd.reset();
+    m_own_name.clear();
     m_tried_own_slot = false;
 }
 
@@ -185,8 +186,8 @@ bool reader_slots_c::open_own_slot()
     // A writer that found the slot of a dead process by this number may remove it meanwhile.
     for (int attempt = 0; attempt < 3; ++attempt) {
         unique_fd_c fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (!fd || fstat(fd.get(), &opened) != 0 || opened.st_uid != geteuid() ||
             !S_ISREG(opened.st_mode) || flock(fd.get(), LOCK_SH) != 0)
             return false;
