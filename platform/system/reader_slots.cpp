@@ -23,6 +23,8 @@ namespace {
 using word_t = std::atomic<uint32_t>;
 
 constexpr mode_t EVERYONES = 01777;
+/// A process that reads only a few times, as a shell for one line does, is not worth a slot.
+constexpr int reads_without_slot = 8;
 /// How long a writer waits for a raised slot before it asks whether its reader still lives.
 constexpr long patience_nanoseconds = 20'000'000;
 
@@ -131,7 +133,7 @@ reader_slots_c::~reader_slots_c()
 
 bool reader_slots_c::enter_reading()
 {
-    if (!m_writer_word || (!m_own_word && !open_own_slot()))
+    if (!m_writer_word || (!m_own_word && (++m_reads < reads_without_slot || !open_own_slot())))
         return false;
     m_own_word->store(1);
     if (m_writer_word->load() == 0)
@@ -172,6 +174,7 @@ void reader_slots_c::forget_in_child()
     m_own_fd.reset();
     m_own_name.clear();
     m_tried_own_slot = false;
+    m_reads = 0;
 }
 
 bool reader_slots_c::open_own_slot()

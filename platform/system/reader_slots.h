@@ -33,7 +33,8 @@ public:
     reader_slots_c& operator=(const reader_slots_c&) = delete;
 
     /// Raises this process's slot. False, with the slot down, when the caller must take the record
-    /// lock: a writer is about, or there is no trustworthy slot.
+    /// lock: a writer is about, there is no trustworthy slot, or the process has read too seldom
+    /// yet to make one.
     bool enter_reading();
     void leave_reading();
 
@@ -61,6 +62,7 @@ private:
     std::atomic<uint32_t>* m_writer_word = nullptr; ///< mapped for writing by a writer only
     bool m_may_write = false;
     bool m_tried_own_slot = false;
+    int m_reads = 0; ///< before the slot was made
     pid_t m_owner = 0;
     unique_fd_c m_own_fd;
     std::atomic<uint32_t>* m_own_word = nullptr;

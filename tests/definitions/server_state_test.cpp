@@ -211,9 +211,15 @@ TEST_F(ServerState, AReaderThatIsInsideKeepsTheWriterOutUntilItLeaves)
     int to_reader[2], from_children[2];
     ASSERT_EQ(pipe(to_reader), 0);
     ASSERT_EQ(pipe(from_children), 0);
+    // A reader that has read often, as a shell does, reads in memory of its own.
     const auto take = [this](unsigned side) {
         wrq_lock_t* lock = nullptr;
-        return server->create_lock(0, &lock) && server->acquire_lock(side, lock) ? lock : nullptr;
+        if (!server->create_lock(0, &lock))
+            return lock;
+        for (int before = 0; side == clis_c::read_side && before < 20; ++before)
+            if (!server->acquire_lock(side, lock) || !server->release_lock(side, lock))
+                return static_cast<wrq_lock_t*>(nullptr);
+        return server->acquire_lock(side, lock) ? lock : nullptr;
     };
 
     child_process_c reader([&] {
