@@ -1,6 +1,7 @@
 #include "platform/system/wrq.h"
 
 #include "platform/system/files.h"
+#include "platform/system/reader_slots.h"
 #include "platform/system/root.h"
 
 #include <atomic>
@@ -17,26 +18,75 @@
 namespace {
 
 /// A record lock belongs to the process, and closing any descriptor of its file ends it. So all of
-/// a process's handles on one lock share one descriptor and count their holds.
+/// a process's handles on one lock share one descriptor and count their holds. A read is announced
+/// in memory while no writer is about, and takes the record lock only when one is.
 struct lock_file_t {
+    lock_file_t(const std::string& path, unique_fd_c file)
+        : fd(std::move(file)), slots(path, fd.get())
+    {
+    }
+
     unique_fd_c fd;
+    reader_slots_c slots;
     int readers = 0;
     int writers = 0;
+    bool reading_in_memory = false;
 
-    short side() const { return writers > 0 ? F_WRLCK : readers > 0 ? F_RDLCK : F_UNLCK; }
-
-    int change(int& holds, int by)
+    short side() const
     {
-        if (holds + by < 0)
+        return writers > 0 ? F_WRLCK : readers > 0 && !reading_in_memory ? F_RDLCK : F_UNLCK;
+    }
+
+    int acquire_read()
+    {
+        if (readers++ > 0 || writers > 0)
+            return 1;
+        if ((reading_in_memory = slots.enter_reading()))
+            return 1;
+        return record_side(F_UNLCK) ? 1 : (--readers, 0);
+    }
+
+    int release_read()
+    {
+        if (readers == 0)
             return 0;
+        if (--readers > 0)
+            return 1;
+        if (std::exchange(reading_in_memory, false)) {
+            slots.leave_reading();
+            return 1;
+        }
+        return record_side(writers > 0 ? F_WRLCK : F_RDLCK) ? 1 : (++readers, 0);
+    }
+
+    int acquire_write()
+    {
+        if (writers > 0)
+            return ++writers, 1;
         const short before = side();
-        holds += by;
+        ++writers;
+        if (!record_side(before))
+            return --writers, 0;
+        slots.begin_writing();
+        return 1;
+    }
+
+    int release_write()
+    {
+        if (writers == 0)
+            return 0;
+        if (--writers > 0)
+            return 1;
+        slots.end_writing();
+        return record_side(F_WRLCK) ? 1 : (++writers, 0);
+    }
+
+    /// Puts the record lock on the side that the holds now ask for.
+    bool record_side(short before) const
+    {
         struct flock request {};
         request.l_type = side();
-        if (side() == before || TEMP_FAILURE_RETRY(fcntl(fd.get(), F_SETLKW, &request)) == 0)
-            return 1;
-        holds -= by;
-        return 0;
+        return side() == before || TEMP_FAILURE_RETRY(fcntl(fd.get(), F_SETLKW, &request)) == 0;
     }
 };
 
@@ -55,8 +105,11 @@ thread_local bool g_yielded;
 void forget_in_child()
 {
     for (const auto& [path, weak] : lock_files())
-        if (const auto file = weak.lock())
+        if (const auto file = weak.lock()) {
             file->readers = file->writers = 0;
+            file->reading_in_memory = false;
+            file->slots.forget_in_child();
+        }
     g_waiting_threads = 0;
     if (!g_holds_process_lock)
         new (&g_process_lock) std::mutex;
@@ -90,10 +143,10 @@ wrq_lock_t* wrq_create_rwsem_lock(const wrq_lock_attr_t*, int lock_class)
     const std::string path = cli_host_path("/var/run/lock." + std::to_string(lock_class));
     std::shared_ptr<lock_file_t> file = lock_files()[path].lock();
     if (!file) {
-        file = std::make_shared<lock_file_t>();
-        file->fd = open_lock_file(path);
-        if (!file->fd)
+        unique_fd_c fd = open_lock_file(path);
+        if (!fd)
             return nullptr;
+        file = std::make_shared<lock_file_t>(path, std::move(fd));
         lock_files()[path] = file;
     }
     return new wrq_lock_t{file};
@@ -106,22 +159,22 @@ void wrq_destroy_lock(wrq_lock_t* lock)
 
 int wrq_lock_acquire_rdlock(wrq_lock_t* lock)
 {
-    return lock->file->change(lock->file->readers, +1);
+    return lock->file->acquire_read();
 }
 
 int wrq_lock_acquire_wrlock(wrq_lock_t* lock)
 {
-    return lock->file->change(lock->file->writers, +1);
+    return lock->file->acquire_write();
 }
 
 int wrq_lock_release_rdlock(wrq_lock_t* lock)
 {
-    return lock->file->change(lock->file->readers, -1);
+    return lock->file->release_read();
 }
 
 int wrq_lock_release_wrlock(wrq_lock_t* lock)
 {
-    return lock->file->change(lock->file->writers, -1);
+    return lock->file->release_write();
 }
 
 void wrq_proc_attr_init(wrq_proc_attr_t* attributes)

@@ -5,6 +5,7 @@
 #include "platform/transport/address.h"
 
 #include <algorithm>
+#include <atomic>
 #include <span>
 
 #include <fcntl.h>
@@ -28,6 +29,8 @@ constexpr size_t NOTIFICATION_BACKLOG_LIMIT = size_t{1} << 20;
 constexpr std::chrono::seconds SEND_TIMEOUT{30};
 
 } // namespace
+
+std::atomic<uint64_t> g_messages_written{0};
 
 endpoint_c::endpoint_c(zeq_sap_t sap)
     : m_epoll(above_standard_streams(epoll_create1(EPOLL_CLOEXEC))),
@@ -143,6 +146,7 @@ int endpoint_c::write(connection_c& connection, const frame_head_t& head, const 
 {
     int error = connection.backlog() > BACKLOG_LIMIT ? ENOBUFS : connection.write(head, payload);
     if (error == 0) {
+        g_messages_written.fetch_add(1, std::memory_order_relaxed);
         watch_for_room(connection);
         return 0;
     }

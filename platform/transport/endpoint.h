@@ -4,9 +4,13 @@
 
 #include "platform/transport/connection.h"
 
+#include <atomic>
 #include <map>
 
 namespace zeq {
+
+/// Messages that the process has handed to its connections.
+extern std::atomic<uint64_t> g_messages_written;
 
 /// An access point with its connections, all watched by one epoll descriptor: the handle. An int
 /// result is 0 or an errno value.

@@ -80,6 +80,11 @@ zeq_sap_t zeq_sap_get(zeq_handle_t handle)
     return endpoint ? endpoint->sap() : outcome(EBADF);
 }
 
+uint64_t zeq_messages_sent()
+{
+    return zeq::g_messages_written.load(std::memory_order_relaxed);
+}
+
 bool zeq_has_subscribers(uint32_t opcode)
 {
     return !zeq::subscribers_of(opcode).empty();

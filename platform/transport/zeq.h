@@ -85,6 +85,9 @@ void zeq_drop(zeq_ref_t ref);
 /// Bytes of responses that the request's sender has not yet taken; -1 when it is gone.
 ssize_t zeq_reply_backlog(zeq_handle_t handle, zeq_ref_t request);
 
+/// How many messages, replies and notifications the process has sent so far.
+uint64_t zeq_messages_sent();
+
 /// False when a notification of this opcode would certainly reach nobody.
 bool zeq_has_subscribers(uint32_t opcode);
 

@@ -70,6 +70,7 @@ bool start_library(session_kind_t kind, int handle, const std::string& user)
 } // namespace
 
 session_c::session_c(session_kind_t kind, qel_exec_mode_ mode, int options, GetLine* editor)
+    : m_interactive(mode == QEL_EXEC_INTERACTIVE)
 {
     hulvet_sys_facility = &shell_facility;
     gl_in_lib = editor;
@@ -129,8 +130,23 @@ void session_c::serve() const
         cli_serve_pending();
 }
 
+void session_c::serve_before_line() const
+{
+    constexpr std::chrono::milliseconds serving_interval{1};
+    const uint64_t sent = zeq_messages_sent();
+    const auto now = std::chrono::steady_clock::now();
+    if (sent == m_sent_when_served && now - m_served_at < serving_interval)
+        return;
+    serve();
+    m_sent_when_served = zeq_messages_sent();
+    m_served_at = now;
+}
+
 int session_c::run(const char* line) const
 {
-    serve();
+    if (m_interactive)
+        serve();
+    else
+        serve_before_line();
     return g_ret_code = qel_tamber_exec_cmd(line);
 }

@@ -3,6 +3,8 @@
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/transport/zeq.h"
 
+#include <chrono>
+
 enum class session_kind_t { supervisor, line_card, private_tree };
 
 /// The library's session, from start-up to clean-up, with all that the library leaves to its host.
@@ -21,6 +23,9 @@ public:
 
     /// Handles what has arrived on both.
     void serve() const;
+    /// The same before a line of a script: only an answer to what the shell sent may be owed to
+    /// the next line, and the rest, which may come at any time, is looked for every millisecond.
+    void serve_before_line() const;
     /// Runs a line and returns its result.
     int run(const char* line) const;
     /// Ends the session. False when what it still held could not be applied or saved.
@@ -29,4 +34,7 @@ public:
 private:
     zeq_binding_c m_handle{ZEQ_SAP_ANY, "qel"};
     bool m_started = false;
+    bool m_interactive = false;
+    mutable uint64_t m_sent_when_served = ~uint64_t{0};
+    mutable std::chrono::steady_clock::time_point m_served_at;
 };

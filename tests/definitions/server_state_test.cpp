@@ -2,6 +2,9 @@
 #include "platform/values/msg.h"
 #include "tests/definitions/fixture.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 
 class ServerState : public testing::Test {
@@ -193,6 +196,66 @@ TEST_F(ServerState, AWriterKeepsOutReadersButNotForkedSessions)
     EXPECT_EQ(server->release_lock(clis_c::write_side, lock), 1);
     EXPECT_EQ(reader.wait(), 1);
     server->destroy_lock(lock);
+}
+
+/// One byte from `fd`, or 0 when none came within `milliseconds`.
+char byte_from(int fd, int milliseconds)
+{
+    pollfd ready{fd, POLLIN, 0};
+    char byte = 0;
+    return poll(&ready, 1, milliseconds) == 1 && read(fd, &byte, 1) == 1 ? byte : 0;
+}
+
+TEST_F(ServerState, AReaderThatIsInsideKeepsTheWriterOutUntilItLeaves)
+{
+    int to_reader[2], from_children[2];
+    ASSERT_EQ(pipe(to_reader), 0);
+    ASSERT_EQ(pipe(from_children), 0);
+    // A reader that has read often, as a shell does, reads in memory of its own.
+    const auto take = [this](unsigned side) {
+        wrq_lock_t* lock = nullptr;
+        if (!server->create_lock(0, &lock))
+            return lock;
+        for (int before = 0; side == clis_c::read_side && before < 20; ++before)
+            if (!server->acquire_lock(side, lock) || !server->release_lock(side, lock))
+                return static_cast<wrq_lock_t*>(nullptr);
+        return server->acquire_lock(side, lock) ? lock : nullptr;
+    };
+
+    child_process_c reader([&] {
+        wrq_lock_t* lock = take(clis_c::read_side);
+        char go = 0;
+        if (!lock || write(from_children[1], "r", 1) != 1 || read(to_reader[0], &go, 1) != 1)
+            return 1;
+        return server->release_lock(clis_c::read_side, lock) == 1 ? 0 : 1;
+    });
+    ASSERT_EQ(byte_from(from_children[0], 5000), 'r');
+    child_process_c writer([&] {
+        wrq_lock_t* lock = take(clis_c::write_side);
+        return lock && write(from_children[1], "w", 1) == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(byte_from(from_children[0], 200), 0) << "the writer came in while a reader read";
+    ASSERT_EQ(write(to_reader[1], "x", 1), 1);
+    EXPECT_EQ(byte_from(from_children[0], 5000), 'w');
+    EXPECT_EQ(reader.wait(), 0);
+    EXPECT_EQ(writer.wait(), 0);
+
+    // Nor does a reader that dies inside keep the writer out.
+    child_process_c dying([&] {
+        wrq_lock_t* lock = take(clis_c::read_side);
+        if (!lock || write(from_children[1], "r", 1) != 1)
+            return 1;
+        pause();
+        return 0;
+    });
+    ASSERT_EQ(byte_from(from_children[0], 5000), 'r');
+    dying.kill();
+    wrq_lock_t* lock = take(clis_c::write_side);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(server->release_lock(clis_c::write_side, lock), 1);
+    server->destroy_lock(lock);
+    for (const int fd : {to_reader[0], to_reader[1], from_children[0], from_children[1]})
+        close(fd);
 }
 
 TEST(InheritModes, EntriesCoverAModeWithOrWithoutItsSubModes)

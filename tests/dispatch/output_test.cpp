@@ -91,7 +91,9 @@ TEST_F(Output, ARedirectionTakesEveryInstancesOutputAndLeavesNothingOpen)
     command("show pool", "", mode_path::exec, "pool");
     add_instance("pool", "a");
     add_instance("pool", "b");
-    run("show vlan > volatile:warm-up");
+    // The first lines open what lasts: the lock file, and the slot of a process that reads often.
+    for (int line = 0; line < 8; ++line)
+        run("show vlan > volatile:warm-up");
     const auto descriptors = entries_of("/proc/self/fd");
 
     EXPECT_EQ(run("show pool > volatile:out | grep skipped"), CLI_OK) << output;

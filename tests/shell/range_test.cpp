@@ -38,8 +38,8 @@ command "probe_mark"; mode "/exec/configure/queue"; syntax "mark <text>"; keywor
 constexpr char log_path[] = "/tmp/probe.log";
 constexpr char release_path[] = "/tmp/probe.release";
 
-/// Logs each command with its modes. It refuses "mark NUMBER" on that vty line, and keeps
-/// "mark hold" waiting until the test releases it.
+/// Logs each command with its modes. It refuses "mark NUMBER" on that vty line and "mark all"
+/// everywhere, and keeps "mark hold" waiting until the test releases it.
 int mark(_cli_data_t* data, void* root_pointer)
 {
     const auto& root = *static_cast<const temp_root_c*>(root_pointer);
@@ -57,7 +57,8 @@ int mark(_cli_data_t* data, void* root_pointer)
     const std::string text = data->args.string_or("<text>");
     if (text == "hold")
         cli_wait_until(std::chrono::seconds(60), [&] { return root.exists(release_path); });
-    return line.starts_with("line vty " + text + "|") ? cli_cmd_error(data, "Refused") : CLI_OK;
+    const bool refused = text == "all" || line.starts_with("line vty " + text + "|");
+    return refused ? cli_cmd_error(data, "Refused") : CLI_OK;
 }
 
 class ranges : public testing::Test {
@@ -180,6 +181,19 @@ TEST_F(ranges, a_line_range_counts_refusals_and_spares_the_console_an_access_cla
     EXPECT_EQ(received(), "line vty 0|mark 1\nline vty 1|mark 1\nline vty 2|mark 1\n");
     shell.run("line range all", prompt);
     EXPECT_EQ(shell.run("access-class", prompt), "  Dispatched 16 msgs\n");
+}
+
+TEST_F(ranges, the_members_of_a_typed_line_share_one_pager)
+{
+    constexpr char prompt[] = "switch(config-line-range)#";
+    terminal_session_c shell({}, 4);
+    shell.run("conf t ; line range vty 0 4", prompt);
+    shell.press("mark all\r");
+    // A pager per member would never fill a page with one line.
+    ASSERT_TRUE(shell.shows("--More--"));
+    shell.press(" ");
+    ASSERT_TRUE(shell.prompts(prompt));
+    EXPECT_THAT(shell.screen(), HasSubstr("Dispatched 5 msgs, with 5 errors"));
 }
 
 TEST_F(ranges, control_c_stops_the_members_and_stays_in_the_range)

@@ -1,6 +1,10 @@
 // The shipped directory, alias, variable and script commands, typed into a real shell.
+#include "platform/system/clock.h"
 #include "tests/support/test_switch.h"
 #include "tests/tirel/support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +39,49 @@ TEST(Commands, AliasesServeThisSessionAndTheNext)
     EXPECT_EQ(output(sw.shell("here\nshow cli alias name here\n")), "bootflash:\nhere :pwd\n");
     output(sw.configure("no cli alias name here\n"));
     EXPECT_EQ(output(sw.shell("show cli alias\n")), "CLI alias commands\n==================\n");
+}
+
+TEST(Commands, AnAliasOfAnotherShellReachesAScriptThatSendsNothing)
+{
+    const test_switch_c sw;
+    int to[2], from[2];
+    ASSERT_EQ(pipe2(to, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(from, O_CLOEXEC), 0);
+    unique_fd_c to_shell(to[1]);
+    const unique_fd_c from_shell(from[0]);
+    child_process_c script([&] {
+        dup2(to[0], STDIN_FILENO);
+        dup2(from[1], STDOUT_FILENO);
+        return execl(program_path("qel").c_str(), "qel", nullptr);
+    });
+    close(to[0]);
+    close(from[1]);
+    std::string seen;
+    const auto answers = [&](size_t start) {
+        for (size_t count = 0, at = start; (at = seen.find("bootflash:\n", at)) != seen.npos;
+             at += 1)
+            if (++count == (seen.find("% Invalid", start) == seen.npos ? 2 : 1))
+                return true;
+        return false;
+    };
+    // Whether the alias ran; "pwd" ends each round, since the shell sends nothing for it.
+    const auto alias_runs = [&] {
+        const size_t start = seen.size();
+        char buffer[512];
+        ssize_t got = 1;
+        if (!cli_write_all(to_shell.get(), "here\npwd\n"))
+            return false;
+        while (!answers(start) && (got = read(from_shell.get(), buffer, sizeof buffer)) > 0)
+            seen.append(buffer, static_cast<size_t>(got));
+        return got > 0 && seen.find("% Invalid", start) == seen.npos;
+    };
+    ASSERT_FALSE(alias_runs());
+
+    output(sw.configure("cli alias name here pwd\n"));
+    // The notice comes when it comes; a script that missed it would never run the alias.
+    EXPECT_TRUE(cli_wait_until(std::chrono::seconds(10), alias_runs)) << seen;
+    to_shell.reset();
+    EXPECT_EQ(script.wait(), 1) << "the first rounds failed";
 }
 
 TEST(Commands, OnlyPersistentVariablesOutliveTheSession)

@@ -302,6 +302,9 @@ private:
     int run_outside_range(const range_line_t& line, fixed_string_c* out);
     int enter_member_mode(const std::string& command);
     int run_for_member(const char* command);
+    /// The pager for a member's command: none while the whole line goes through one.
+    filter_c* member_output() { return m_members_share_pager ? nullptr : &pager; }
+    friend class shared_pager_c;
     int return_to_range(const range_line_t& line, int errors, int dispatched, fixed_string_c* out);
     void remove_forbidden_candidates(const parse_context_c& context, const char* line,
                                      help_label_ptrs_c& labels) const;
@@ -321,6 +324,7 @@ private:
     std::string m_prompt;
     unsigned m_command_number = 1;
     bool m_command_handled = false;
+    bool m_members_share_pager = false;
     std::optional<termios> m_uncooked_attributes;
 
     // In a range or in the system manager's hands: a command so far, and the last one's arguments.

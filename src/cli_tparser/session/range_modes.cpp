@@ -91,6 +91,32 @@ int entry_of(const mode_stack_c& stack, std::string_view mode)
 
 } // namespace
 
+/// Sends the output of all the members of one typed line through one pager: a pager of its own
+/// for each would start a program per member. A line with filters of its own keeps them per
+/// member.
+class shared_pager_c {
+public:
+    explicit shared_pager_c(clic_c& session)
+        : m_session(session), m_started(session.dispatcher().get_filter_cmd_list().count() == 0 &&
+                                        session.pager.get_filter_cmd_list().count() == 0 &&
+                                        session.pager.m_exec_cmd_list() == 1)
+    {
+        m_session.m_members_share_pager = m_started;
+    }
+    ~shared_pager_c()
+    {
+        m_session.m_members_share_pager = false;
+        if (m_started)
+            m_session.pager.m_wait_cmd_list();
+    }
+    shared_pager_c(const shared_pager_c&) = delete;
+    shared_pager_c& operator=(const shared_pager_c&) = delete;
+
+private:
+    clic_c& m_session;
+    bool m_started;
+};
+
 int clic_c::handle_range_command(const char* command, fixed_string_c* out)
 {
     const std::string_view text = text_trim(command);
@@ -164,13 +190,13 @@ int clic_c::enter_member_mode(const std::string& command)
     // The user did not type this line: the one that they did keeps its place in the history.
     const scoped_value_c editor(gl_in_lib, nullptr);
     m_dispatcher->get_comment().clear();
-    return handle_command_internal(command.c_str(), &pager, nullptr);
+    return handle_command_internal(command.c_str(), member_output(), nullptr);
 }
 
 int clic_c::run_for_member(const char* command)
 {
     m_dispatcher->get_comment() = range.comments;
-    const int result = handle_command_internal(command, &pager, nullptr);
+    const int result = handle_command_internal(command, member_output(), nullptr);
     m_dispatcher->get_comment().clear();
     return result;
 }
@@ -204,8 +230,11 @@ int clic_c::handle_if_range_command(const char* command, fixed_string_c* out)
     pop_range_mode_stack(line.mode);
     int errors = 0;
     int dispatched = 0;
-    for (const if_range_c* member : if_range_ptrs_c(range.interfaces))
-        dispatch_if_range(*member, line.first.c_str(), errors, dispatched);
+    {
+        const shared_pager_c output(*this);
+        for (const if_range_c* member : if_range_ptrs_c(range.interfaces))
+            dispatch_if_range(*member, line.first.c_str(), errors, dispatched);
+    }
 
     bool noted = true;
     const string_c& target = line.command->chmode_mode;
@@ -315,19 +344,22 @@ int clic_c::handle_vty_range_command(const char* command, fixed_string_c* out)
     int errors = 0;
     int dispatched = 0;
     const int lowest = line.command->command_name == access_class_command ? CLIC_FIRST_VTY : 0;
-    for (int n = std::max(range.first_line, lowest); n <= range.last_line && !is_interrupted();
-         ++n) {
-        const std::string entering = line_mode_command(n);
-        m_dispatcher->pop_to(mode_path::configure);
-        int result = enter_member_mode(entering);
-        if (result >= 0)
-            result = run_for_member(line.first.c_str());
-        // The rest of the line may hold a secret.
-        if (result < 0 && cmd_debug_flags)
-            cli_debug_history("%d: cli: Error dispatching %s:%s", getpid(), entering.c_str(),
-                              cli_first_word(line.first).c_str());
-        if (!count_result(result, errors, dispatched))
-            break;
+    {
+        const shared_pager_c output(*this);
+        for (int n = std::max(range.first_line, lowest); n <= range.last_line && !is_interrupted();
+             ++n) {
+            const std::string entering = line_mode_command(n);
+            m_dispatcher->pop_to(mode_path::configure);
+            int result = enter_member_mode(entering);
+            if (result >= 0)
+                result = run_for_member(line.first.c_str());
+            // The rest of the line may hold a secret.
+            if (result < 0 && cmd_debug_flags)
+                cli_debug_history("%d: cli: Error dispatching %s:%s", getpid(), entering.c_str(),
+                                  cli_first_word(line.first).c_str());
+            if (!count_result(result, errors, dispatched))
+                break;
+        }
     }
     return return_to_range(line, errors, dispatched, out);
 }
