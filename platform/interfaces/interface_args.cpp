@@ -39,23 +39,55 @@ struct expansion_t {
     const if_range_t& range;
     std::vector<field_t> fields;
     if_id_t id;
-    std::vector<uint32_t> members = {};
+    std::vector<if_index_run_t> runs = {};
+
+    bool encodes(size_t level, int32_t value)
+    {
+        (level < id.count ? id.numbers[level] : id.sub) = static_cast<uint32_t>(value);
+        return if_index_encode(id) != 0;
+    }
+
+    void add(uint32_t first, uint32_t last)
+    {
+        if (!runs.empty() && first == runs.back().last + 1 &&
+            if_index_same_run(runs.back().last, first))
+            runs.back().last = last;
+        else
+            runs.push_back({first, last});
+    }
+
+    // The values of the last field, the lowest digit of the index, are not tried one by one, which
+    // would take long for a wide range: from the first to give an interface, the last of those
+    // after it is enough.
+    bool add_run(size_t level, int32_t low, int32_t high)
+    {
+        int32_t first = low;
+        // A type's numbers have no gaps, and begin at 0 or 1.
+        if (first == 0 && !encodes(level, first))
+            ++first;
+        if (first < 0 || first > high || !encodes(level, first))
+            return false;
+        int32_t last = first;
+        for (int32_t beyond = high + 1; beyond - last > 1;) {
+            const int32_t middle = last + (beyond - last) / 2;
+            (encodes(level, middle) ? last : beyond) = middle;
+        }
+        encodes(level, first);
+        const uint32_t from = if_index_encode(id);
+        add(from, from + static_cast<uint32_t>(last - first));
+        return true;
+    }
 
     // Tries every value of the field at `level`. False when none gives an interface.
     bool expand(size_t level)
     {
-        if (level == fields.size()) {
-            const uint32_t ifindex = if_index_encode(id);
-            if (ifindex != 0)
-                members.push_back(ifindex);
-            return ifindex != 0;
-        }
         const int32_t low = range.*fields[level].low;
         const int32_t high = std::min(std::max(low, range.*fields[level].high), largest_number);
+        if (level + 1 == fields.size())
+            return add_run(level, low, high);
         bool found = false;
         for (int32_t value = low; value >= 0 && value <= high; ++value) {
             (level < id.count ? id.numbers[level] : id.sub) = static_cast<uint32_t>(value);
-            // A type's numbers have no gaps, and begin at 0 or 1.
             if (expand(level + 1))
                 found = true;
             else if (value > 0)
@@ -64,6 +96,15 @@ struct expansion_t {
         return found;
     }
 };
+
+// Every existing interface, in runs.
+std::vector<if_index_run_t> runs_of(const std::vector<uint32_t>& members)
+{
+    expansion_t runs{no_range, {}, {}};
+    for (const uint32_t member : members)
+        runs.add(member, member);
+    return std::move(runs.runs);
+}
 
 } // namespace
 
@@ -129,19 +170,47 @@ if_range_t if_range_from_indexes(uint32_t low, uint32_t high, uint64_t type_mask
     return range;
 }
 
-std::vector<uint32_t> if_range_members(const if_range_t& range)
+std::vector<if_index_run_t> if_range_runs(const if_range_t& range)
 {
     if (range.media == 0)
-        return im_all_interfaces();
+        return runs_of(im_all_interfaces());
 
     const unsigned count = range.adapter_low != absent ? 3 : range.line_card_low != absent ? 2 : 1;
     const bool has_port = range.port_low != absent;
     const if_id_t id{.mask = media_to_mask(static_cast<unsigned>(range.media)),
                      .count = count,
                      .context = if_index_device_context()};
-    expansion_t expansion{range, number_fields(count, has_port), id};
-    if (has_port && range.subif_low != absent)
-        expansion.fields.push_back(subif);
-    expansion.expand(0);
-    return std::move(expansion.members);
+    const std::vector<field_t> fields = number_fields(count, has_port);
+    if (!has_port || range.subif_low == absent) {
+        expansion_t expansion{range, fields, id};
+        expansion.expand(0);
+        return std::move(expansion.runs);
+    }
+
+    // Sub-interface 0 is the interface itself. Its members are walked apart, each field's values
+    // in runs, before the sub-interfaces: walked together they would be one run each.
+    if_range_t without_subs = range;
+    without_subs.subif_low = without_subs.subif_high = absent;
+    expansion_t expansion{without_subs, fields, id};
+    if (range.subif_low == 0)
+        expansion.expand(0);
+    if (std::max(range.subif_low, range.subif_high) < 1)
+        return std::move(expansion.runs);
+    if_range_t subs = range;
+    subs.subif_low = std::max(subs.subif_low, 1);
+    expansion_t with_subs{subs, fields, id, std::move(expansion.runs)};
+    with_subs.fields.push_back(subif);
+    with_subs.expand(0);
+    return std::move(with_subs.runs);
+}
+
+std::vector<uint32_t> if_range_members(const if_range_t& range)
+{
+    if (range.media == 0)
+        return im_all_interfaces();
+    std::vector<uint32_t> members;
+    for (const if_index_run_t& run : if_range_runs(range))
+        for (uint32_t member = run.first; member - run.first <= run.last - run.first; ++member)
+            members.push_back(member);
+    return members;
 }

@@ -140,13 +140,9 @@ void append_range_text(std::string& out, const qel_intf_t_& interface)
 
 void append_range_text(std::string& out, const if_range_t& range)
 {
-    const std::vector<uint32_t> members = if_range_members(range);
     const uint64_t type_mask = media_to_mask(static_cast<unsigned>(range.media));
-    for (size_t first = 0, last = 0; first < members.size(); first = ++last) {
-        while (last + 1 < members.size() && members[last + 1] == members[last] + 1 &&
-               if_index_same_run(members[last], members[last + 1]))
-            ++last;
-        append_interfaces(out.append(first == 0 ? "" : ","), members[first], members[last],
+    const char* separator = "";
+    for (const if_index_run_t& run : if_range_runs(range))
+        append_interfaces(out.append(std::exchange(separator, ",")), run.first, run.last,
                           type_mask);
-    }
 }

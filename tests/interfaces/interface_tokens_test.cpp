@@ -149,4 +149,40 @@ TEST_F(interface_tokens, a_handler_reads_a_list_range_by_range)
     EXPECT_EQ(if_range_members({}).size(), 97U);
 }
 
+// A range that comes in a message may be as wide as its type allows: 132 million members here.
+TEST(interface_name_ranges, are_written_run_by_run_without_walking_their_members)
+{
+    const auto text_of = [](int line_cards, int ports, int subs, int first_sub = 1) {
+        const if_range_t range{static_cast<int32_t>(mask_to_media(if_mask::ethernet)),
+                               1,
+                               line_cards,
+                               -1,
+                               -1,
+                               1,
+                               ports,
+                               first_sub,
+                               subs};
+        tlv_c tlv;
+        tlv.set_record(tlv_type::interface_name_range, "<r>", range);
+        return tlv.to_string();
+    };
+    EXPECT_EQ(text_of(2, 2, 4094),
+              "ethernet1/1.1-4094,ethernet1/2.1-4094,ethernet2/1.1-4094,ethernet2/2.1-4094");
+    EXPECT_EQ(text_of(1, 1, 3), "ethernet1/1.1-3");
+    EXPECT_EQ(text_of(1, 2, 2, 0), "ethernet1/1-2,ethernet1/1.1-2,ethernet1/2.1-2");
+    EXPECT_EQ(text_of(1, 3, 0, 0), "ethernet1/1-3");
+
+    const std::string wide = text_of(100000, 100000, 100000);
+    EXPECT_TRUE(wide.starts_with("ethernet1/1.1-4094,ethernet1/2.1-4094,"));
+    EXPECT_TRUE(wide.ends_with(",ethernet253/128.1-4094"));
+    EXPECT_EQ(std::ranges::count(wide, ','), 253 * 128 - 1);
+
+    const if_range_t beyond{
+        static_cast<int32_t>(mask_to_media(if_mask::ethernet)), 1, 1, -1, -1, 1, 2, 4094, 9000};
+    const auto runs = if_range_runs(beyond);
+    ASSERT_EQ(runs.size(), 2U);
+    EXPECT_EQ(runs[0].first, runs[0].last);
+    EXPECT_EQ(if_range_members(beyond).size(), 2U);
+}
+
 } // namespace
