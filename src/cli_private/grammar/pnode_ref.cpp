@@ -1,5 +1,6 @@
 #include "cli_private/grammar/pnode_ref.h"
 
+#include "cli_private/common/token_seam.h"
 #include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/grammar/cli_pnode_handler.h"
 #include "cli_private/grammar/parse_context.h"
@@ -17,17 +18,25 @@ std::vector<std::unique_ptr<pnode_ref_c>> g_heap_steps;
 /// Makes a step behind `parent` for each leaf that is worth trying.
 class step_adjacency_c final : public adjacency_c {
 public:
-    step_adjacency_c(pnode_ref_c& parent, pnode_ref_ptrs_c& out, const char* start, char initial)
-        : m_parent(parent), m_out(out), m_start(start), m_initial(to_lower(initial))
+    step_adjacency_c(pnode_ref_c& parent, pnode_ref_ptrs_c& out, const char* start,
+                     const char* word, refusals_t* refused)
+        : m_parent(parent), m_out(out), m_start(start), m_word(word ? word : ""),
+          m_initial(to_lower(*m_word)), m_refused(refused)
     {
-        if (initial)
-            initials = pnode_c::initial_bit(initial);
+        if (m_initial)
+            initials = pnode_c::initial_bit(m_initial);
     }
 
     void add_leaf(pnode_c& leaf) override
     {
-        if (m_initial && leaf.is_keyword() && leaf.data && !shares_initial(leaf))
-            return;
+        if (m_initial && leaf.is_keyword() && leaf.data) {
+            if (!shares_initial(leaf))
+                return;
+            if (unsigned offset = 0; m_refused && clip_refuses(leaf, m_word, &offset)) {
+                m_refused->push_back({&leaf, &m_parent, m_start, offset});
+                return;
+            }
+        }
         if (pnode_ref_c* step = m_parent.add_child(&leaf, m_start))
             m_out.append(step);
     }
@@ -46,7 +55,9 @@ private:
     pnode_ref_c& m_parent;
     pnode_ref_ptrs_c& m_out;
     const char* m_start;
+    const char* m_word;
     char m_initial;
+    refusals_t* m_refused;
 };
 
 template <typename predicate_t>
@@ -178,9 +189,10 @@ pnode_ref_c* pnode_ref_c::add_child(pnode_c* child_node, const char* start)
     return child;
 }
 
-void pnode_ref_c::add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word)
+void pnode_ref_c::add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word,
+                               refusals_t* refused)
 {
-    step_adjacency_c(*this, *out, start, word ? word[0] : '\0').add_following(*node);
+    step_adjacency_c(*this, *out, start, word, refused).add_following(*node);
 }
 
 void pnode_ref_c::free_path(pnode_ref_c* step)

@@ -89,6 +89,21 @@ void keyword_token_handler_c::add_help(token_data_c* data, const char*, help_lab
     labels.add(keyword.help.c_str(), name.c_str(), true, keyword.sort_help);
 }
 
+bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsigned* offset)
+{
+    // Such a keyword may refuse the word without a word about it, or even take it.
+    if (keyword.allow_shell || keyword.must_match_completely || !keyword.dynamic_function.empty() ||
+        keyword.has_flag(token_flag::multi_context) || !*word)
+        return false;
+    const auto begins = [word](const string_c& spelling) {
+        return tok_strstri(spelling.c_str(), word, nullptr) != 0;
+    };
+    if (begins(keyword.keyword) || begins(keyword.alias) || begins(keyword.xml_name))
+        return false;
+    tok_strstri(keyword.keyword.c_str(), word, offset);
+    return true;
+}
+
 bool kw_tiebreaker_ok(const keyword_token_data_c& keyword, unsigned length)
 {
     return !has_tiebreaker(keyword) || static_cast<unsigned>(keyword.tiebreaker) > length;
