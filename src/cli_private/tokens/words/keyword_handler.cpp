@@ -98,10 +98,8 @@ bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsi
     const auto begins = [word](const string_c& spelling) {
         return tok_strstri(spelling.c_str(), word, nullptr) != 0;
     };
-    if (begins(keyword.keyword) || begins(keyword.alias) || begins(keyword.xml_name))
-        return false;
-    tok_strstri(keyword.keyword.c_str(), word, offset);
-    return true;
+    return !tok_strstri(keyword.keyword.c_str(), word, offset) && !begins(keyword.alias) &&
+           !begins(keyword.xml_name);
 }
 
 bool kw_tiebreaker_ok(const keyword_token_data_c& keyword, unsigned length)
