@@ -14,6 +14,7 @@
 #include "platform/values/text.h"
 
 #include <forward_list>
+#include <optional>
 #include <utility>
 
 int g_semi_matched_cr;
@@ -336,20 +337,25 @@ private:
         refuse_words();
     }
 
-    /// Moves the caret as the handlers of the refused keywords would have.
+    /// Moves the caret as the handlers of the refused keywords would have. They leave no message,
+    /// so only the furthest of them counts; and they all stand at one place.
     void refuse_words()
     {
         const refusals_t& refused = m_lists.refused;
         const bool one_path = m_lists.paths.size() == 1;
+        std::optional<unsigned> furthest;
         for (auto refusal = refused.begin(); refusal != refused.end(); ++refusal) {
             const pnode_c& node = *refusal->node;
             // Of a node's steps only the last would have been tried. Those of one path are alike.
             const auto same_node = [&node](const refusal_t& other) { return other.node == &node; };
-            if (!is_open_to_user(node) || (m_ctx.hide_hidden && node.is_hidden()) ||
+            if (!is_open_to_user(node) || node.is_hidden() || refusal->parent->hidden ||
                 (!one_path && std::any_of(refusal + 1, refused.end(), same_node)))
                 continue;
-            m_ctx.step_hidden = refusal->parent->hidden || node.is_hidden();
-            m_ctx.error(word_at(refusal->start), refusal->offset);
+            furthest = std::max(furthest.value_or(0), refusal->offset);
+        }
+        if (furthest) {
+            m_ctx.step_hidden = false;
+            m_ctx.error(word_at(refused[0].start), *furthest);
         }
     }
 
