@@ -50,7 +50,12 @@ bool adjacency_c::enter(const pnode_c& node)
 
 void adjacency_c::add(pnode_c& node)
 {
-    if (node.may_begin_with(initials) && (node.is_leaf() || enter(node)))
+    if (!node.may_begin_with(initials))
+        return;
+    // What a leaf's handler does, without the way to it.
+    if (node.is_leaf())
+        add_leaf(node);
+    else if (enter(node))
         pn_handler_add_self_to_adjacency(node, *this);
 }
 

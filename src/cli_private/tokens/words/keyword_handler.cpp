@@ -98,7 +98,9 @@ bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsi
     const auto begins = [word](const string_c& spelling) {
         return tok_strstri(spelling.c_str(), word, nullptr) != 0;
     };
-    return !tok_strstri(keyword.keyword.c_str(), word, offset) && !begins(keyword.alias) &&
+    // The alias is mostly the keyword itself.
+    return !tok_strstri(keyword.keyword.c_str(), word, offset) &&
+           (keyword.alias == keyword.keyword || !begins(keyword.alias)) &&
            !begins(keyword.xml_name);
 }
 
