@@ -253,6 +253,7 @@ TEST_F(Search, KeywordsThatCannotTakeTheWordStillMoveTheCaret)
     add("alpaca z", "hidden alpaca");
     expect_refusals({
         {"alpx", no_match, 3, ""},
+        {"ALPX", no_match, 3, ""},
         {"alphx", no_match, 4, ""},
         {"alpacx", no_match, 3, ""}, // the hidden keyword agrees further, and keeps quiet
         {"alphabet xy", no_match, 10, ""},

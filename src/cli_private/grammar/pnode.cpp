@@ -3,6 +3,7 @@
 #include "cli_private/common/token_seam.h"
 #include "cli_private/grammar/cli_pnode_handler.h"
 #include "platform/runtime/component_index.h"
+#include "platform/values/text.h"
 
 #include <bit>
 #include <numeric>
@@ -124,6 +125,7 @@ void pnode_c::bind(token_type_t new_type, token_data_c* record)
     token_type = new_type;
     data = record;
     m_initials = any_initial;
+    m_refusal_prefix = 0;
     if (record)
         record->node = this;
 }
@@ -265,12 +267,23 @@ void pnode_c::settle()
         m_initials = 0;
         for (const string_c* spelling : {&keyword->keyword, &keyword->alias, &keyword->xml_name})
             m_initials |= initial_bit(*spelling->c_str());
+        m_refusal_prefix = clip_refuses_by_text(*this) ? prefix_of(keyword->keyword.c_str()) : 0;
     } else if (type == pnode_type_t::group || type == pnode_type_t::select) {
         m_initials = 0;
         for (const pnode_c* member : sub)
             m_initials |= member->m_initials;
     }
     index_successors();
+}
+
+std::uint32_t pnode_c::prefix_of(const char* text)
+{
+    std::uint32_t prefix = 0;
+    for (int i = 0; i < 4; ++i) {
+        prefix = prefix << 8 | static_cast<unsigned char>(to_lower(*text));
+        text += *text != '\0';
+    }
+    return prefix;
 }
 
 void pnode_c::index_successors()

@@ -142,6 +142,13 @@ public:
     /// Readies the graph from here down, whose records are now final, for life in a merged tree.
     /// The first letters noted here let the search pass over a keyword without reading its record.
     void settle();
+    /// Of a settled keyword that clip_refuses_by_text: its first four letters as prefix_of packs
+    /// them. 0 for any other node.
+    std::uint32_t refusal_prefix() const { return m_refusal_prefix; }
+    /// The first four characters of the text in lower case, the first most significant, and zeros
+    /// for those that it lacks.
+    static std::uint32_t prefix_of(const char* text);
+
     /// Notes beside a wide `next` list which successors may begin with each letter, so that the
     /// search can pass over the others without reading them. Whatever changes the list of a
     /// settled node calls it.
@@ -177,6 +184,7 @@ private:
 
     std::uint32_t m_initials = any_initial;
     std::uint32_t m_serial;
+    std::uint32_t m_refusal_prefix = 0;
     /// The length of `next` when it was indexed; where each letter's positions start, `letters` + 1
     /// of them; and then the positions.
     std::uint32_t* m_successor_index = nullptr;

@@ -6,6 +6,7 @@
 #include "cli_private/grammar/parse_context.h"
 #include "platform/values/text.h"
 
+#include <bit>
 #include <memory>
 
 int pnode_ref_c::m_count;
@@ -21,7 +22,8 @@ public:
     step_adjacency_c(pnode_ref_c& parent, pnode_ref_ptrs_c& out, const char* start,
                      const char* word, refusals_t* refused)
         : m_parent(parent), m_out(out), m_start(start), m_word(word ? word : ""),
-          m_initial(to_lower(*m_word)), m_refused(refused)
+          m_word_prefix(pnode_c::prefix_of(m_word)), m_initial(to_lower(*m_word)),
+          m_refused(refused)
     {
         if (m_initial)
             initials = pnode_c::initial_bit(m_initial);
@@ -29,19 +31,39 @@ public:
 
     void add_leaf(pnode_c& leaf) override
     {
-        if (m_initial && leaf.is_keyword() && leaf.data) {
-            if (!shares_initial(leaf))
-                return;
-            if (unsigned offset = 0; m_refused && clip_refuses(leaf, m_word, &offset)) {
-                m_refused->push_back({&leaf, &m_parent, m_start, offset});
-                return;
-            }
-        }
+        if (m_initial && leaf.is_keyword() && leaf.data && !needs_step(leaf))
+            return;
         if (pnode_ref_c* step = m_parent.add_child(&leaf, m_start))
             m_out.append(step);
     }
 
 private:
+    /// False for a keyword that cannot take the word: it is passed over, or refused.
+    bool needs_step(const pnode_c& leaf)
+    {
+        if (const std::uint32_t prefix = leaf.refusal_prefix()) {
+            // Its first letters tell, where they differ from the word's.
+            const auto agreeing =
+                static_cast<unsigned>(std::countl_zero(prefix ^ m_word_prefix)) / 8;
+            if (agreeing == 0)
+                return false;
+            if (agreeing < 4)
+                return m_word[agreeing] == '\0' || !refuse(leaf, agreeing);
+        } else if (!shares_initial(leaf)) {
+            return false;
+        }
+        unsigned offset = 0;
+        return !m_refused || !clip_refuses(leaf, m_word, &offset) || !refuse(leaf, offset);
+    }
+
+    /// False when there is nowhere to note the refusal, and a step must tell it.
+    bool refuse(const pnode_c& leaf, unsigned offset)
+    {
+        if (m_refused)
+            m_refused->push_back({&leaf, &m_parent, m_start, offset});
+        return m_refused != nullptr;
+    }
+
     // A keyword that shares only its first letter is still tried: it moves the caret.
     bool shares_initial(const pnode_c& leaf) const
     {
@@ -56,6 +78,7 @@ private:
     pnode_ref_ptrs_c& m_out;
     const char* m_start;
     const char* m_word;
+    std::uint32_t m_word_prefix;
     char m_initial;
     refusals_t* m_refused;
 };

@@ -82,6 +82,12 @@ bool clip_refuses(const pnode_c& node, const char* word, unsigned* offset)
            keyword_refuses(*node.data_as<keyword_token_data_c>(), word, offset);
 }
 
+bool clip_refuses_by_text(const pnode_c& node)
+{
+    return node.is_keyword() && node.data &&
+           keyword_refuses_by_text(*node.data_as<keyword_token_data_c>());
+}
+
 void clip_add_help(pnode_c& node, const char* prefix, help_label_ptrs_c& labels)
 {
     collect_help(node, prefix, labels, [&](auto& handler, const char* text, auto& offered) {

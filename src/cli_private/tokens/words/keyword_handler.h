@@ -15,6 +15,10 @@ public:
 /// spellings, unless it asks the context first. `*offset` is then where its refusal puts the caret.
 bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsigned* offset);
 
+/// Whether the keyword refuses every word that does not begin its keyword text: it has no other
+/// spelling, and keyword_refuses holds for such a word.
+bool keyword_refuses_by_text(const keyword_token_data_c& keyword);
+
 /// Whether an abbreviation of that length stays short of the keyword's tie-breaker, if it has one.
 bool kw_tiebreaker_ok(const keyword_token_data_c& keyword, unsigned length);
 
