@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
 
 int pnode_ref_c::m_count;
 int pnode_ref_c::m_deleted;
@@ -22,8 +23,7 @@ public:
     step_adjacency_c(pnode_ref_c& parent, pnode_ref_ptrs_c& out, const char* start,
                      const char* word, refusals_t* refused)
         : m_parent(parent), m_out(out), m_start(start), m_word(word ? word : ""),
-          m_word_prefix(pnode_c::prefix_of(m_word)), m_initial(to_lower(*m_word)),
-          m_refused(refused)
+          m_initial(to_lower(*m_word)), m_refused(refused)
     {
         if (m_initial)
             initials = pnode_c::initial_bit(m_initial);
@@ -43,8 +43,10 @@ private:
     {
         if (const std::uint32_t prefix = leaf.refusal_prefix()) {
             // Its first letters tell, where they differ from the word's.
+            if (!m_word_prefix)
+                m_word_prefix = pnode_c::prefix_of(m_word);
             const auto agreeing =
-                static_cast<unsigned>(std::countl_zero(prefix ^ m_word_prefix)) / 8;
+                static_cast<unsigned>(std::countl_zero(prefix ^ *m_word_prefix)) / 8;
             if (agreeing == 0)
                 return false;
             if (agreeing < 4)
@@ -78,7 +80,7 @@ private:
     pnode_ref_ptrs_c& m_out;
     const char* m_start;
     const char* m_word;
-    std::uint32_t m_word_prefix;
+    std::optional<std::uint32_t> m_word_prefix; ///< worked out when a keyword first needs it
     char m_initial;
     refusals_t* m_refused;
 };
