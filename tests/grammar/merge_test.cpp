@@ -37,6 +37,33 @@ TEST_F(Merge, RemovingACommandLeavesTheOthersAlsoForAReadOnlySession)
     EXPECT_EQ(session.wait(), 0);
 }
 
+TEST_F(Merge, AWideListOfWordsFindsThemAfterCommandsComeAndGo)
+{
+    const std::string alpha = definition("alpha");
+    load(alpha, "alpha.cli");
+    for (const char* word : {"bravo", "charlie", "delta", "echo", "golf", "hotel", "india"})
+        add(word);
+    add("apple x");
+    g_merge_in = 0;
+    load(alpha, "alpha.cli");
+    g_merge_in = 1;
+    add("bramble");
+
+    const pnode_c& root = tree().root;
+    const auto b_words = root.successors_with(pnode_c::initial_bit('b'));
+    ASSERT_TRUE(b_words.has_value()) << "the index is kept up";
+    std::vector<std::string> named;
+    for (const uint32_t position : *b_words)
+        named.emplace_back(root.next[position]->name.c_str());
+    EXPECT_THAT(named, testing::ElementsAre("bravo", "bramble"));
+
+    EXPECT_EQ(name_of("alpha"), "");
+    for (const char* line : {"apple x", "ap x", "bravo", "bram", "india", "i"})
+        EXPECT_NE(name_of(line), "") << line;
+    expect_refusals({{"applx", CLI_ERROR_TOK_NO_MATCH, 4, ""},
+                     {"br", CLI_ERROR_AMBIGUOUS_COMMAND, 1, "% Ambiguous command"}});
+}
+
 TEST_F(Merge, ASharedWordIsOpenToTheUsersOfEitherCommand)
 {
     add("[no] show secret", "privilege 15");

@@ -258,8 +258,28 @@ TEST_F(Search, KeywordsOfOtherInitialsCostNoStep)
         add(text_format("{%cone | %ctwo} x", letter, letter));
     add("old", R"(keyword old "H" xml-name renamed)");
     ASSERT_TRUE(match("Mtwo x"));
-    EXPECT_EQ(pnode_ref_c::m_count, 5) << "the root, two keywords, x and the end";
+    EXPECT_EQ(pnode_ref_c::m_count, 4) << "the root, mtwo, x and the end: mone cannot take it";
     EXPECT_EQ(name_of("renamed"), "old");
+}
+
+TEST_F(Search, KeywordsThatCannotTakeTheWordStillMoveTheCaret)
+{
+    add("alphabet x");
+    add("alpine y");
+    add("alpaca z", "hidden alpaca");
+    expect_refusals({
+        {"alpx", no_match, 3, ""},
+        {"ALPX", no_match, 3, ""},
+        {"alphx", no_match, 4, ""},
+        {"alpacx", no_match, 3, ""}, // the hidden keyword agrees further, and keeps quiet
+        {"alphabet xy", no_match, 10, ""},
+    });
+    EXPECT_FALSE(match("alphx"));
+    EXPECT_EQ(pnode_ref_c::m_count, 1) << "the root";
+
+    // The keywords do not silence the value's message, which lies short of their caret.
+    add("<n> q", R"(integer <n> "H" 1 9)");
+    expect_refusals({{"alpx", no_match, 3, "% Invalid number"}});
 }
 
 TEST_F(Search, APrivilegeChangeTouchesOnlyThePathThatWasMeant)

@@ -21,6 +21,13 @@ int clip_match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tl
 int clip_match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv,
                pnode_ptrs_c& siblings);
 
+/// Whether the node refuses `word` in every context, so that the search need not offer it the word:
+/// a keyword that the word does not begin. `*offset` is then where the refusal puts the caret.
+bool clip_refuses(const pnode_c& node, const char* word, unsigned* offset);
+/// Whether clip_refuses holds for every word that does not begin the keyword text of the node,
+/// whose text alone then tells.
+bool clip_refuses_by_text(const pnode_c& node);
+
 /// Append what the node offers for the word being typed: its fixed help, the help computed at run
 /// time, and the entries of its alias map. `prefix` points into the line.
 void clip_add_help(pnode_c& node, const char* prefix, help_label_ptrs_c& labels);

@@ -1,5 +1,7 @@
 #include "cli_private/grammar/cli_pnode_handler.h"
 
+#include <bit>
+
 namespace {
 
 constexpr pnode_handler_c leaf_handler;
@@ -48,18 +50,31 @@ bool adjacency_c::enter(const pnode_c& node)
 
 void adjacency_c::add(pnode_c& node)
 {
-    if (node.may_begin_with(initials) && (node.is_leaf() || enter(node)))
+    if (!node.may_begin_with(initials))
+        return;
+    // What a leaf's handler does, without the way to it.
+    if (node.is_leaf())
+        add_leaf(node);
+    else if (enter(node))
         pn_handler_add_self_to_adjacency(node, *this);
 }
 
 void adjacency_c::add_following(pnode_c& node)
 {
-    const pnode_ptrs_c* following = node.find_next_node_list();
-    if (!following)
+    const pnode_c* owner = node.find_next_node_owner();
+    if (!owner)
         return;
-    // A mode has hundreds of first words: this loop passes over nearly all of them.
+    // A mode has hundreds of first words: of those that cannot begin with the one letter, none is
+    // read where the owner has noted which can.
+    const pnode_ptrs_c& following = owner->next;
     const std::uint32_t wanted = initials;
-    for (pnode_c* next : *following)
+    if (const auto positions =
+            std::has_single_bit(wanted) ? owner->successors_with(wanted) : std::nullopt) {
+        for (const std::uint32_t position : *positions)
+            add(*following[position]);
+        return;
+    }
+    for (pnode_c* next : following)
         if (next->may_begin_with(wanted))
             add(*next);
 }

@@ -14,6 +14,7 @@
 #include "platform/values/text.h"
 
 #include <forward_list>
+#include <optional>
 #include <utility>
 
 int g_semi_matched_cr;
@@ -96,12 +97,21 @@ void print_candidates(const char* title, const pnode_ref_ptrs_c& steps)
     std::printf("\n");
 }
 
+void print_refusals(const refusals_t& refused)
+{
+    std::printf("REFUSED %d: ", static_cast<int>(refused.size()));
+    for (const refusal_t& refusal : refused)
+        std::printf("%s ", refusal.node->name.c_str());
+    std::printf("\n");
+}
+
 /// The lists of a pass. They keep their memory from one search to the next.
 struct candidates_t {
     pnode_ref_ptrs_c paths;   ///< the steps that matched the word before
     pnode_ref_ptrs_c next;    ///< what may follow them, where the text goes on
     pnode_ref_ptrs_c ends;    ///< what may follow them, where the command's text has ended
     pnode_ref_ptrs_c matched; ///< those of `next` that accept their word
+    refusals_t refused;       ///< what may follow them as well, but cannot take the word
 };
 
 class search_c {
@@ -192,22 +202,25 @@ private:
     /// One pass for each word, until a command ends or no path is left.
     pnode_ref_c* get_matching_nodes_from_adj_list()
     {
-        auto& [paths, next, ends, matched] = m_lists;
+        auto& [paths, next, ends, matched, refused] = m_lists;
         for (; !paths.empty(); paths.swap(matched)) {
             const char* place = paths[paths.size() - 1]->rest;
             if (!expand_paths()) {
                 m_ctx.result = CLI_OK_COMMAND_CONTINUE;
                 return nullptr;
             }
-            if (next.empty() && ends.empty()) {
+            if (next.empty() && refused.empty() && ends.empty()) {
                 if (m_ctx.result == CLI_ERROR_AMBIGUOUS_COMMAND)
                     return nullptr;
                 return fail(CLI_ERROR_TOK_NO_MATCH, place, 0, "Invalid",
                             std::ranges::all_of(paths, &pnode_ref_c::hidden));
             }
 
-            if (debug_semi) [[unlikely]]
+            if (debug_semi) [[unlikely]] {
                 print_candidates("NEXT %d: ", next);
+                if (!refused.empty())
+                    print_refusals(refused);
+            }
             match_next_word();
             if (matched.size() > 1 && matched.filter_node_preference() != CLI_OK)
                 return fail(CLI_ERROR_AMBIGUOUS_COMMAND, place, 1, "Ambiguous");
@@ -219,7 +232,7 @@ private:
             if (g_semi_matched_cr &&
                 std::ranges::any_of(matched, &pnode_c::is_command_end, &pnode_ref_c::node))
                 return end_at_semicolon(place);
-            if (next.empty())
+            if (next.empty() && refused.empty())
                 return get_cmd_node_from_adj_list();
         }
 
@@ -235,27 +248,39 @@ private:
     {
         m_lists.next.clear();
         m_lists.ends.clear();
+        m_lists.refused.clear();
+        // Paths that stand apart read different words: a node that one of them refuses may be a
+        // step of another, and of a node's steps only one is kept.
+        refusals_t* const refused = stand_together(m_lists.paths) ? &m_lists.refused : nullptr;
         for (pnode_ref_c* path : m_lists.paths) {
             const lex_token_c& word = word_at(path->rest);
             if (m_help_mode) {
-                expand_for_help(*path, word);
+                expand_for_help(*path, word, refused);
             } else if (word.kind == lex_kind::end && path->continued) {
                 return false;
+            } else if (word.kind == lex_kind::end || path->rest == m_end) {
+                path->add_adjacent(&m_lists.ends, path->rest, word.text);
             } else {
-                const bool ended = word.kind == lex_kind::end || path->rest == m_end;
-                path->add_adjacent(ended ? &m_lists.ends : &m_lists.next, path->rest, word.text);
+                path->add_adjacent(&m_lists.next, path->rest, word.text, refused);
             }
             pnode_ref_c::free_path(path);
         }
         return true;
     }
 
-    void expand_for_help(pnode_ref_c& path, const lex_token_c& word)
+    static bool stand_together(const pnode_ref_ptrs_c& paths)
+    {
+        return std::ranges::all_of(
+            paths, [place = paths[0]->rest](const char* rest) { return rest == place; },
+            &pnode_ref_c::rest);
+    }
+
+    void expand_for_help(pnode_ref_c& path, const lex_token_c& word, refusals_t* refused)
     {
         const bool at_pipe = (word.kind == lex_kind::pipe || word.kind == lex_kind::redirect) &&
                              m_end && *skip_blanks(m_end) == word.text[0];
         if (word.kind != lex_kind::end && !at_pipe && !word.is_last_token())
-            return path.add_adjacent(&m_lists.next, path.rest, word.text);
+            return path.add_adjacent(&m_lists.next, path.rest, word.text, refused);
 
         // Without a blank behind it, the path's own word is the one being typed.
         if (*path.rest == '\0' && !path.continued && path.parent) {
@@ -307,6 +332,30 @@ private:
             if (m_help_mode && helps_after_match(node.token_type) &&
                 (*skip_blanks(step->rest) == '\0' || step->rest == m_end))
                 add_help_entry(m_ctx, step, step->word_start, m_help);
+        }
+        // They would have come last: keywords do, and none of them leaves a message.
+        refuse_words();
+    }
+
+    /// Moves the caret as the handlers of the refused keywords would have. They leave no message,
+    /// so only the furthest of them counts; and they all stand at one place.
+    void refuse_words()
+    {
+        const refusals_t& refused = m_lists.refused;
+        const bool one_path = m_lists.paths.size() == 1;
+        std::optional<unsigned> furthest;
+        for (auto refusal = refused.begin(); refusal != refused.end(); ++refusal) {
+            const pnode_c& node = *refusal->node;
+            // Of a node's steps only the last would have been tried. Those of one path are alike.
+            const auto same_node = [&node](const refusal_t& other) { return other.node == &node; };
+            if (!is_open_to_user(node) || node.is_hidden() || refusal->parent->hidden ||
+                (!one_path && std::any_of(refusal + 1, refused.end(), same_node)))
+                continue;
+            furthest = std::max(furthest.value_or(0), refusal->offset);
+        }
+        if (furthest) {
+            m_ctx.step_hidden = false;
+            m_ctx.error(word_at(refused[0].start), *furthest);
         }
     }
 

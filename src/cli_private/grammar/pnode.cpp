@@ -3,7 +3,10 @@
 #include "cli_private/common/token_seam.h"
 #include "cli_private/grammar/cli_pnode_handler.h"
 #include "platform/runtime/component_index.h"
+#include "platform/values/text.h"
 
+#include <bit>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -108,6 +111,7 @@ pnode_c::pnode_c(pnode_type_t node_type, const char* node_name)
 pnode_c::~pnode_c()
 {
     bind(token_type_t::none, nullptr);
+    free(m_successor_index);
 }
 
 void pnode_c::bind(token_type_t new_type, token_data_c* record)
@@ -121,6 +125,7 @@ void pnode_c::bind(token_type_t new_type, token_data_c* record)
     token_type = new_type;
     data = record;
     m_initials = any_initial;
+    m_refusal_prefix = 0;
     if (record)
         record->node = this;
 }
@@ -167,9 +172,15 @@ pnode_c* pnode_c::get_parent()
 
 pnode_ptrs_c* pnode_c::find_next_node_list()
 {
+    pnode_c* owner = find_next_node_owner();
+    return owner ? &owner->next : nullptr;
+}
+
+pnode_c* pnode_c::find_next_node_owner()
+{
     for (pnode_c* node = this; node; node = node->get_parent())
         if (!node->next.empty())
-            return &node->next;
+            return node;
     return nullptr;
 }
 
@@ -232,6 +243,7 @@ void pnode_c::reset()
             destroy(node);
         list->reset();
     }
+    index_successors();
 }
 
 void pnode_c::destroy(pnode_c* node)
@@ -255,11 +267,64 @@ void pnode_c::settle()
         m_initials = 0;
         for (const string_c* spelling : {&keyword->keyword, &keyword->alias, &keyword->xml_name})
             m_initials |= initial_bit(*spelling->c_str());
+        m_refusal_prefix = clip_refuses_by_text(*this) ? prefix_of(keyword->keyword.c_str()) : 0;
     } else if (type == pnode_type_t::group || type == pnode_type_t::select) {
         m_initials = 0;
         for (const pnode_c* member : sub)
             m_initials |= member->m_initials;
     }
+    index_successors();
+}
+
+std::uint32_t pnode_c::prefix_of(const char* text)
+{
+    std::uint32_t prefix = 0;
+    for (int i = 0; i < 4; ++i) {
+        prefix = prefix << 8 | static_cast<unsigned char>(to_lower(*text));
+        text += *text != '\0';
+    }
+    return prefix;
+}
+
+void pnode_c::index_successors()
+{
+    free(m_successor_index);
+    m_successor_index = nullptr;
+    const std::uint32_t count = next.count();
+    if (count < wide)
+        return;
+
+    // Each letter's positions start behind those of the letters before it.
+    std::uint32_t starts[letters + 1] = {};
+    for (const pnode_c* node : next)
+        for (unsigned letter = 0; letter < letters; ++letter)
+            starts[letter + 1] += node->m_initials >> letter & 1;
+    std::partial_sum(starts, starts + letters + 1, starts);
+    const std::size_t size = 1 + letters + 1 + starts[letters];
+    auto* index =
+        static_cast<std::uint32_t*>(malloc(size * sizeof *starts, cli_mem_type_t::parse_node));
+    // Without the index the search reads the successors themselves.
+    if (!index)
+        return;
+    index[0] = count;
+    std::copy(starts, starts + letters + 1, index + 1);
+    std::uint32_t* const positions = index + 1 + letters + 1;
+    for (std::uint32_t position = 0; position < count; ++position)
+        for (unsigned letter = 0; letter < letters; ++letter)
+            if (next[position]->m_initials >> letter & 1)
+                positions[starts[letter]++] = position;
+    m_successor_index = index;
+}
+
+std::optional<std::span<const std::uint32_t>>
+pnode_c::successors_with(std::uint32_t letter_bit) const
+{
+    if (!m_successor_index || m_successor_index[0] != next.count())
+        return std::nullopt;
+    const std::uint32_t* const starts = m_successor_index + 1;
+    const std::uint32_t* const positions = starts + letters + 1;
+    const auto letter = static_cast<unsigned>(std::countr_zero(letter_bit));
+    return std::span(positions + starts[letter], positions + starts[letter + 1]);
 }
 
 bool unmatching_interface_tokens(const pnode_c* a, const pnode_c* b)

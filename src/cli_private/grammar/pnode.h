@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "cli_private/grammar/command_token_data.h"
 
@@ -108,6 +110,8 @@ public:
     pnode_c* get_parent();
     /// The successors of this node, or else of the nearest container that has some; null for none.
     pnode_ptrs_c* find_next_node_list();
+    /// The node whose successors those are; null for none.
+    pnode_c* find_next_node_owner();
     /// Adds the leaves that may be typed after this node.
     void add_adjacent(pnode_ptrs_c* out);
     /// Adds the leaves below this node that have the name; returns how many it found.
@@ -138,6 +142,20 @@ public:
     /// Readies the graph from here down, whose records are now final, for life in a merged tree.
     /// The first letters noted here let the search pass over a keyword without reading its record.
     void settle();
+    /// Of a settled keyword that clip_refuses_by_text: its first four letters as prefix_of packs
+    /// them. 0 for any other node.
+    std::uint32_t refusal_prefix() const { return m_refusal_prefix; }
+    /// The first four characters of the text in lower case, the first most significant, and zeros
+    /// for those that it lacks.
+    static std::uint32_t prefix_of(const char* text);
+
+    /// Notes beside a wide `next` list which successors may begin with each letter, so that the
+    /// search can pass over the others without reading them. Whatever changes the list of a
+    /// settled node calls it.
+    void index_successors();
+    /// The positions in `next`, in list order, of the successors that may begin with the letter of
+    /// that initial_bit; nothing when the list has no index.
+    std::optional<std::span<const std::uint32_t>> successors_with(std::uint32_t letter_bit) const;
 
     /// The name of the component whose definitions made the node; empty when it is not known.
     const char* component_name() const;
@@ -160,8 +178,16 @@ public:
 private:
     static constexpr std::uint32_t any_initial = ~std::uint32_t{0};
 
+    /// The lists of fewer successors are read as they stand.
+    static constexpr std::uint32_t wide = 8;
+    static constexpr unsigned letters = 32;
+
     std::uint32_t m_initials = any_initial;
     std::uint32_t m_serial;
+    std::uint32_t m_refusal_prefix = 0;
+    /// The length of `next` when it was indexed; where each letter's positions start, `letters` + 1
+    /// of them; and then the positions.
+    std::uint32_t* m_successor_index = nullptr;
 };
 
 /// Whether `a` is an interface token, and `b` a token of another type or for other media.

@@ -97,6 +97,7 @@ void follow(pnode_c& node, pnode_c& twin, pnode_c& added)
     // No other command goes through it.
     merge_path.truncate(merge_path.position_of(&twin));
     node.next.remove(node.next.position_of(&twin));
+    node.index_successors();
     pnode_c::destroy(&twin);
 }
 
@@ -104,6 +105,7 @@ void follow(pnode_c& node, pnode_c& twin, pnode_c& added)
 
 void pnode_c::merge(pnode_c& other)
 {
+    const uint32_t successors = next.count();
     for (uint32_t index = 0; index < other.next.count();) {
         pnode_c* added = other.next[index];
         if (pnode_c* twin = find_twin(*this, *added)) {
@@ -132,6 +134,8 @@ void pnode_c::merge(pnode_c& other)
         added->previous = this;
         added->settle();
     }
+    if (next.count() != successors)
+        index_successors();
 }
 
 void clic_remove_readonly_subtree(pnode_c** top)

@@ -1,11 +1,14 @@
 #include "cli_private/grammar/pnode_ref.h"
 
+#include "cli_private/common/token_seam.h"
 #include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/grammar/cli_pnode_handler.h"
 #include "cli_private/grammar/parse_context.h"
 #include "platform/values/text.h"
 
+#include <bit>
 #include <memory>
+#include <optional>
 
 int pnode_ref_c::m_count;
 int pnode_ref_c::m_deleted;
@@ -17,22 +20,52 @@ std::vector<std::unique_ptr<pnode_ref_c>> g_heap_steps;
 /// Makes a step behind `parent` for each leaf that is worth trying.
 class step_adjacency_c final : public adjacency_c {
 public:
-    step_adjacency_c(pnode_ref_c& parent, pnode_ref_ptrs_c& out, const char* start, char initial)
-        : m_parent(parent), m_out(out), m_start(start), m_initial(to_lower(initial))
+    step_adjacency_c(pnode_ref_c& parent, pnode_ref_ptrs_c& out, const char* start,
+                     const char* word, refusals_t* refused)
+        : m_parent(parent), m_out(out), m_start(start), m_word(word ? word : ""),
+          m_initial(to_lower(*m_word)), m_refused(refused)
     {
-        if (initial)
-            initials = pnode_c::initial_bit(initial);
+        if (m_initial)
+            initials = pnode_c::initial_bit(m_initial);
     }
 
     void add_leaf(pnode_c& leaf) override
     {
-        if (m_initial && leaf.is_keyword() && leaf.data && !shares_initial(leaf))
+        if (m_initial && leaf.is_keyword() && leaf.data && !needs_step(leaf))
             return;
         if (pnode_ref_c* step = m_parent.add_child(&leaf, m_start))
             m_out.append(step);
     }
 
 private:
+    /// False for a keyword that cannot take the word: it is passed over, or refused.
+    bool needs_step(const pnode_c& leaf)
+    {
+        if (const std::uint32_t prefix = leaf.refusal_prefix()) {
+            // Its first letters tell, where they differ from the word's.
+            if (!m_word_prefix)
+                m_word_prefix = pnode_c::prefix_of(m_word);
+            const auto agreeing =
+                static_cast<unsigned>(std::countl_zero(prefix ^ *m_word_prefix)) / 8;
+            if (agreeing == 0)
+                return false;
+            if (agreeing < 4)
+                return m_word[agreeing] == '\0' || !refuse(leaf, agreeing);
+        } else if (!shares_initial(leaf)) {
+            return false;
+        }
+        unsigned offset = 0;
+        return !m_refused || !clip_refuses(leaf, m_word, &offset) || !refuse(leaf, offset);
+    }
+
+    /// False when there is nowhere to note the refusal, and a step must tell it.
+    bool refuse(const pnode_c& leaf, unsigned offset)
+    {
+        if (m_refused)
+            m_refused->push_back({&leaf, &m_parent, m_start, offset});
+        return m_refused != nullptr;
+    }
+
     // A keyword that shares only its first letter is still tried: it moves the caret.
     bool shares_initial(const pnode_c& leaf) const
     {
@@ -46,7 +79,10 @@ private:
     pnode_ref_c& m_parent;
     pnode_ref_ptrs_c& m_out;
     const char* m_start;
+    const char* m_word;
+    std::optional<std::uint32_t> m_word_prefix; ///< worked out when a keyword first needs it
     char m_initial;
+    refusals_t* m_refused;
 };
 
 template <typename predicate_t>
@@ -178,9 +214,10 @@ pnode_ref_c* pnode_ref_c::add_child(pnode_c* child_node, const char* start)
     return child;
 }
 
-void pnode_ref_c::add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word)
+void pnode_ref_c::add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word,
+                               refusals_t* refused)
 {
-    step_adjacency_c(*this, *out, start, word ? word[0] : '\0').add_following(*node);
+    step_adjacency_c(*this, *out, start, word, refused).add_following(*node);
 }
 
 void pnode_ref_c::free_path(pnode_ref_c* step)

@@ -11,6 +11,7 @@
 
 class lex_token_c;
 class parse_context_c;
+class pnode_ref_c;
 class pnode_ref_ptrs_c;
 
 /// How well a word fitted a keyword, an enumeration or a run-time value.
@@ -22,6 +23,16 @@ enum class match_kind_t : std::uint8_t {
     marked = 4,       ///< ranks below every other kind
     lenient = 5,      ///< a run-time value that is not in its list
 };
+
+/// A keyword that cannot take the word at `start`, whatever the context (clip_refuses). The search
+/// makes no step for it, but moves the caret as its handler would have.
+struct refusal_t {
+    const pnode_c* node;
+    const pnode_ref_c* parent;
+    const char* start;
+    unsigned offset; ///< of the caret, into the word
+};
+using refusals_t = std::vector<refusal_t>;
 
 class pnode_ref_c {
 public:
@@ -45,8 +56,10 @@ public:
     int arg_count_in_path(const tlv_c& value) const;
 
     /// Appends a new step for every leaf that may follow this one, but for the keywords that do not
-    /// share the first letter of `word` (null or empty: all of them).
-    void add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word);
+    /// share the first letter of `word` (null or empty: all of them). Given `refused`, the keywords
+    /// that cannot take the word go there in place of `out`.
+    void add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word,
+                      refusals_t* refused = nullptr);
     /// A new step behind this one; null without memory.
     pnode_ref_c* add_child(pnode_c* child_node, const char* start);
 

@@ -3,6 +3,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/tokens/token_handler.h"
 #include "cli_private/tokens/word_match.h"
+#include "cli_private/tokens/words/keyword_handler.h"
 #include "platform/parsers/text.h"
 #include "platform/system/capabilities.h"
 
@@ -73,6 +74,18 @@ int clip_match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tl
     const int matched = handler->match(ctx, node, word, tlv);
     ctx.sibling_nodes = nullptr;
     return matched;
+}
+
+bool clip_refuses(const pnode_c& node, const char* word, unsigned* offset)
+{
+    return node.is_keyword() && node.data &&
+           keyword_refuses(*node.data_as<keyword_token_data_c>(), word, offset);
+}
+
+bool clip_refuses_by_text(const pnode_c& node)
+{
+    return node.is_keyword() && node.data &&
+           keyword_refuses_by_text(*node.data_as<keyword_token_data_c>());
 }
 
 void clip_add_help(pnode_c& node, const char* prefix, help_label_ptrs_c& labels)

@@ -89,6 +89,40 @@ void keyword_token_handler_c::add_help(token_data_c* data, const char*, help_lab
     labels.add(keyword.help.c_str(), name.c_str(), true, keyword.sort_help);
 }
 
+namespace {
+
+/// Whether the keyword's match asks nothing of the context. One that does may refuse a word without
+/// a word about it, or even take it.
+bool is_plain(const keyword_token_data_c& keyword)
+{
+    return !keyword.allow_shell && !keyword.must_match_completely &&
+           keyword.dynamic_function.empty() && !keyword.has_flag(token_flag::multi_context);
+}
+
+} // namespace
+
+bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsigned* offset)
+{
+    if (!is_plain(keyword) || !*word)
+        return false;
+    const auto begins = [word](const string_c& spelling) {
+        return tok_strstri(spelling.c_str(), word, nullptr) != 0;
+    };
+    // The alias is mostly the keyword itself.
+    return !tok_strstri(keyword.keyword.c_str(), word, offset) &&
+           (keyword.alias == keyword.keyword || !begins(keyword.alias)) &&
+           !begins(keyword.xml_name);
+}
+
+bool keyword_refuses_by_text(const keyword_token_data_c& keyword)
+{
+    const auto adds_nothing = [&keyword](const string_c& spelling) {
+        return spelling.empty() || spelling == keyword.keyword;
+    };
+    return is_plain(keyword) && !keyword.keyword.empty() && adds_nothing(keyword.alias) &&
+           adds_nothing(keyword.xml_name);
+}
+
 bool kw_tiebreaker_ok(const keyword_token_data_c& keyword, unsigned length)
 {
     return !has_tiebreaker(keyword) || static_cast<unsigned>(keyword.tiebreaker) > length;

@@ -11,6 +11,14 @@ public:
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
 };
 
+/// Whether the keyword refuses the word in every context, as it does one that begins none of its
+/// spellings, unless it asks the context first. `*offset` is then where its refusal puts the caret.
+bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsigned* offset);
+
+/// Whether the keyword refuses every word that does not begin its keyword text: it has no other
+/// spelling, and keyword_refuses holds for such a word.
+bool keyword_refuses_by_text(const keyword_token_data_c& keyword);
+
 /// Whether an abbreviation of that length stays short of the keyword's tie-breaker, if it has one.
 bool kw_tiebreaker_ok(const keyword_token_data_c& keyword, unsigned length);
 
