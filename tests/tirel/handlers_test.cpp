@@ -206,6 +206,46 @@ TEST_F(Handlers, AJobPipesAHandlerIntoAProgram)
     EXPECT_EQ(pipe_into("/no/such/program"), "\nError : No such file or directory\n");
 }
 
+TEST(PipeStage, TakesTheProgramAndAtMostFourteenWordsThatAreNotEmpty)
+{
+    std::vector<std::string> texts = {"LS", "-l", "", "/tmp"};
+    const auto vector_of = [&](const char* name) {
+        std::vector<char*> words;
+        for (std::string& text : texts)
+            words.push_back(text.data());
+        words.push_back(nullptr);
+        std::vector<std::string> arguments;
+        char** vector = tirel_pipe_exec_args_list(name, words.data());
+        for (char** argument = vector; argument && *argument; ++argument)
+            arguments.emplace_back(*argument);
+        tirel_pipe_free_args_list(vector);
+        EXPECT_TRUE(!vector || !vector[0]);
+        return arguments;
+    };
+    EXPECT_THAT(vector_of("ls"), ElementsAre("ls", "-l", "/tmp"));
+    EXPECT_THAT(vector_of(""), IsEmpty());
+
+    texts.clear();
+    for (int i = 0; i < 20; ++i)
+        texts.push_back("w" + std::to_string(i));
+    const std::vector<std::string> arguments = vector_of("prog");
+    ASSERT_EQ(arguments.size(), 15u);
+    EXPECT_EQ(arguments.back(), "w13");
+}
+
+TEST(ModePath, DecidesTheModeOfABlockThatHasNone)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"/EXEC/CONFIGURE/if", QEL_MODE_CONFIG},
+        {"/exec", QEL_MODE_EXEC},
+        {"/executive", QEL_MODE_EXEC},
+        {"/global", QEL_MODE_OTHER},
+        {nullptr, QEL_MODE_OTHER},
+    };
+    for (const auto& [path, mode] : cases)
+        EXPECT_EQ(get_prc_mode_from_path(path), mode) << (path ? path : "null");
+}
+
 TEST_F(Handlers, AStoppedJobCanBeContinued)
 {
     tirel_job_t* earlier = tirel_add_job_entry();
