@@ -22,6 +22,20 @@ TEST_F(words, every_type_but_none_has_a_handler)
             << type;
 }
 
+TEST_F(words, a_record_outlives_every_release_but_the_last_by_a_handler)
+{
+    auto* data = new token_data_c;
+    data->use_count = 2;
+    clip_token_data_release(token_type_t(token_type_count), data);
+    EXPECT_EQ(data->use_count, 2U);
+    // A type without a handler cannot destroy the record, only give up its use.
+    clip_token_data_release(token_type_t::none, data);
+    clip_token_data_release(token_type_t::none, data);
+    EXPECT_EQ(data->use_count, 0U);
+    // The sanitizers see a record that is destroyed twice, or never.
+    clip_token_data_release(token_type_t::sid, data);
+}
+
 TEST_F(words, keywords_are_abbreviated_unless_their_definition_objects)
 {
     define("show", R"(keyword show "Show" tiebreaker sh)");
