@@ -1,4 +1,6 @@
 #include "cli_private/dispatch/match_batch.h"
+#include "platform/interfaces/if_mask.h"
+#include "platform/interfaces/interface_args.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/system/clock.h"
@@ -98,6 +100,45 @@ TEST_F(batches, a_matcher_sends_only_what_is_meant_for_it)
     EXPECT_EQ(send("OSPF-1", "interface ethernet1/1|cost 1"), CLI_ERROR_MSG_QUE);
     EXPECT_EQ(send("ospf-2", "interface ethernet1/1|cost 1"), CLI_OK);
     EXPECT_EQ(send("ospf-1", "interface ethernet1/2|cost 1"), CLI_OK);
+}
+
+// A range that comes in a message may be as wide as its type allows: 132 million members here.
+TEST(batch_notifiees, a_wide_interface_range_is_checked_against_the_failed_ones_run_by_run)
+{
+    const auto wide = [] {
+        const if_range_t range{static_cast<int32_t>(mask_to_media(if_mask::ethernet)),
+                               1,
+                               100000,
+                               -1,
+                               -1,
+                               1,
+                               100000,
+                               1,
+                               4094};
+        tlv_c tlv;
+        tlv.set_record(tlv_type::interface_name_range, "/exec/configure:<interface>", range);
+        tlv_ptrs_c msg;
+        EXPECT_NE(msg.add(tlv), 0);
+        return msg;
+    };
+    const std::vector<if_index_run_t> runs =
+        if_range_runs({static_cast<int32_t>(mask_to_media(if_mask::ethernet)), 1, 100000, -1, -1, 1,
+                       100000, 1, 4094});
+    ASSERT_GT(runs.size(), 2U);
+    const if_index_run_t last = runs.back();
+
+    failed_ranges_ failed;
+    EXPECT_EQ(cli_batch_failed_interface(wide(), &failed), 0U);
+    EXPECT_EQ(cli_batch_failed_interface(wide(), nullptr), 0U);
+    cmd_mrange_range_add(&failed, last.last + 1, last.last + 10);
+    EXPECT_EQ(cli_batch_failed_interface(wide(), &failed), 0U);
+    cmd_mrange_range_add(&failed, last.last - 5, last.last + 1);
+    EXPECT_EQ(cli_batch_failed_interface(wide(), &failed), last.last - 5);
+    cmd_mrange_range_add(&failed, runs[1].first + 3, runs[1].first + 3);
+    EXPECT_EQ(cli_batch_failed_interface(wide(), &failed), runs[1].first + 3);
+    // A failed range that starts before a run is found at the run's first member.
+    cmd_mrange_range_add(&failed, runs[0].first - 1, runs[0].first);
+    EXPECT_EQ(cli_batch_failed_interface(wide(), &failed), runs[0].first);
 }
 
 } // namespace

@@ -45,20 +45,22 @@ std::string logged_line(const tlv_ptrs_c& fields)
     return cli_first_word(fields.string_or(field::command_line));
 }
 
-/// The interface whose mode the command is in, when that is among the failed ones; else 0.
-uint32_t failed_interface(const msg_c& msg, const failed_ranges_* failed)
+} // namespace
+
+uint32_t cli_batch_failed_interface(const tlv_ptrs_c& msg, const failed_ranges_* failed)
 {
+    // Run by run: a range from a message may have millions of members.
+    const std::span<const cmd_range_t> members = cmd_mrange_list_get(failed);
     unsigned position = 0;
     if_range_t range{};
-    while (failed &&
+    while (!members.empty() &&
            cli_iget_interface_range(msg, "/exec/configure:<interface>", &position, &range))
-        for (const uint32_t index : if_range_members(range))
-            if (cmd_mrange_contains(failed, index))
-                return index;
+        for (const if_index_run_t& run : if_range_runs(range))
+            for (const cmd_range_t& member : members)
+                if (member.low <= run.last && run.first <= member.high)
+                    return std::max(member.low, run.first);
     return 0;
 }
-
-} // namespace
 
 match_batch_comp_tag_c::match_batch_comp_tag_c(const char* component, const char* tag, nv_db_c* db,
                                                unsigned interface_rule, failed_ranges_* failed)
@@ -287,7 +289,7 @@ void match_batch_comp_tag_c::batch_send_notifiees()
         msg_c msg = message_of(*entry);
         const std::string handler =
             msg.string_or(field::original_command, msg.string_or(field::command));
-        if (const uint32_t index = failed_interface(msg, m_failed)) {
+        if (const uint32_t index = cli_batch_failed_interface(msg, m_failed)) {
             cli_syslog(LOG_DEBUG,
                        "%s: Command %s failed for interface %d, notifiee will not be sent",
                        __func__, handler.c_str(), static_cast<int>(index));

@@ -77,3 +77,7 @@ private:
     msg_que_c* m_send_queue = nullptr;
     msg_que_c* m_recv_queue = nullptr;
 };
+
+/// The first member of a command's interface-mode ranges ("/exec/configure:<interface>") that is
+/// among the failed ones; 0 when none is.
+uint32_t cli_batch_failed_interface(const tlv_ptrs_c& msg, const failed_ranges_* failed);
