@@ -2,6 +2,7 @@
 
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/command_aliases.h"
+#include "cli_private/grammar/parse_context.h"
 #include "cli_private/grammar/parse_state.h"
 #include "platform/runtime/cmd_frontend.h"
 
@@ -50,6 +51,32 @@ TEST_F(Lookup, ADispatcherWithoutAUserLogsOnlyTheFirstWordOfABadLine)
     EXPECT_EQ(printed_by([&] { quiet.handle_command("usrname bob password hunter2"); }), "");
     EXPECT_TRUE(history_has("usrname"));
     EXPECT_FALSE(history_has("hunter2"));
+}
+
+TEST_F(Lookup, AFailedCommandIsExplainedByItsCode)
+{
+    const struct {
+        int code;
+        const char* message;
+    } cases[] = {
+        {CLI_OK, ""},
+        {CLI_OK_SOME_FAILED, ""},
+        {CLI_ERROR, ""},
+        {CLI_ERROR_LINE_TOO_LONG, "% cli: command line too long\n"},
+        {CLI_ERROR_CANT_OPEN_MSG_QUE, "% cli: DEMO not configured/enabled\n"},
+        {CLI_ERROR_MSG_QUE, "% cli: couldn't communicate with DEMO, possibly not running\n"},
+        {CLI_ERROR_INTERRUPTED, "% cli: command canceled\n"},
+        {CLI_ERROR_AMBIGUOUS_COMMAND, "% cli: show x is ambiguous\n"},
+    };
+    for (const auto& [code, message] : cases)
+        EXPECT_EQ(printed_by([&] { dispatcher.output_error("demo", "show x", code); }), message)
+            << code;
+
+    parse_context_c ended(&server);
+    EXPECT_EQ(printed_by([&] { dispatcher.print_error(ended, "show"); }), "% Incomplete command\n");
+    command_dispatcher_c quiet(components, recorder, false);
+    EXPECT_EQ(printed_by([&] { quiet.print_error(ended, "show"); }), "");
+    EXPECT_TRUE(history_has("dis:  % Incomplete command\n"));
 }
 
 TEST_F(Lookup, SearchesOutwardUnlessTheModeForbidsIt)

@@ -110,6 +110,40 @@ TEST_F(ModeStack, TellsAModesNotifieesWhenItIsLeft)
     EXPECT_THAT(components.sent, IsEmpty());
 }
 
+TEST_F(ModeStack, AModeChangeThatMayNotHappenLeavesTheStackAsItWas)
+{
+    prepare({"configure", "interface ethernet1/1"});
+    // An exec command that enters no mode runs where the session is.
+    EXPECT_EQ(dispatcher.auto_mode_change(mode_path::exec, false), 0);
+    EXPECT_EQ(mode(), "/exec/configure/if-ethernet");
+    EXPECT_EQ(dispatcher.auto_mode_change(mode_path::exec, true), 1);
+    EXPECT_EQ(mode(), mode_path::exec);
+
+    tlv_ptrs_c args;
+    EXPECT_EQ(dispatcher.chmode("\031ex\031NO configure", mode_path::configure, args, nullptr),
+              MODE_UNCHANGED);
+    g_cli_config_mode = 0;
+    output = printed_by([&] {
+        EXPECT_EQ(stack.switch_mode(mode_path::configure, nullptr, nullptr), MODE_UNCHANGED);
+    });
+    EXPECT_EQ(output, "Configuration mode is currently disabled\n");
+    EXPECT_EQ(stack.get_size(), 1);
+
+    stack.interface_key() = 5;
+    stack.pop();
+    EXPECT_EQ(stack.get_size(), 1);
+    EXPECT_EQ(stack.interface_key(), mode_stack_c::no_interface_key);
+}
+
+TEST_F(ModeStack, AVlanModeWithoutABatchIsLeftWithAWarning)
+{
+    prepare({"configure", "vlan 5"});
+    g_cli_config_batch_exec_bypass = 0;
+    EXPECT_EQ(run("exit"), CLI_OK);
+    EXPECT_EQ(output, "Cannot run commands in the mode at this moment. Please try again.\n");
+    EXPECT_EQ(mode(), mode_path::configure);
+}
+
 TEST_F(ModeStack, AHandlerChoosesAmongTheTargetModes)
 {
     const std::pair<const char*, const char*> choices[] = {

@@ -1,6 +1,8 @@
 // The profile services, the remote-shell block and the event manager.
 #include "tests/dispatch/dispatcher_fixture.h"
 
+#include "cli_private/dispatch/mode_operations.h"
+#include "cli_private/dispatch/service_requests.h"
 #include "cli_tirel/daemon/protocol.h"
 #include "platform/runtime/named_lines.h"
 #include "platform/runtime/service_records.h"
@@ -102,6 +104,40 @@ TEST_F(Services, ARemoteShellRunsWhatTheFabricDoesNotBlock)
     EXPECT_EQ(output, "Fabric Access does not handle this CLI\n");
     EXPECT_EQ(run("hostname a"), CLI_OK);
     EXPECT_THAT(components.take(), ElementsAre("demo: show version", "demo: hostname a"));
+}
+
+TEST_F(Services, TheFabricIsAskedAboutTheBeginningOfALongLine)
+{
+    const served_sap_c fabric(ZEQ_SAP_FABRIC_ACCESS, [] {
+        const zeq_binding_c handle(ZEQ_SAP_FABRIC_ACCESS, "fabric");
+        while (const auto request = zeq_receive(handle.get())) {
+            const std::string_view line = zeq_payload(request.get());
+            const std::string_view answer =
+                line.size() == FABRIC_MAX_LINE && line.back() == '\0' ? "TRUE" : "FALSE";
+            zeq_reply(handle.get(), request.get(), answer.data(), answer.size());
+        }
+        return 1;
+    });
+    EXPECT_EQ(qel_fmgr_is_cli_blocked(std::string(300, 'x').c_str()), 1);
+    EXPECT_EQ(qel_fmgr_is_cli_blocked("show version"), 0);
+    EXPECT_EQ(qel_fmgr_is_cli_blocked(nullptr), 0);
+}
+
+TEST_F(Services, AMaintenanceProfileRunsOnlyLinesThatBeginWithItsOwnWords)
+{
+    const std::pair<const char*, int> cases[] = {{"showing", 1},
+                                                 {"x show", 0},
+                                                 {"no system mode maintenance", 1},
+                                                 {"no system", 0},
+                                                 {"", 0}};
+    for (const auto& [line, runs] : cases)
+        EXPECT_EQ(filter_unreal_commands(line), runs) << line;
+
+    g_maintenance_profile_mode = 1;
+    const auto leave = [] { exit_maintenance_profile_mode("configure session s1", "/exec/x"); };
+    EXPECT_EQ(printed_by(leave), "Exit maintenance profile mode.\n");
+    EXPECT_EQ(printed_by(leave), "");
+    EXPECT_FALSE(g_maintenance_profile_mode);
 }
 
 TEST_F(Services, TheEventManagerMayBlockACommand)

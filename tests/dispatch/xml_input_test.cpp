@@ -87,4 +87,13 @@ TEST_F(XmlInput, AListingIsAskedForByWhatFollowsItsName)
     EXPECT_THAT(output, testing::ContainsRegex("<nf:running/>.*\"subtree\">\\s*<vlan/>"));
 }
 
+TEST(XmlInputModes, AreNamedWithoutEmptyComponents)
+{
+    std::string name = "earlier";
+    process_cmd_mode_name("//exec//configure/", name);
+    EXPECT_EQ(name, "/exec/configure");
+    process_cmd_mode_name(nullptr, name);
+    EXPECT_EQ(name, "");
+}
+
 } // namespace

@@ -54,6 +54,25 @@ TEST(Array, GrowsByDoublingAndShrinksBelowAQuarter)
     EXPECT_THAT(capacities, ElementsAre(16, 16, 16, 16, 6, 6, 2, 2));
 }
 
+TEST(Array, AnEmptiedArrayKeepsItsStorageUntilReset)
+{
+    int number = 0;
+    array<int*, ARRAY_BORROWS> list;
+    EXPECT_EQ(list.resize(0), 1);
+    EXPECT_EQ(list.capacity(), 0u);
+    EXPECT_EQ(list.insert(&number, 0), 1);
+    EXPECT_EQ(list.capacity(), 2u);
+    list.del(0);
+    EXPECT_EQ(list.capacity(), 2u);
+    EXPECT_EQ(list.insert(&number, list.count()), 1);
+    EXPECT_EQ(list.capacity(), 2u);
+    list.reset();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.capacity(), 0u);
+    EXPECT_EQ(list.add(&number), 1);
+    EXPECT_EQ(list[0], &number);
+}
+
 TEST(Array, SortedAdditionKeepsEqualElementsInArrivalOrder)
 {
     array<item_t*, ARRAY_DELETES> list;
