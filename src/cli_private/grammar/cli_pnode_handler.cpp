@@ -70,10 +70,20 @@ void adjacency_c::add_following(pnode_c& node)
     const std::uint32_t wanted = initials;
     if (const auto positions =
             std::has_single_bit(wanted) ? owner->successors_with(wanted) : std::nullopt) {
+        // The nodes and their records lie apart: their reads are started together rather than
+        // waited for in turn.
+        for (const std::uint32_t position : *positions)
+            __builtin_prefetch(following[position]);
+        for (const std::uint32_t position : *positions)
+            __builtin_prefetch(following[position]->data);
         for (const std::uint32_t position : *positions)
             add(*following[position]);
         return;
     }
+    for (pnode_c* next : following)
+        __builtin_prefetch(next);
+    for (pnode_c* next : following)
+        __builtin_prefetch(next->data);
     for (pnode_c* next : following)
         if (next->may_begin_with(wanted))
             add(*next);

@@ -320,6 +320,9 @@ private:
         g_semi_matched_cr = 0;
         m_lists.matched.clear();
         m_lists.next.make_unique_ptrs();
+        // Each match reads its node's record, which lies apart from the node.
+        for (const pnode_ref_c* step : m_lists.next)
+            __builtin_prefetch(step->node->data);
         for (pnode_ref_c* step : m_lists.next) {
             const pnode_c& node = *step->node;
             if (!is_open_to_user(node) || (m_ctx.hide_hidden && node.is_hidden()) ||
