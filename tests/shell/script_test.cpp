@@ -106,26 +106,37 @@ command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword od
     EXPECT_EQ(the_switch.shell("copy /volatile/lines running-config").status, 1);
 }
 
-TEST(script, a_held_back_line_that_fails_for_some_vlans_fails_the_script_and_the_file)
+namespace {
+
+/// The component "picky", whose one command "mark" is served by `mark`.
+std::function<int()> picky_component(const test_switch_c& the_switch, cli_handler_t mark)
 {
-    const test_switch_c the_switch(R"(component picky;
-command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;)");
-    child_process_c picky([&] {
+    return [&the_switch, mark] {
         cli_init("picky", "", 0);
-        cli_register_cmd(
-            "mark",
-            [](_cli_data_t* data, void*) -> int {
-                const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
-                return vlan->to_string() == "3" ? cli_cmd_error(data, "Not VLAN 3") : CLI_OK;
-            },
-            nullptr);
+        cli_register_cmd("mark", mark, nullptr);
         cli_ready("picky", "");
         the_switch.write("/tmp/ready", "");
         cli_main_loop();
         return 0;
-    });
-    ASSERT_TRUE(
-        cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); }));
+    };
+}
+
+bool picky_is_ready(const test_switch_c& the_switch)
+{
+    return cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); });
+}
+
+} // namespace
+
+TEST(script, a_held_back_line_that_fails_for_some_vlans_fails_the_script_and_the_file)
+{
+    const test_switch_c the_switch(R"(component picky;
+command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;)");
+    const child_process_c picky(picky_component(the_switch, [](_cli_data_t* data, void*) -> int {
+        const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
+        return vlan->to_string() == "3" ? cli_cmd_error(data, "Not VLAN 3") : CLI_OK;
+    }));
+    ASSERT_TRUE(picky_is_ready(the_switch));
 
     the_switch.write("/volatile/lines", "vlan 2-4\nmark\n");
     the_switch.write("/bootflash/lines", "conf t\nvlan 2-4\nmark\nend\n");
@@ -142,23 +153,11 @@ TEST(script, a_line_that_fails_for_some_interfaces_fails_the_script_and_the_file
 {
     const test_switch_c the_switch(R"(component picky;
 command "mark"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "Mark"; end;)");
-    child_process_c picky([&] {
-        cli_init("picky", "", 0);
-        cli_register_cmd(
-            "mark",
-            [](_cli_data_t* data, void*) -> int {
-                const tlv_c* port = data->args.find("/exec/configure:<interface>");
-                return port->to_string() == "ethernet1/2" ? cli_cmd_error(data, "Not this port")
-                                                          : CLI_OK;
-            },
-            nullptr);
-        cli_ready("picky", "");
-        the_switch.write("/tmp/ready", "");
-        cli_main_loop();
-        return 0;
-    });
-    ASSERT_TRUE(
-        cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); }));
+    const child_process_c picky(picky_component(the_switch, [](_cli_data_t* data, void*) -> int {
+        const tlv_c* port = data->args.find("/exec/configure:<interface>");
+        return port->to_string() == "ethernet1/2" ? cli_cmd_error(data, "Not this port") : CLI_OK;
+    }));
+    ASSERT_TRUE(picky_is_ready(the_switch));
 
     the_switch.write("/volatile/lines", "interface ethernet1/1-3\nmark\n");
     for (const std::string lines : {"conf t\ninterface ethernet1/1-3\nmark\nend\n",
