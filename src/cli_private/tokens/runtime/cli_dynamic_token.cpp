@@ -132,7 +132,7 @@ bool dynamic_item_ptrs_c::restore(const std::vector<dynamic_item_copy_t>& items)
         item->case_sensitive = copied.case_sensitive;
         if (!add(item.get()))
             return false;
-        item.release();
+        static_cast<void>(item.release()); // the list owns it now
     }
     return true;
 }
