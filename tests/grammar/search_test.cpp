@@ -240,6 +240,32 @@ TEST_F(Search, LongLinesOutgrowThePoolOfSteps)
     EXPECT_LT(pnode_ref_c::m_count, 10);
 }
 
+TEST_F(Search, AContextUsedLineAfterLineHoldsOnlyTheLastLinesArguments)
+{
+    add_show_commands();
+    add("go <s> <t>", R"(string <s> "H"; string <t> "H")");
+    const std::string long_word(200, 'w');
+    const std::string lines[] = {"go " + long_word + " b", "sh vl 7", "go a " + long_word,
+                                 "show version"};
+    parse_context_c reused(&server);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        reused.reset(line.c_str());
+        ASSERT_TRUE(modes.get_command(reused, mode_path::exec, line.c_str()));
+        ASSERT_TRUE(match(line));
+        ASSERT_EQ(reused.count(), context().count());
+        for (uint32_t i = 0; i < reused.count(); ++i) {
+            const tlv_c& tlv = *reused[i];
+            const tlv_c& fresh = *context()[i];
+            EXPECT_TRUE(tlv == fresh && tlv.spelling() == std::string_view(fresh.spelling()));
+            EXPECT_EQ(tlv.token_id, fresh.token_id);
+            EXPECT_EQ(tlv.command_id, fresh.command_id);
+            EXPECT_EQ(tlv.flags, fresh.flags);
+            EXPECT_EQ(tlv.node, fresh.node);
+        }
+    }
+}
+
 TEST_F(Search, RunsOfOptionalGroupsDoNotMultiply)
 {
     constexpr int groups = 60;

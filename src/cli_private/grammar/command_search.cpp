@@ -441,13 +441,13 @@ private:
         for (; step->parent; step = step->parent, ++length)
             step->parent->next = step;
 
-        m_ctx.clear();
+        m_ctx.recycle_tlvs();
         m_ctx.matched_nodes.clear();
         m_ctx.resize(length);
         m_ctx.matched_nodes.resize(length);
         for (step = step->next; step != &end; step = step->next) {
             note_source(step->tlv, *step->node);
-            m_ctx.add(step->tlv);
+            m_ctx.add_recycled(step->tlv);
             m_ctx.matched_nodes.append(step->node);
             if (step->node->data)
                 m_ctx.highest_privilege =

@@ -4,6 +4,8 @@
 #include "cli_private/grammar/pnode_ref.h"
 #include "platform/values/text.h"
 
+#include <utility>
+
 unsigned parse_context_c::m_is_loading;
 pnode_ref_c* parse_context_c::m_pnode_ref_scratch_s;
 int parse_context_c::m_pnode_ref_scratch_buf_size = 300;
@@ -102,9 +104,30 @@ void parse_context_c::init_attr_data()
     init_role_attribute_table(&role_attributes);
 }
 
+void parse_context_c::recycle_tlvs()
+{
+    for (tlv_c*& tlv : *this) {
+        std::unique_ptr<tlv_c> spare(std::exchange(tlv, nullptr));
+        m_spare_tlvs.push_back(std::move(spare));
+    }
+    clear();
+}
+
+int parse_context_c::add_recycled(const tlv_c& tlv)
+{
+    if (m_spare_tlvs.empty())
+        return add(tlv);
+    if (!add(m_spare_tlvs.back().get()))
+        return 0;
+    tlv_c* reused = m_spare_tlvs.back().release();
+    m_spare_tlvs.pop_back();
+    *reused = tlv;
+    return 1;
+}
+
 void parse_context_c::reset(const char* line)
 {
-    clear();
+    recycle_tlvs();
     matched_nodes.clear();
     error_position = line;
     result = 0;

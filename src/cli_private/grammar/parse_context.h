@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ public:
     bool init();
     /// Empties the role table.
     void init_attr_data();
+    /// Empties the list of TLVs, and keeps them to be filled again by `add_recycled`.
+    void recycle_tlvs();
+    /// Appends a copy of `tlv`, made in a TLV that an earlier line left if there is one. 0 when
+    /// memory ran out.
+    int add_recycled(const tlv_c& tlv);
 
     /// Reports that `word` does not fit, `offset` characters into it. The caret moves there unless
     /// it stands further already; only an interactive context keeps the message. Nothing is
@@ -129,4 +135,7 @@ public:
 private:
     /// Moves the caret to `position` unless it stands further; true when it now stands there.
     bool reach(const char* position);
+
+    // Every line fills about as many TLVs as the last, so they are not freed and made again.
+    std::vector<std::unique_ptr<tlv_c>> m_spare_tlvs;
 };
