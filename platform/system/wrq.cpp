@@ -221,10 +221,19 @@ void wrq_after_yield()
 
 void wrq_sched_may_yield()
 {
-    if (g_waiting_threads.load(std::memory_order_relaxed) == 0)
+    const int waiting = g_waiting_threads.load(std::memory_order_acquire);
+    if (waiting == 0)
         return;
+    const bool held = g_holds_process_lock;
     wrq_before_yield();
-    std::this_thread::yield();
+    // A mutex is not fair: a thread that gives it up and takes it straight back can keep a waiting
+    // one out for ever. So it waits, for a while, until one of them has had its turn.
+    const bool handed_over = held && !g_holds_process_lock;
+    for (int tries = 0; tries < 1000; ++tries) {
+        std::this_thread::yield();
+        if (!handed_over || g_waiting_threads.load(std::memory_order_acquire) < waiting)
+            break;
+    }
     wrq_after_yield();
 }
 
