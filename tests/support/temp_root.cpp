@@ -17,7 +17,8 @@
 #include <unistd.h>
 
 temp_root_c::temp_root_c(size_t length)
-    : m_top(std::filesystem::temp_directory_path() / "qel-test-XXXXXX"), m_owner(getpid())
+    : m_top(std::filesystem::temp_directory_path() / "qel-test-XXXXXX"), m_owner(getpid()),
+      m_previous_root(cli_root())
 {
     // Some tests come in as another user.
     if (!mkdtemp(m_top.data()) || chmod(m_top.c_str(), 0755) != 0)
@@ -32,8 +33,11 @@ temp_root_c::temp_root_c(size_t length)
 temp_root_c::~temp_root_c()
 {
     std::error_code ignored;
-    if (getpid() == m_owner)
-        std::filesystem::remove_all(m_top, ignored);
+    if (getpid() != m_owner)
+        return;
+    std::filesystem::remove_all(m_top, ignored);
+    // A root made inside another, as for a moment without a server, hands the outer one back.
+    cli_set_root(m_previous_root);
 }
 
 void temp_root_c::write(std::string_view path, std::string_view contents, mode_t mode) const

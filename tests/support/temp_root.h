@@ -27,6 +27,7 @@ public:
 private:
     std::string m_top;
     pid_t m_owner;
+    std::string m_previous_root;
 };
 
 /// The host's path of a built program, and of a file below tests/.
