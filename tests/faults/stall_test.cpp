@@ -154,7 +154,10 @@ TEST(stalls, a_file_that_cannot_grow_fails_the_save_and_keeps_the_old_one)
     EXPECT_EQ(sw.shell("colour stored").status, 0);
 }
 
-TEST(stalls, a_full_file_system_fails_the_lines_that_need_it)
+/// Only root can mount a file system of its own, so the suite has cases for root alone.
+class full_file_system : public testing::TestWithParam<bool> {};
+
+TEST_P(full_file_system, fails_the_lines_that_need_it)
 {
     const test_switch_c sw;
     const struct {
@@ -172,14 +175,17 @@ TEST(stalls, a_full_file_system_fails_the_lines_that_need_it)
     };
     for (const auto& [directory, lines, status, said] : cases) {
         const program_result_t result = shell_on_full_file_system(sw, directory, lines);
-        if (result.status == no_full_file_system)
-            GTEST_SKIP() << "Only root can mount a file system";
+        ASSERT_NE(result.status, no_full_file_system) << "no file system of its own";
         EXPECT_EQ(result.status, status) << lines << "\n" << result.output;
         EXPECT_THAT(result.output, HasSubstr(said)) << lines;
     }
     EXPECT_EQ(sw.configure("vlan 6\nname six").status, 0);
     EXPECT_THAT(sw.running_config(), HasSubstr("name six"));
 }
+
+INSTANTIATE_TEST_SUITE_P(as_root, full_file_system,
+                         testing::ValuesIn(std::vector<bool>(geteuid() == 0, true)));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(full_file_system);
 
 TEST(stalls, a_registration_that_cannot_be_stored_is_refused_and_undone)
 {

@@ -128,43 +128,38 @@ bool picky_is_ready(const test_switch_c& the_switch)
 
 } // namespace
 
-TEST(script, a_held_back_line_that_fails_for_some_vlans_fails_the_script_and_the_file)
+TEST(script, a_line_that_fails_for_some_members_fails_the_script_and_the_file)
 {
     const test_switch_c the_switch(R"(component picky;
-command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;)");
-    const child_process_c picky(picky_component(the_switch, [](_cli_data_t* data, void*) -> int {
-        const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
-        return vlan->to_string() == "3" ? cli_cmd_error(data, "Not VLAN 3") : CLI_OK;
-    }));
-    ASSERT_TRUE(picky_is_ready(the_switch));
-
-    the_switch.write("/volatile/lines", "vlan 2-4\nmark\n");
-    the_switch.write("/bootflash/lines", "conf t\nvlan 2-4\nmark\nend\n");
-    for (const std::string lines :
-         {"conf t\nvlan 2-4\nmark\nend\n", "copy /volatile/lines running-config\n",
-          "run-script bootflash:lines\n", "conf t ; vlan 2-4 ; mark ; end ; exit\n"}) {
-        const program_result_t result = the_switch.shell(lines);
-        EXPECT_EQ(result.status, 1) << lines;
-        EXPECT_THAT(result.output + result.errors, HasSubstr("Not VLAN 3")) << lines;
-    }
-}
-
-TEST(script, a_line_that_fails_for_some_interfaces_fails_the_script_and_the_file)
-{
-    const test_switch_c the_switch(R"(component picky;
+command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;
 command "mark"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "Mark"; end;)");
     const child_process_c picky(picky_component(the_switch, [](_cli_data_t* data, void*) -> int {
+        const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
         const tlv_c* port = data->args.find("/exec/configure:<interface>");
-        return port->to_string() == "ethernet1/2" ? cli_cmd_error(data, "Not this port") : CLI_OK;
+        if (vlan && vlan->to_string() == "3")
+            return cli_cmd_error(data, "Not VLAN 3");
+        if (port && port->to_string() == "ethernet1/2")
+            return cli_cmd_error(data, "Not this port");
+        return CLI_OK;
     }));
     ASSERT_TRUE(picky_is_ready(the_switch));
 
-    the_switch.write("/volatile/lines", "interface ethernet1/1-3\nmark\n");
-    for (const std::string lines : {"conf t\ninterface ethernet1/1-3\nmark\nend\n",
-                                    "copy /volatile/lines running-config\n"}) {
+    // VLAN lines are held back and sent as a batch; interface lines go one member at a time.
+    the_switch.write("/volatile/vlans", "vlan 2-4\nmark\n");
+    the_switch.write("/bootflash/vlans", "conf t\nvlan 2-4\nmark\nend\n");
+    the_switch.write("/volatile/ports", "interface ethernet1/1-3\nmark\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"conf t\nvlan 2-4\nmark\nend\n", "Not VLAN 3"},
+        {"copy /volatile/vlans running-config\n", "Not VLAN 3"},
+        {"run-script bootflash:vlans\n", "Not VLAN 3"},
+        {"conf t ; vlan 2-4 ; mark ; end ; exit\n", "Not VLAN 3"},
+        {"conf t\ninterface ethernet1/1-3\nmark\nend\n", "Not this port"},
+        {"copy /volatile/ports running-config\n", "Not this port"},
+    };
+    for (const auto& [lines, message] : cases) {
         const program_result_t result = the_switch.shell(lines);
         EXPECT_EQ(result.status, 1) << lines;
-        EXPECT_THAT(result.output + result.errors, HasSubstr("Not this port")) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr(message)) << lines;
     }
 }
 
