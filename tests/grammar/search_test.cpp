@@ -308,6 +308,77 @@ TEST_F(Search, KeywordsThatCannotTakeTheWordStillMoveTheCaret)
     expect_refusals({{"alpx", no_match, 3, "% Invalid number"}});
 }
 
+TEST_F(Search, ReachListsFindWhatTheGraphItselfGives)
+{
+    for (const char* syntax :
+         {"[no] a [b] {c | d}+", "[no] a [b] [e f] g", "x [y] z | no x [y] z", "r {[p] | q}+ s",
+          "m {n | o {p | q} | [r s]} [t] u", "alpha beta", "alpine [beta] {gamma | delta}"})
+        add(syntax);
+    for (char letter = 'a'; letter <= 'l'; ++letter)
+        add(text_format("wide %cone [%ctwo] end", letter, letter));
+    add("k <n> [<s>] +", R"(integer <n> "H" 1 9; string <s> "H")");
+
+    const std::vector<std::string> lines = {
+        "",
+        "a",
+        "no a c",
+        "a b d c",
+        "a b e f g",
+        "a e",
+        "no a b g",
+        "x z",
+        "no x y z",
+        "r q p s",
+        "r s",
+        "m n u",
+        "m o q t u",
+        "m r s u",
+        "m r u",
+        "alp",
+        "alph b",
+        "alpi g",
+        "alpine beta d",
+        "w",
+        "wide c",
+        "wide gone g",
+        "wide gone gtwo end",
+        "wide gone htwo end",
+        "k 3 s1 4 5",
+        "k 3 +",
+        "zzz",
+        "a b c d z",
+    };
+    const auto outcomes = [&] {
+        std::vector<std::string> seen;
+        for (const std::string& line : lines) {
+            const std::string found = name_of(line);
+            seen.push_back(line + " -> " + found + ": " + words() +
+                           text_format(" %d %zu ", context().result, caret()) + error());
+            for (const std::string& prefix : {line, line + " "}) {
+                std::string candidates;
+                for (const std::string& candidate : help(prefix))
+                    candidates += candidate + ' ';
+                seen.push_back(prefix + "? " + candidates);
+            }
+        }
+        return seen;
+    };
+    ASSERT_NE(tree().root.reach(), nullptr);
+    const std::vector<std::string> with_lists = outcomes();
+    tree().root.forget_reach();
+    ASSERT_EQ(tree().root.reach(), nullptr);
+    EXPECT_EQ(with_lists, outcomes());
+
+    // A merge forgets the lists, which would no longer tell what the graph gives.
+    tree().root.prepare_reach();
+    parse_tree_c nothing;
+    tree().merge(nothing);
+    EXPECT_EQ(tree().root.reach(), nullptr);
+    add("a h");
+    EXPECT_NE(tree().root.reach(), nullptr);
+    EXPECT_EQ(name_of("a h"), "a h");
+}
+
 TEST_F(Search, APrivilegeChangeTouchesOnlyThePathThatWasMeant)
 {
     add("ipv6 route");

@@ -69,6 +69,8 @@ bool definitions_fixture_c::try_load(std::string_view text, std::string name)
     add_comp_index(name.substr(0, name.find('.')));
     cli_set_comp_index_from_name(name.substr(0, name.find('.')).c_str());
     const int result = cli_read_commands_file(modes, cli_host_path(path).c_str(), collect_error);
+    // As the server's loader leaves them.
+    modes.prepare_search();
     errors = std::exchange(reported, {});
     return result == 0;
 }

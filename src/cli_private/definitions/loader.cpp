@@ -73,6 +73,7 @@ int load_directory(mode_tree_c& modes, const fs::path& directory, cmdfile_handle
     for (const fs::path& path : *paths)
         if (is_definition_file(path))
             failures += load_file(modes, path, error_handler);
+    modes.prepare_search();
     return failures;
 }
 

@@ -1,13 +1,23 @@
 #include "cli_private/grammar/cli_pnode_handler.h"
 
-#include <bit>
-
 namespace {
 
 constexpr pnode_handler_c leaf_handler;
 constexpr container_pnode_handler_c container_handler;
 constexpr optional_pnode_handler_c optional_handler;
 constexpr plus_pnode_handler_c plus_handler;
+
+bool is_one_letter(std::uint32_t initials)
+{
+    return initials != 0 && (initials & (initials - 1)) == 0;
+}
+
+/// The leaf and its record lie apart: their reads are started together rather than waited for.
+void prefetch(const reach_entry_t& entry)
+{
+    __builtin_prefetch(entry.leaf);
+    __builtin_prefetch(entry.data);
+}
 
 const pnode_handler_c* handler_of(const pnode_c& node)
 {
@@ -61,15 +71,21 @@ void adjacency_c::add(pnode_c& node)
 
 void adjacency_c::add_following(pnode_c& node)
 {
-    const pnode_c* owner = node.find_next_node_owner();
-    if (!owner)
-        return;
+    if (const pnode_c* owner = node.find_next_node_owner())
+        add_successors(*owner);
+}
+
+void adjacency_c::add_successors(const pnode_c& owner)
+{
+    // Once a walk has entered a container, a list made without it would give more than the walk.
+    if (const reach_list_c* list = owner.reach(); list && use_reach && m_entered_count == 0)
+        return add_reach(*list);
     // A mode has hundreds of first words: of those that cannot begin with the one letter, none is
     // read where the owner has noted which can.
-    const pnode_ptrs_c& following = owner->next;
+    const pnode_ptrs_c& following = owner.next;
     const std::uint32_t wanted = initials;
     if (const auto positions =
-            std::has_single_bit(wanted) ? owner->successors_with(wanted) : std::nullopt) {
+            is_one_letter(wanted) ? owner.successors_with(wanted) : std::nullopt) {
         // The nodes and their records lie apart: their reads are started together rather than
         // waited for in turn.
         for (const std::uint32_t position : *positions)
@@ -87,6 +103,36 @@ void adjacency_c::add_following(pnode_c& node)
     for (pnode_c* next : following)
         if (next->may_begin_with(wanted))
             add(*next);
+}
+
+bool adjacency_c::add_following(const reach_entry_t& entry)
+{
+    if (const reach_list_c* list = entry.follow_list())
+        add_reach(*list);
+    else if (pnode_c* leaf = entry.follow_leaf())
+        add(*leaf);
+    else
+        return false;
+    return true;
+}
+
+void adjacency_c::add_reach(const reach_list_c& list)
+{
+    const auto entries = list.entries();
+    const std::uint32_t wanted = initials;
+    if (const auto positions = is_one_letter(wanted) ? list.with(wanted) : std::nullopt) {
+        for (const std::uint32_t position : *positions)
+            prefetch(entries[position]);
+        for (const std::uint32_t position : *positions)
+            add_reached(entries[position]);
+        return;
+    }
+    for (const reach_entry_t& entry : entries)
+        if (entry.initials & wanted)
+            prefetch(entry);
+    for (const reach_entry_t& entry : entries)
+        if (entry.initials & wanted)
+            add_reached(entry);
 }
 
 void pnode_handler_c::get_all_nodes(pnode_c& node, pnode_ptrs_c& leaves) const

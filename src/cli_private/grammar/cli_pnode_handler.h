@@ -10,19 +10,28 @@ class adjacency_c {
 public:
     virtual ~adjacency_c() = default;
     virtual void add_leaf(pnode_c& leaf) = 0;
+    /// Adds a leaf of a reach list, which tells what the search reads first without the leaf.
+    virtual void add_reached(const reach_entry_t& entry) { add_leaf(*entry.leaf); }
 
     /// Adds what `node` stands for.
     void add(pnode_c& node);
     /// Adds what may follow `node`.
     void add_following(pnode_c& node);
+    /// Adds what the successors of `owner` stand for.
+    void add_successors(const pnode_c& owner);
+    /// Adds what the entry says may follow its leaf. False when it does not know.
+    bool add_following(const reach_entry_t& entry);
 
     /// Keywords that cannot begin with one of these letters (pnode_c::initial_bit) are passed over.
     std::uint32_t initials = ~std::uint32_t{0};
+    /// Whether a reach list stands for the walk where it gives the same leaves.
+    bool use_reach = true;
 
 private:
     /// Whether the container or repetition is met for the first time. Expanding each only once ends
     /// the loops of repetitions, and keeps runs of optional parts from multiplying.
     bool enter(const pnode_c& node);
+    void add_reach(const reach_list_c& list);
 
     static constexpr std::size_t usual_count = 32;
     const pnode_c* m_entered[usual_count];

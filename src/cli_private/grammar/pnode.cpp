@@ -8,6 +8,7 @@
 #include <bit>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,15 @@ public:
 
 private:
     pnode_ptrs_c& m_out;
+};
+
+/// Walks the graph itself, and keeps every leaf it meets, in its order.
+class reach_walk_c final : public adjacency_c {
+public:
+    reach_walk_c() { use_reach = false; }
+    void add_leaf(pnode_c& leaf) override { leaves.push_back(&leaf); }
+
+    std::vector<pnode_c*> leaves;
 };
 
 } // namespace
@@ -112,6 +122,7 @@ pnode_c::~pnode_c()
 {
     bind(token_type_t::none, nullptr);
     free(m_successor_index);
+    reach_list_c::destroy(m_reach);
 }
 
 void pnode_c::bind(token_type_t new_type, token_data_c* record)
@@ -325,6 +336,111 @@ pnode_c::successors_with(std::uint32_t letter_bit) const
     const std::uint32_t* const positions = starts + letters + 1;
     const auto letter = static_cast<unsigned>(std::countr_zero(letter_bit));
     return std::span(positions + starts[letter], positions + starts[letter + 1]);
+}
+
+reach_entry_t::reach_entry_t(pnode_c& leaf)
+    : leaf(&leaf), data(leaf.data), initials(leaf.initials()), refusal_prefix(leaf.refusal_prefix())
+{
+}
+
+reach_list_c* reach_list_c::make(const pnode_c& owner, std::span<pnode_c* const> leaves)
+{
+    const auto count = static_cast<std::uint32_t>(leaves.size());
+    const bool indexed = count >= wide;
+    std::uint32_t starts[letters + 1] = {};
+    for (const pnode_c* leaf : leaves)
+        for (unsigned letter = 0; letter < letters && indexed; ++letter)
+            starts[letter + 1] += leaf->initials() >> letter & 1;
+    std::partial_sum(starts, starts + letters + 1, starts);
+
+    const std::size_t size = sizeof(reach_list_c) + count * sizeof(reach_entry_t) +
+                             (indexed ? letters + 1 + starts[letters] : 0) * sizeof(std::uint32_t);
+    void* memory = owner.malloc(size, cli_mem_type_t::parse_node);
+    if (!memory)
+        return nullptr;
+    auto* list = new (memory) reach_list_c(count, indexed);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        new (list->first_entry() + i) reach_entry_t(*leaves[i]);
+    }
+    if (indexed) {
+        std::copy(starts, starts + letters + 1, list->starts());
+        std::uint32_t* const positions = list->starts() + letters + 1;
+        for (std::uint32_t i = 0; i < count; ++i)
+            for (unsigned letter = 0; letter < letters; ++letter)
+                if (leaves[i]->initials() >> letter & 1)
+                    positions[starts[letter]++] = i;
+    }
+    return list;
+}
+
+void reach_list_c::destroy(const reach_list_c* list)
+{
+    pnode_c::free(const_cast<reach_list_c*>(list));
+}
+
+std::optional<std::span<const std::uint32_t>> reach_list_c::with(std::uint32_t letter_bit) const
+{
+    if (!m_indexed)
+        return std::nullopt;
+    const std::uint32_t* const positions = starts() + letters + 1;
+    const auto letter = static_cast<unsigned>(std::countr_zero(letter_bit));
+    return std::span(positions + starts()[letter], positions + starts()[letter + 1]);
+}
+
+void pnode_c::prepare_reach()
+{
+    build_reach();
+    link_reach();
+    if (type == pnode_type_t::root)
+        flags |= pnode_flag::reach_ready;
+}
+
+void pnode_c::build_reach()
+{
+    for (const pnode_ptrs_c* list : {&sub, &next})
+        for (pnode_c* node : *list)
+            node->build_reach();
+    reach_list_c::destroy(std::exchange(m_reach, nullptr));
+    // A lone leaf is read as it stands.
+    if (next.empty() || (next.count() == 1 && next[0]->is_leaf()))
+        return;
+    reach_walk_c walk;
+    walk.add_successors(*this);
+    // Each of a run of optional parts reaches all that follow it: past a few leaves, only the lists
+    // of the roots and of wide successor lists, which have no such run behind them, pay for
+    // themselves.
+    const std::size_t most = type == pnode_type_t::root ? walk.leaves.size()
+                             : next.count() >= wide     ? 2 * next.count() + wide
+                                                        : wide;
+    if (walk.leaves.size() <= most)
+        m_reach = reach_list_c::make(*this, walk.leaves);
+}
+
+void pnode_c::link_reach()
+{
+    for (const pnode_ptrs_c* list : {&sub, &next})
+        for (pnode_c* node : *list)
+            node->link_reach();
+    if (!m_reach)
+        return;
+    for (reach_entry_t& entry : m_reach->entries()) {
+        const pnode_c* owner = entry.leaf->find_next_node_owner();
+        if (!owner)
+            continue;
+        if (owner->m_reach)
+            entry.set_follow(owner->m_reach);
+        else if (owner->next.count() == 1 && owner->next[0]->is_leaf())
+            entry.set_follow(owner->next[0]);
+    }
+}
+
+void pnode_c::forget_reach()
+{
+    for (const pnode_ptrs_c* list : {&sub, &next})
+        for (pnode_c* node : *list)
+            node->forget_reach();
+    reach_list_c::destroy(std::exchange(m_reach, nullptr));
+    flags &= ~pnode_flag::reach_ready;
 }
 
 bool unmatching_interface_tokens(const pnode_c* a, const pnode_c* b)

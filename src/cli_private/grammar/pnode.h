@@ -39,7 +39,72 @@ inline constexpr char readonly[] = "__readonly__";
 namespace pnode_flag {
 inline constexpr std::uint32_t shares_label = 0x1; ///< not the first node bound under its label
 inline constexpr std::uint32_t merged = 0x2;       ///< it absorbed a node of a later command
+inline constexpr std::uint32_t reach_ready = 0x4;  ///< a root whose graph has its reach lists
 } // namespace pnode_flag
+
+class reach_list_c;
+
+/// A leaf that may be typed after a node, with what the search reads of it before it makes a step.
+struct reach_entry_t {
+    explicit reach_entry_t(pnode_c& leaf);
+
+    pnode_c* leaf;
+    token_data_c* data;
+    std::uint32_t initials;       ///< pnode_c::may_begin_with of the leaf
+    std::uint32_t refusal_prefix; ///< pnode_c::refusal_prefix of the leaf
+
+    /// What may follow the leaf: the reach list of the node that holds its successors, or else
+    /// that node's one successor, a leaf. Neither: the graph is to be read.
+    const reach_list_c* follow_list() const
+    {
+        return m_follow & leaf_tag ? nullptr : reinterpret_cast<const reach_list_c*>(m_follow);
+    }
+    pnode_c* follow_leaf() const
+    {
+        return m_follow & leaf_tag ? reinterpret_cast<pnode_c*>(m_follow & ~leaf_tag) : nullptr;
+    }
+    void set_follow(const reach_list_c* list) { m_follow = reinterpret_cast<std::uintptr_t>(list); }
+    void set_follow(pnode_c* node) { m_follow = reinterpret_cast<std::uintptr_t>(node) | leaf_tag; }
+
+private:
+    /// Set in a leaf's address, which is never odd.
+    static constexpr std::uintptr_t leaf_tag = 1;
+    std::uintptr_t m_follow = 0;
+};
+
+/// The leaves that the walk over a node's successors reaches, in the walk's order, kept in one
+/// block beside the graph. A wide list also notes which entries may begin with each letter.
+class reach_list_c {
+public:
+    /// Null without memory.
+    static reach_list_c* make(const pnode_c& owner, std::span<pnode_c* const> leaves);
+    static void destroy(const reach_list_c* list);
+
+    std::span<reach_entry_t> entries() { return {first_entry(), m_count}; }
+    std::span<const reach_entry_t> entries() const { return {first_entry(), m_count}; }
+    /// The positions of the entries that may begin with the letter of that initial_bit; nothing
+    /// when the list has no index.
+    std::optional<std::span<const std::uint32_t>> with(std::uint32_t letter_bit) const;
+
+private:
+    static constexpr std::uint32_t wide = 8;
+    static constexpr unsigned letters = 32;
+
+    reach_list_c(std::uint32_t count, bool indexed) : m_count(count), m_indexed(indexed) {}
+    reach_entry_t* first_entry() const
+    {
+        return reinterpret_cast<reach_entry_t*>(const_cast<reach_list_c*>(this) + 1);
+    }
+    /// Behind the entries: where each letter's positions start, `letters` + 1 of them, and then
+    /// the positions.
+    std::uint32_t* starts() const
+    {
+        return reinterpret_cast<std::uint32_t*>(first_entry() + m_count);
+    }
+
+    std::uint32_t m_count;
+    std::uint32_t m_indexed;
+};
 
 /// A list of nodes that it does not own.
 class pnode_ptrs_c : public array<pnode_c*, 0> {
@@ -138,6 +203,8 @@ public:
 
     /// False when the node is known to lead only to keywords that do not begin with this letter.
     bool may_begin_with(std::uint32_t letter_bit) const { return (m_initials & letter_bit) != 0; }
+    /// The initial_bit of every letter that the node may begin with.
+    std::uint32_t initials() const { return m_initials; }
     static std::uint32_t initial_bit(char letter) { return std::uint32_t{1} << (letter & 31); }
     /// Readies the graph from here down, whose records are now final, for life in a merged tree.
     /// The first letters noted here let the search pass over a keyword without reading its record.
@@ -156,6 +223,16 @@ public:
     /// The positions in `next`, in list order, of the successors that may begin with the letter of
     /// that initial_bit; nothing when the list has no index.
     std::optional<std::span<const std::uint32_t>> successors_with(std::uint32_t letter_bit) const;
+
+    /// Notes, for every node from here down whose successors are more than one leaf, the leaves
+    /// that the walk over them reaches (reach_list_c): the search then reads that list in place of
+    /// the graph. For a root, once its graph is final; any later merge forgets the lists.
+    void prepare_reach();
+    /// Frees the reach lists from here down.
+    void forget_reach();
+    /// The list of the leaves that may follow the nodes whose successors this node holds; null
+    /// where it has none.
+    const reach_list_c* reach() const { return m_reach; }
 
     /// The name of the component whose definitions made the node; empty when it is not known.
     const char* component_name() const;
@@ -188,6 +265,10 @@ private:
     /// The length of `next` when it was indexed; where each letter's positions start, `letters` + 1
     /// of them; and then the positions.
     std::uint32_t* m_successor_index = nullptr;
+    reach_list_c* m_reach = nullptr;
+
+    void build_reach();
+    void link_reach();
 };
 
 /// Whether `a` is an interface token, and `b` a token of another type or for other media.

@@ -105,6 +105,9 @@ void follow(pnode_c& node, pnode_c& twin, pnode_c& added)
 
 void pnode_c::merge(pnode_c& other)
 {
+    // What may follow a node can change anywhere below.
+    if (flags & pnode_flag::reach_ready)
+        forget_reach();
     const uint32_t successors = next.count();
     for (uint32_t index = 0; index < other.next.count();) {
         pnode_c* added = other.next[index];

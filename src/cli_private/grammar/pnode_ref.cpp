@@ -31,17 +31,31 @@ public:
 
     void add_leaf(pnode_c& leaf) override
     {
-        if (m_initial && leaf.is_keyword() && leaf.data && !needs_step(leaf))
+        if (m_initial && leaf.is_keyword() && leaf.data && !needs_step(leaf, leaf.refusal_prefix()))
             return;
-        if (pnode_ref_c* step = m_parent.add_child(&leaf, m_start))
-            m_out.append(step);
+        add_step(leaf);
+    }
+
+    void add_reached(const reach_entry_t& entry) override
+    {
+        // Only a keyword has a refusal prefix: it mostly tells without the leaf being read.
+        const bool keyword = entry.refusal_prefix || (entry.leaf->is_keyword() && entry.data);
+        if (!m_initial || !keyword || needs_step(*entry.leaf, entry.refusal_prefix))
+            add_step(*entry.leaf, &entry);
     }
 
 private:
-    /// False for a keyword that cannot take the word: it is passed over, or refused.
-    bool needs_step(const pnode_c& leaf)
+    void add_step(pnode_c& leaf, const reach_entry_t* entry = nullptr)
     {
-        if (const std::uint32_t prefix = leaf.refusal_prefix()) {
+        if (pnode_ref_c* step = m_parent.add_child(&leaf, m_start, entry))
+            m_out.append(step);
+    }
+
+    /// False for a keyword that cannot take the word: it is passed over, or refused. `prefix` is
+    /// its refusal_prefix.
+    bool needs_step(const pnode_c& leaf, std::uint32_t prefix)
+    {
+        if (prefix) {
             // Its first letters tell, where they differ from the word's.
             if (!m_word_prefix)
                 m_word_prefix = pnode_c::prefix_of(m_word);
@@ -162,6 +176,7 @@ void pnode_ref_c::release_all()
 void pnode_ref_c::init(pnode_c* for_node)
 {
     node = for_node;
+    entry = nullptr;
     hidden = continued = m_given_up = false;
     tlv.reset();
     child_count = 0;
@@ -202,10 +217,12 @@ int pnode_ref_c::arg_count_in_path(const tlv_c& value) const
     return count_earlier(*this, [&value](const tlv_c& earlier) { return earlier == value; });
 }
 
-pnode_ref_c* pnode_ref_c::add_child(pnode_c* child_node, const char* start)
+pnode_ref_c* pnode_ref_c::add_child(pnode_c* child_node, const char* start,
+                                    const reach_entry_t* entry)
 {
     pnode_ref_c* child = take(child_node);
     if (child) {
+        child->entry = entry;
         child->parent = this;
         child->word_start = start;
         child->hidden = hidden || child_node->is_hidden();
@@ -217,7 +234,9 @@ pnode_ref_c* pnode_ref_c::add_child(pnode_c* child_node, const char* start)
 void pnode_ref_c::add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word,
                                refusals_t* refused)
 {
-    step_adjacency_c(*this, *out, start, word, refused).add_following(*node);
+    step_adjacency_c adjacency(*this, *out, start, word, refused);
+    if (!entry || !adjacency.add_following(*entry))
+        adjacency.add_following(*node);
 }
 
 void pnode_ref_c::free_path(pnode_ref_c* step)

@@ -60,8 +60,10 @@ public:
     /// that cannot take the word go there in place of `out`.
     void add_adjacent(pnode_ref_ptrs_c* out, const char* start, const char* word,
                       refusals_t* refused = nullptr);
-    /// A new step behind this one; null without memory.
-    pnode_ref_c* add_child(pnode_c* child_node, const char* start);
+    /// A new step behind this one; null without memory. `entry` is that of a reach list that
+    /// led to the node, if one did.
+    pnode_ref_c* add_child(pnode_c* child_node, const char* start,
+                           const reach_entry_t* entry = nullptr);
 
     /// Gives up a path from its tip back to the first step that another path still uses. Harmless
     /// for null, for a step that has children, and for one that was given up before.
@@ -73,6 +75,8 @@ public:
     static void release_all();
 
     pnode_c* node = nullptr;
+    /// The reach list entry that led to the node; it says what may follow without the graph.
+    const reach_entry_t* entry = nullptr;
     bool hidden = false;    ///< inherited along the path
     bool continued = false; ///< a line continuation followed the word
     tlv_c tlv;              ///< filled by the token handler; empty in a starting step

@@ -48,6 +48,13 @@ mode_c* mode_c::add_sub(std::string_view name, std::string_view prompt)
     return nullptr;
 }
 
+void mode_c::prepare_search()
+{
+    m_parse_tree.root.prepare_reach();
+    for (mode_c* sub : m_subs)
+        sub->prepare_search();
+}
+
 bool mode_c::cmd_in_mode(const command_token_data_c* command) const
 {
     return command && (command->mode == this ||

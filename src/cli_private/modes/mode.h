@@ -50,6 +50,9 @@ public:
     mode_c* add_sub(std::string_view name, std::string_view prompt);
 
     parse_tree_c* get_parse_tree() { return &m_parse_tree; }
+    /// Readies the parse trees of this mode and those below it for the search, once their commands
+    /// are all loaded (pnode_c::prepare_reach).
+    void prepare_search();
     /// The command sets whose commands this mode offers too.
     const mode_ptrs_c& get_extra_modes() const { return m_extra_modes; }
     /// Whether the command was defined in this mode or in one of its command sets.
