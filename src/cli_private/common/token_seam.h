@@ -27,6 +27,8 @@ bool clip_refuses(const pnode_c& node, const char* word, unsigned* offset);
 /// Whether clip_refuses holds for every word that does not begin the keyword text of the node,
 /// whose text alone then tells.
 bool clip_refuses_by_text(const pnode_c& node);
+/// clip_refuses of such a node, from its keyword text alone.
+bool clip_text_refuses(const char* keyword, const char* word, unsigned* offset);
 
 /// Append what the node offers for the word being typed: its fixed help, the help computed at run
 /// time, and the entries of its alias map. `prefix` points into the line.

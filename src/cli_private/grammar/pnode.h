@@ -52,6 +52,8 @@ struct reach_entry_t {
     token_data_c* data;
     std::uint32_t initials;       ///< pnode_c::may_begin_with of the leaf
     std::uint32_t refusal_prefix; ///< pnode_c::refusal_prefix of the leaf
+    /// Where there is a refusal prefix, the keyword text, which alone tells the rest.
+    const char* keyword_text;
 
     /// What may follow the leaf: the reach list of the node that holds its successors, or else
     /// that node's one successor, a leaf. Neither: the graph is to be read.
@@ -63,6 +65,8 @@ struct reach_entry_t {
     {
         return m_follow & leaf_tag ? reinterpret_cast<pnode_c*>(m_follow & ~leaf_tag) : nullptr;
     }
+    /// The address of either, to read ahead.
+    const void* follow() const { return reinterpret_cast<const void*>(m_follow & ~leaf_tag); }
     void set_follow(const reach_list_c* list) { m_follow = reinterpret_cast<std::uintptr_t>(list); }
     void set_follow(pnode_c* node) { m_follow = reinterpret_cast<std::uintptr_t>(node) | leaf_tag; }
 

@@ -31,17 +31,22 @@ public:
 
     void add_leaf(pnode_c& leaf) override
     {
-        if (m_initial && leaf.is_keyword() && leaf.data && !needs_step(leaf, leaf.refusal_prefix()))
+        if (m_initial && leaf.is_keyword() && leaf.data &&
+            !needs_step(leaf, leaf.refusal_prefix(), nullptr))
             return;
         add_step(leaf);
     }
 
     void add_reached(const reach_entry_t& entry) override
     {
-        // Only a keyword has a refusal prefix: it mostly tells without the leaf being read.
+        // Only a keyword has a refusal prefix: with its text it tells without the leaf being read.
         const bool keyword = entry.refusal_prefix || (entry.leaf->is_keyword() && entry.data);
-        if (!m_initial || !keyword || needs_step(*entry.leaf, entry.refusal_prefix))
-            add_step(*entry.leaf, &entry);
+        if (m_initial && keyword &&
+            !needs_step(*entry.leaf, entry.refusal_prefix, entry.keyword_text))
+            return;
+        // The step's word is matched before the next word needs the list of what follows.
+        __builtin_prefetch(entry.follow());
+        add_step(*entry.leaf, &entry);
     }
 
 private:
@@ -52,8 +57,8 @@ private:
     }
 
     /// False for a keyword that cannot take the word: it is passed over, or refused. `prefix` is
-    /// its refusal_prefix.
-    bool needs_step(const pnode_c& leaf, std::uint32_t prefix)
+    /// its refusal_prefix, and `text`, where known, its keyword text.
+    bool needs_step(const pnode_c& leaf, std::uint32_t prefix, const char* text)
     {
         if (prefix) {
             // Its first letters tell, where they differ from the word's.
@@ -69,7 +74,11 @@ private:
             return false;
         }
         unsigned offset = 0;
-        return !m_refused || !clip_refuses(leaf, m_word, &offset) || !refuse(leaf, offset);
+        const auto refuses = [&] {
+            return text ? clip_text_refuses(text, m_word, &offset)
+                        : clip_refuses(leaf, m_word, &offset);
+        };
+        return !m_refused || !refuses() || !refuse(leaf, offset);
     }
 
     /// False when there is nowhere to note the refusal, and a step must tell it.

@@ -82,6 +82,11 @@ bool clip_refuses(const pnode_c& node, const char* word, unsigned* offset)
            keyword_refuses(*node.data_as<keyword_token_data_c>(), word, offset);
 }
 
+bool clip_text_refuses(const char* keyword, const char* word, unsigned* offset)
+{
+    return keyword_text_refuses(keyword, word, offset);
+}
+
 bool clip_refuses_by_text(const pnode_c& node)
 {
     return node.is_keyword() && node.data &&

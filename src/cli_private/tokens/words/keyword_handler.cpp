@@ -114,6 +114,11 @@ bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsi
            !begins(keyword.xml_name);
 }
 
+bool keyword_text_refuses(const char* text, const char* word, unsigned* offset)
+{
+    return *word && !tok_strstri(text, word, offset);
+}
+
 bool keyword_refuses_by_text(const keyword_token_data_c& keyword)
 {
     const auto adds_nothing = [&keyword](const string_c& spelling) {

@@ -14,6 +14,8 @@ public:
 /// Whether the keyword refuses the word in every context, as it does one that begins none of its
 /// spellings, unless it asks the context first. `*offset` is then where its refusal puts the caret.
 bool keyword_refuses(const keyword_token_data_c& keyword, const char* word, unsigned* offset);
+/// The same for a keyword whose text alone tells (keyword_refuses_by_text), from that text.
+bool keyword_text_refuses(const char* text, const char* word, unsigned* offset);
 
 /// Whether the keyword refuses every word that does not begin its keyword text: it has no other
 /// spelling, and keyword_refuses holds for such a word.
