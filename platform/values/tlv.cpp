@@ -39,19 +39,28 @@ tlv_c* search(const tlv_ptrs_c& list, std::string_view label, uint32_t* index, W
 void tlv_c::store(std::string_view value, size_t length, std::string_view label,
                   std::string_view spelling)
 {
-    // Any of the three may lie in the present block, so the new one is built elsewhere first.
     const size_t size = length + label.size() + spelling.size() + 3;
-    char small[sizeof m_inline];
-    char* block = size <= sizeof small ? small : new char[size];
-
-    char* next = std::ranges::copy(value, block).out;
-    next = std::fill_n(next, length - value.size() + 1, '\0');
-    next = std::ranges::copy(label, next).out;
-    *next++ = '\0';
-    *std::ranges::copy(spelling, next).out = '\0';
-
-    release();
-    m_data = block == small ? static_cast<char*>(std::memcpy(m_inline, small, size)) : block;
+    const auto fill = [&](char* block) {
+        char* next = std::ranges::copy(value, block).out;
+        next = std::fill_n(next, length - value.size() + 1, '\0');
+        next = std::ranges::copy(label, next).out;
+        *next++ = '\0';
+        *std::ranges::copy(spelling, next).out = '\0';
+    };
+    const auto in_block = [this](std::string_view text) {
+        return text.data() < m_data + sizeof m_inline && text.data() + text.size() > m_data;
+    };
+    // Any of the three may lie in the present block: then the new one is built elsewhere first.
+    if (size <= sizeof m_inline && m_data == m_inline && !in_block(value) && !in_block(label) &&
+        !in_block(spelling)) {
+        fill(m_inline);
+    } else {
+        char small[sizeof m_inline];
+        char* block = size <= sizeof small ? small : new char[size];
+        fill(block);
+        release();
+        m_data = block == small ? static_cast<char*>(std::memcpy(m_inline, small, size)) : block;
+    }
     m_length = length;
     m_label_length = label.size();
 }

@@ -348,6 +348,9 @@ private:
         const bool one_path = m_lists.paths.size() == 1;
         std::optional<unsigned> furthest;
         for (auto refusal = refused.begin(); refusal != refused.end(); ++refusal) {
+            // Mostly they agree as far as one another: then only the first is read.
+            if (furthest && refusal->offset <= *furthest)
+                continue;
             const pnode_c& node = *refusal->node;
             // Of a node's steps only the last would have been tried. Those of one path are alike.
             const auto same_node = [&node](const refusal_t& other) { return other.node == &node; };
