@@ -379,6 +379,26 @@ TEST_F(Search, ReachListsFindWhatTheGraphItselfGives)
     EXPECT_EQ(name_of("a h"), "a h");
 }
 
+TEST_F(Search, ARunOfOptionalPartsKeepsItsReachListsShort)
+{
+    constexpr int parts = 200;
+    std::string syntax = "opt";
+    for (int i = 0; i < parts; ++i)
+        syntax += text_format(" [w%d]", i);
+    add(syntax);
+    const auto entries_below = [](const pnode_c& node, const auto& below) -> std::size_t {
+        std::size_t entries = node.reach() ? node.reach()->entries().size() : 0;
+        for (const pnode_ptrs_c* list : {&node.sub, &node.next})
+            for (const pnode_c* next : *list)
+                entries += below(*next, below);
+        return entries;
+    };
+    // Every part reaches all that follow it: lists of them all would hold some 20,000 entries.
+    EXPECT_LT(entries_below(tree().root, entries_below), 10u * parts);
+    ASSERT_TRUE(match("opt w3 w150 w199"));
+    EXPECT_FALSE(match("opt w150 w3"));
+}
+
 TEST_F(Search, APrivilegeChangeTouchesOnlyThePathThatWasMeant)
 {
     add("ipv6 route");

@@ -73,7 +73,6 @@ int load_directory(mode_tree_c& modes, const fs::path& directory, cmdfile_handle
     for (const fs::path& path : *paths)
         if (is_definition_file(path))
             failures += load_file(modes, path, error_handler);
-    modes.prepare_search();
     return failures;
 }
 
@@ -89,6 +88,7 @@ int clis_load_command_files(clis_c& server, const std::vector<std::string>& furt
         load_directory(server.mode_tree, cli_host_path(CLI_DEFINITION_DIR), error_handler);
     for (const std::string& directory : further_directories)
         failures += load_directory(server.mode_tree, directory, error_handler);
+    server.mode_tree.prepare_search();
     return failures;
 }
 
@@ -96,8 +96,11 @@ int clis_load_feature_set_cli(clis_c& server, cmdfile_handler_t error_handler)
 {
     const fs::path directory = cli_host_path(CLI_FEATURE_DEFINITION_DIR);
     std::error_code error;
-    return fs::exists(directory, error) ? load_directory(server.mode_tree, directory, error_handler)
-                                        : 0;
+    if (!fs::exists(directory, error))
+        return 0;
+    const int failures = load_directory(server.mode_tree, directory, error_handler);
+    server.mode_tree.prepare_search();
+    return failures;
 }
 
 void mode_tree_c::load_command_files()

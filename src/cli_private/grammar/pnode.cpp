@@ -55,10 +55,15 @@ private:
 /// Walks the graph itself, and keeps every leaf it meets, in its order.
 class reach_walk_c final : public adjacency_c {
 public:
-    reach_walk_c() { use_reach = false; }
-    void add_leaf(pnode_c& leaf) override { leaves.push_back(&leaf); }
+    explicit reach_walk_c(std::vector<pnode_c*>& leaves) : m_leaves(leaves)
+    {
+        use_reach = false;
+        m_leaves.clear();
+    }
+    void add_leaf(pnode_c& leaf) override { m_leaves.push_back(&leaf); }
 
-    std::vector<pnode_c*> leaves;
+private:
+    std::vector<pnode_c*>& m_leaves;
 };
 
 } // namespace
@@ -391,31 +396,31 @@ std::optional<std::span<const std::uint32_t>> reach_list_c::with(std::uint32_t l
 
 void pnode_c::prepare_reach()
 {
-    build_reach();
+    std::vector<pnode_c*> leaves;
+    build_reach(leaves);
     link_reach();
     if (type == pnode_type_t::root)
         flags |= pnode_flag::reach_ready;
 }
 
-void pnode_c::build_reach()
+void pnode_c::build_reach(std::vector<pnode_c*>& leaves)
 {
     for (const pnode_ptrs_c* list : {&sub, &next})
         for (pnode_c* node : *list)
-            node->build_reach();
+            node->build_reach(leaves);
     reach_list_c::destroy(std::exchange(m_reach, nullptr));
     // A lone leaf is read as it stands.
     if (next.empty() || (next.count() == 1 && next[0]->is_leaf()))
         return;
-    reach_walk_c walk;
-    walk.add_successors(*this);
-    // Each of a run of optional parts reaches all that follow it: past a few leaves, only the lists
-    // of the roots and of wide successor lists, which have no such run behind them, pay for
-    // themselves.
-    const std::size_t most = type == pnode_type_t::root ? walk.leaves.size()
+    reach_walk_c(leaves).add_successors(*this);
+    // Each of a run of optional parts reaches all that follow it, so that their lists would grow
+    // with the square of the run. Past a few leaves only a root's list is kept, and the list of
+    // wide successors that does not reach much further than they do.
+    const std::size_t most = type == pnode_type_t::root ? leaves.size()
                              : next.count() >= wide     ? 2 * next.count() + wide
                                                         : wide;
-    if (walk.leaves.size() <= most)
-        m_reach = reach_list_c::make(*this, walk.leaves);
+    if (leaves.size() <= most)
+        m_reach = reach_list_c::make(*this, leaves);
 }
 
 void pnode_c::link_reach()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "cli_private/grammar/command_token_data.h"
 
@@ -271,7 +272,8 @@ private:
     std::uint32_t* m_successor_index = nullptr;
     reach_list_c* m_reach = nullptr;
 
-    void build_reach();
+    /// `leaves` is room for the walk.
+    void build_reach(std::vector<pnode_c*>& leaves);
     void link_reach();
 };
 
