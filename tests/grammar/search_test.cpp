@@ -379,6 +379,19 @@ TEST_F(Search, ReachListsFindWhatTheGraphItselfGives)
     EXPECT_EQ(name_of("a h"), "a h");
 }
 
+TEST_F(Search, AnEmptiedTreeKeepsNoReachList)
+{
+    add("alpha [beta] gamma");
+    add("delta");
+    ASSERT_NE(tree().root.reach(), nullptr);
+    tree().root.reset();
+    // Its entries would name the leaves that are gone.
+    EXPECT_EQ(tree().root.reach(), nullptr);
+    EXPECT_EQ(name_of("alpha gamma"), "");
+    add("alpha delta");
+    EXPECT_EQ(name_of("al d"), "alpha delta");
+}
+
 TEST_F(Search, ARunOfOptionalPartsKeepsItsReachListsShort)
 {
     constexpr int parts = 200;

@@ -254,6 +254,9 @@ pnode_c* pnode_c::find_group_in_next(pnode_c* other, pnode_type_t group_type)
 
 void pnode_c::reset()
 {
+    // Its reach list names the leaves that go now.
+    reach_list_c::destroy(std::exchange(m_reach, nullptr));
+    flags &= ~pnode_flag::reach_ready;
     for (pnode_ptrs_c* list : {&next, &sub}) {
         for (pnode_c* node : *list)
             destroy(node);

@@ -201,7 +201,7 @@ public:
     /// The caller empties merge_path first.
     void merge(pnode_c& other);
 
-    /// Deletes the graph below this node.
+    /// Deletes the graph below this node, and its reach list.
     void reset();
     /// Deletes `node` (null allowed) and the graph below it.
     static void destroy(pnode_c* node);
