@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr uint64_t MAGIC = 0x71656c'736567'0001;
+// The last digits change with the layout of what a segment holds, so that a shell of another build
+// does not read one.
+constexpr uint64_t MAGIC = 0x71656c'736567'0002;
 constexpr size_t GROWTH_STEP = size_t{1} << 20;
 constexpr size_t LEAST_CAPACITY = 4096;
 

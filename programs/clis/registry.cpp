@@ -3,6 +3,8 @@
 #include "cli_private/common/host_util.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/component_lookup.h"
+#include "cli_private/modes/mode_names.h"
+#include "cli_private/running_config/nv_parsed_line.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/endpoint.h"
@@ -82,22 +84,31 @@ void set_ready(server_t& server, const comp_tag_c& tag)
     server.state.comp_tags.set_ready(&tag);
 }
 
+/// The recorded prompt, found without a look at the other records: a configuration may hold
+/// hundreds of thousands, and a shell starts for each file that it runs.
+const nv_rec_c* configured_prompt(server_t& server, const char* handler)
+{
+    // Every prompt line has the same key, so any of them finds the one that is recorded.
+    nv_parsed_line_t parsed(server.db.get_clis(), "prompt any");
+    if (!parsed.parse(mode_path::configure) || parsed.command->command_name != handler)
+        return nullptr;
+    return server.db.get_root().find_rec(parsed.command, parsed.args);
+}
+
 /// The one recorded command that a shell takes, and only while it starts.
 void send_configured_prompt(server_t& server, zeq_sap_t shell)
 {
     constexpr char handler[] = "clic_prompt";
-    for (const auto& record : server.db.get_root().children()) {
-        if (record->get_cmd_data()->command_name != handler)
-            continue;
-        const std::string fq =
-            std::string(CLI_FQ_CONFIG_ROOT) + CLI_FQ_SEPARATOR + record->get_cmd_line();
-        if (parsed_command_t command; server.parser.parse(fq, command)) {
-            msg_c msg;
-            command.fill(msg);
-            cli_wire_send(cli_component_g.handle, shell, handler, CLI_REASON_EXECUTE, msg, nullptr,
-                          {.never_block = true});
-        }
+    const nv_rec_c* record = configured_prompt(server, handler);
+    if (!record)
         return;
+    const std::string fq =
+        std::string(CLI_FQ_CONFIG_ROOT) + CLI_FQ_SEPARATOR + record->get_cmd_line();
+    if (parsed_command_t command; server.parser.parse(fq, command)) {
+        msg_c msg;
+        command.fill(msg);
+        cli_wire_send(cli_component_g.handle, shell, handler, CLI_REASON_EXECUTE, msg, nullptr,
+                      {.never_block = true});
     }
 }
 

@@ -12,13 +12,14 @@ bool is_one_letter(std::uint32_t initials)
     return initials != 0 && (initials & (initials - 1)) == 0;
 }
 
-/// The leaf, its record and its text lie apart: their reads are started together rather than
+/// The leaf, its record and its texts lie apart: their reads are started together rather than
 /// waited for in turn.
 void prefetch(const reach_entry_t& entry)
 {
     __builtin_prefetch(entry.leaf);
     __builtin_prefetch(entry.data);
     __builtin_prefetch(entry.keyword_text);
+    __builtin_prefetch(entry.name);
 }
 
 const pnode_handler_c* handler_of(const pnode_c& node)

@@ -349,7 +349,9 @@ pnode_c::successors_with(std::uint32_t letter_bit) const
 reach_entry_t::reach_entry_t(pnode_c& leaf)
     : leaf(&leaf), data(leaf.data), initials(leaf.initials()),
       refusal_prefix(leaf.refusal_prefix()),
-      keyword_text(refusal_prefix ? leaf.data_as<keyword_token_data_c>()->keyword.c_str() : nullptr)
+      keyword_text(refusal_prefix ? leaf.data_as<keyword_token_data_c>()->keyword.c_str()
+                                  : nullptr),
+      name(leaf.name.c_str())
 {
 }
 
