@@ -143,7 +143,27 @@ TEST_F(RandomGrammars, FindWhatTheWalkFinds)
                         std::string(m_random() % 5 ? keyword() : strays[m_random() % 12]);
             lines.emplace_back(mode_path::exec, line);
         }
+        const auto changed_privileges = [&] {
+            std::vector<std::pair<token_data_c*, int>> before;
+            pnode_ptrs_c leaves;
+            tree().get_all_nodes(leaves);
+            for (const pnode_c* leaf : leaves)
+                if (leaf->data)
+                    before.emplace_back(leaf->data, leaf->data->privilege);
+            // Each change takes the first path that fits: which one depends on the order read.
+            std::string changed;
+            for (int i = 0; i < 40; ++i) {
+                parse_context_c context;
+                changed += text_format(
+                    "%d ", tree().set_command_privilege(context, lines[i].second.c_str(), 3));
+            }
+            for (auto& [data, level] : before)
+                changed += text_format("%d ", std::exchange(data->privilege, level));
+            return changed;
+        };
+        const std::string with_lists = changed_privileges();
         expect_the_walk_of(lines);
+        EXPECT_EQ(with_lists, changed_privileges());
         // The next grammar begins afresh.
         tree().root.reset();
     }
