@@ -351,7 +351,7 @@ reach_entry_t::reach_entry_t(pnode_c& leaf)
       refusal_prefix(leaf.refusal_prefix()),
       keyword_text(refusal_prefix ? leaf.data_as<keyword_token_data_c>()->keyword.c_str()
                                   : nullptr),
-      name(leaf.name.c_str())
+      name(leaf.name.empty() ? nullptr : leaf.name.c_str())
 {
 }
 

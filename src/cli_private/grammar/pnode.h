@@ -55,7 +55,7 @@ struct reach_entry_t {
     std::uint32_t refusal_prefix; ///< pnode_c::refusal_prefix of the leaf
     /// Where there is a refusal prefix, the keyword text, which alone tells the rest.
     const char* keyword_text;
-    const char* name; ///< of the leaf, which labels the word's TLV
+    const char* name; ///< of the leaf, which labels the word's TLV; null for none
 
     /// What may follow the leaf: the reach list of the node that holds its successors, or else
     /// that node's one successor, a leaf. Neither: the graph is to be read.
