@@ -1,3 +1,4 @@
+#include "cli_private/common/scoped_value.h"
 #include "cli_private/grammar/help_entries.h"
 #include "platform/runtime/control_c.h"
 #include "tests/grammar/fixture.h"
@@ -72,7 +73,7 @@ TEST_F(Help, DeepHelpPrintsEveryFormOrEverySyntax)
          definition("a b <e>+", R"(enum <e> "H" on 1 off 0; hidden b)"));
     const auto deep_help = [&] { return printed_by([&] { help("a"); }); };
 
-    g_deep_help = 1;
+    const scoped_value_c deep(g_deep_help, 1);
     EXPECT_EQ(deep_help(), "?\ncmd: a <int:1-10> <cr>\ncmd: a <uint:0-4294967295> <cr>\n"
                            "cmd: a <int> <cr>\ncmd: a b <on|off> <cr>\n");
     EXPECT_EQ(labels.count(), 1u);

@@ -1,3 +1,4 @@
+#include "cli_private/common/scoped_value.h"
 #include "cli_private/grammar/definition_state.h"
 #include "cli_private/grammar/token_id.h"
 #include "cli_private/grammar/xml_names.h"
@@ -22,7 +23,7 @@ TEST_F(Merge, RemovingACommandLeavesTheOthersAlsoForAReadOnlySession)
     const std::string removed = definition("show x [y]") + definition("reload");
     load(definition("show x z"));
     load(removed, "removed.cli");
-    g_merge_in = 0;
+    const scoped_value_c removing(g_merge_in, 0);
     load(removed, "removed.cli");
     EXPECT_EQ(graph_below(tree().root), "show x z $");
 
