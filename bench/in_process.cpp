@@ -106,7 +106,7 @@ void measure_compiling(const scale_t& scale)
         const definitions_t definitions(first_words);
         return median_of(scale.repeats, [&] {
             const grammar_c grammar(definitions.directory);
-            segment = cli_get_used_memory();
+            segment = cli_get_segment_size();
             return grammar.compiling;
         });
     };

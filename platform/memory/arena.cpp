@@ -228,6 +228,11 @@ void arena_c::set_fixed_data(void* data)
     __atomic_store_n(&m_header->fixed_data, data, __ATOMIC_RELEASE);
 }
 
+size_t arena_c::size() const
+{
+    return is_mapped() ? m_header->reserved : 0;
+}
+
 size_t arena_c::used(cli_mem_type_t tag) const
 {
     return is_mapped() ? m_header->used[static_cast<size_t>(tag)] : 0;

@@ -28,6 +28,8 @@ public:
     void* fixed_data() const;
     void set_fixed_data(void* data);
     size_t used(cli_mem_type_t tag) const;
+    /// The bytes given to the segment so far.
+    size_t size() const;
 
 private:
     struct header_t;

@@ -115,6 +115,11 @@ size_t cli_get_used_memory()
     return total;
 }
 
+size_t cli_get_segment_size()
+{
+    return arena_of(g_current).size();
+}
+
 size_t cli_get_used_memory(cli_mem_type_t tag)
 {
     return arena_of(g_current).used(tag);

@@ -49,4 +49,6 @@ void cli_set_fixed_data(void* data);
 
 /// Bytes allocated in the current segment, in all or under one tag.
 size_t cli_get_used_memory();
+/// Bytes that the current segment takes: what is allocated, with the room between and after it.
+size_t cli_get_segment_size();
 size_t cli_get_used_memory(cli_mem_type_t tag);

@@ -14,6 +14,10 @@ namespace {
 
 std::uint32_t g_last_serial;
 
+// A segment serves blocks of up to 120 bytes from chunks of its own, without the general
+// allocator's overhead; a mode tree is mostly nodes.
+static_assert(sizeof(pnode_c) <= 120);
+
 bool pnodes_equal(const pnode_c* a, const pnode_c* b)
 {
     return a->type == b->type && a->name == b->name &&

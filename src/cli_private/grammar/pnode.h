@@ -41,6 +41,7 @@ namespace pnode_flag {
 inline constexpr std::uint32_t shares_label = 0x1; ///< not the first node bound under its label
 inline constexpr std::uint32_t merged = 0x2;       ///< it absorbed a node of a later command
 inline constexpr std::uint32_t reach_ready = 0x4;  ///< a root whose graph has its reach lists
+inline constexpr std::uint32_t complete = 0x8;     ///< while compiling: a finished construct
 } // namespace pnode_flag
 
 class reach_list_c;
@@ -149,6 +150,12 @@ public:
     void set_type(pnode_type_t node_type) { type = node_type; }
 
     bool is_leaf() const { return type == pnode_type_t::leaf; }
+    /// While compiling: whether the node is a finished construct.
+    bool is_complete() const { return (flags & pnode_flag::complete) != 0; }
+    void set_complete(bool finished)
+    {
+        flags = finished ? flags | pnode_flag::complete : flags & ~pnode_flag::complete;
+    }
     bool is_named(const char* text) const { return name == text; }
     bool is_keyword() const { return token_type == token_type_t::keyword; }
     bool is_command_end() const { return token_type == token_type_t::command_end; }
@@ -246,17 +253,17 @@ public:
     /// Orders nodes by age, so that no result depends on an address.
     std::uint32_t serial() const { return m_serial; }
 
+    // The members lie in pairs of four bytes, for a node to fit the segment's blocks of 120.
     pnode_type_t type;
-    bool complete = false; ///< while compiling: a finished construct
     std::uint16_t component_index = 0;
+    std::uint32_t flags = 0;
     string_c name;
     pnode_c* parent = nullptr; ///< set in the first node of a member's chain
     pnode_c* previous = nullptr;
     pnode_ptrs_c next;
     pnode_ptrs_c sub;
-    std::uint32_t flags = 0;
-    token_type_t token_type = token_type_t::none;
     token_data_c* data = nullptr;
+    token_type_t token_type = token_type_t::none;
 
 private:
     static constexpr std::uint32_t any_initial = ~std::uint32_t{0};
@@ -266,8 +273,8 @@ private:
     static constexpr unsigned letters = 32;
 
     std::uint32_t m_initials = any_initial;
-    std::uint32_t m_serial;
     std::uint32_t m_refusal_prefix = 0;
+    std::uint32_t m_serial;
     /// The length of `next` when it was indexed; where each letter's positions start, `letters` + 1
     /// of them; and then the positions.
     std::uint32_t* m_successor_index = nullptr;

@@ -13,12 +13,12 @@ constexpr char out_of_memory[] = "Out of Memory\n";
 
 bool is_complete(const pnode_c* node)
 {
-    return node && node->complete;
+    return node && node->is_complete();
 }
 
 bool is_pending(const pnode_c* node, pnode_type_t type)
 {
-    return node && !node->complete && node->type == type;
+    return node && !node->is_complete() && node->type == type;
 }
 
 bool append_to_next_chain(pnode_c* node, pnode_c* added)
@@ -83,7 +83,7 @@ private:
     {
         auto* node = new (m_memory, cli_mem_type_t::parse_node) pnode_c(type, nullptr);
         if (node && node->name.assign(name)) {
-            node->complete = type == leaf || type == plus;
+            node->set_complete(type == leaf || type == plus);
             return node;
         }
         delete node;
@@ -177,7 +177,7 @@ bool pnode_stack_c::reduce_enclosed(pnode_type_t opening, pnode_type_t closing, 
     delete pop();
     pop();
     top()->type = result;
-    top()->complete = true;
+    top()->set_complete(true);
     return true;
 }
 
@@ -209,7 +209,7 @@ bool pnode_stack_c::reduce_select()
         return false;
     bar->add_sub(first);
     bar->add_sub(top());
-    bar->complete = true;
+    bar->set_complete(true);
     truncate(count() - 2);
     (*this)[count() - 1] = bar;
     return true;
