@@ -60,7 +60,8 @@ void measure_matching(const scale_t& scale, clis_c& server, const lines_t& lines
     const auto match_all = [&] {
         for (const std::string& line : lines) {
             context.reset(line.c_str());
-            if (!server.mode_tree.get_command(context, mode_path::configure, line.c_str()))
+            if (!server.mode_tree.get_command(context, mode_path::configure, line.c_str()) ||
+                context.count() == 0)
                 require(false, "no command of configuration mode matches: " + line);
         }
     };

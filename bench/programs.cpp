@@ -11,6 +11,7 @@
 #include <list>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -35,9 +36,17 @@ size_t count_lines(std::string_view text)
     return static_cast<size_t>(std::ranges::count(text, '\n'));
 }
 
+/// Its user is no administrator, so that every line is checked against a rule of a role.
 class bench_switch_c : public test_switch_c {
 public:
-    using test_switch_c::test_switch_c;
+    explicit bench_switch_c(std::string_view definitions) : test_switch_c(definitions)
+    {
+        const passwd* user = getpwuid(geteuid());
+        require(user != nullptr, "cannot name the user");
+        write("/orva/etc/aaa.rules",
+              text_format("role bench\n  permit *\n  write-files\nuser %s bench privilege 15\n",
+                          user->pw_name));
+    }
 
     /// Runs a program that must succeed, and keeps what it printed in `output`.
     cost_t run(const std::vector<std::string>& argv)
