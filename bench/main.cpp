@@ -4,6 +4,8 @@
 #include "platform/system/files.h"
 #include "platform/values/text.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <thread>
@@ -80,6 +82,11 @@ int main(int argc, char** argv)
             run_parts(arguments);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "qel-bench: %s\n", error.what());
+        return EXIT_FAILURE;
+    }
+    // A switch looks at its services' logs as it stops, and says what it found there.
+    if (testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) {
+        std::fprintf(stderr, "qel-bench: a switch did not stop cleanly\n");
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
