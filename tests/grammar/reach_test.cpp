@@ -175,14 +175,8 @@ class ShippedCommands : public ReachLists {
 protected:
     void SetUp() override
     {
-        std::vector<std::string> names;
-        for (const auto& file :
-             std::filesystem::directory_iterator(test_data_path("../definitions")))
-            if (file.path().extension() == ".cli")
-                names.push_back(file.path().filename());
-        std::ranges::sort(names);
-        for (const std::string& name : names)
-            load_shipped(name);
+        for (const auto& file : test_data_files("../definitions", ".cli"))
+            load_shipped(file.filename());
     }
 
     /// A word that the leaf may take, or that it may refuse.

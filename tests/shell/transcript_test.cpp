@@ -10,11 +10,8 @@ namespace {
 std::vector<std::string> transcript_names()
 {
     std::vector<std::string> names;
-    for (const auto& file :
-         std::filesystem::directory_iterator(test_data_path("shell/transcripts")))
-        if (file.path().extension() == ".txt")
-            names.push_back(file.path().stem());
-    std::ranges::sort(names);
+    for (const auto& file : test_data_files("shell/transcripts", ".txt"))
+        names.push_back(file.stem());
     return names;
 }
 

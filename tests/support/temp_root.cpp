@@ -75,6 +75,17 @@ std::string test_data_path(std::string_view relative)
     return (cli_install_dir() + "/share/qel/tests/").append(relative);
 }
 
+std::vector<std::filesystem::path> test_data_files(std::string_view relative,
+                                                   std::string_view extension)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& file : std::filesystem::directory_iterator(test_data_path(relative)))
+        if (file.path().extension() == extension)
+            files.push_back(file.path());
+    std::ranges::sort(files, {}, [](const auto& path) { return path.filename(); });
+    return files;
+}
+
 bool history_has(std::string_view text)
 {
     return std::ranges::any_of(cli_debug_history_read(), [&](const std::string& event) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -33,6 +35,9 @@ private:
 /// The host's path of a built program, and of a file below tests/.
 std::string program_path(std::string_view name);
 std::string test_data_path(std::string_view relative);
+/// The files below tests/`relative` that end in `extension`, in the order of their names.
+std::vector<std::filesystem::path> test_data_files(std::string_view relative,
+                                                   std::string_view extension);
 
 /// True when an event of the debug history contains `text`.
 bool history_has(std::string_view text);
