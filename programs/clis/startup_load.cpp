@@ -1,5 +1,6 @@
 // Reading the start-up configuration into the running one.
 
+#include "cli_private/common/refused_blocks.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/runtime/fq.h"
@@ -43,10 +44,6 @@ public:
         if (line.empty() || line.starts_with('!'))
             return true;
         const std::string comment = std::exchange(m_comment, {});
-        // What stands below a refused line must not end up in the mode before it.
-        if (m_refused_indent && indent > *m_refused_indent)
-            return false;
-        m_refused_indent.reset();
         if (line == "exit") {
             m_modes.resize(std::max<size_t>(m_modes.size() - 1, 1));
             return true;
@@ -62,10 +59,12 @@ public:
             record(indent, comment);
         } else {
             m_modes.resize(shown);
-            m_refused_indent = indent;
         }
         return found;
     }
+
+    /// A line that is not taken takes the comment before it along.
+    void skip() { m_comment.clear(); }
 
 private:
     struct open_mode_t {
@@ -116,7 +115,6 @@ private:
     server_t& m_server;
     bool m_indented;
     std::vector<open_mode_t> m_modes{{CLI_FQ_CONFIG_ROOT}};
-    std::optional<size_t> m_refused_indent;
     std::string m_comment;
     std::string m_fq;
     parsed_command_t m_command;
@@ -134,6 +132,7 @@ void load_startup(server_t& server)
     }
 
     loader_c loader(server, text->find("\n ") != text->npos);
+    refused_blocks_c blocks;
     std::string last_change;
     int number = 0;
     for (std::string_view rest = *text; !rest.empty();) {
@@ -143,10 +142,15 @@ void load_startup(server_t& server)
             break;
         if (last_change.empty() && line.starts_with("! Last Changed:"))
             last_change = std::string(line) + '\n';
+        if (!blocks.takes(whole)) {
+            loader.skip();
+        } else if (!loader.take(line, whole.find_first_not_of(" \t"))) {
+            blocks.refused();
+        } else {
+            continue;
+        }
         // Nobody knows where the secrets of a line that does not parse are.
-        if (!loader.take(line, whole.find_first_not_of(" \t")))
-            report(text_format("%s:%d: invalid command, not applied: %s", CLI_STARTUP_CONFIG,
-                               number, cli_first_word(line).c_str()));
+        report(cli_not_applied_report(CLI_STARTUP_CONFIG, number, cli_first_word(line)));
     }
 
     const write_guard_c guard = server.write();
