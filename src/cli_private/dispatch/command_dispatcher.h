@@ -50,8 +50,10 @@ public:
     /// Runs one line and returns its result code. `filter` takes its output and may be null.
     virtual int handle_command(const char* line, filter_c* filter = nullptr,
                                fixed_string_c* out = nullptr);
-    /// Runs a file of the switch from configuration mode on; 1 when every line was accepted.
-    int dispatch_file(const char* path, const char* source_name, clis_c* server);
+    /// Runs a file of the switch from configuration mode on; 1 when every line was accepted. The
+    /// lines that are not applied are named as lines of `shown_as`, or else of `path`.
+    int dispatch_file(const char* path, const char* source_name, clis_c* server,
+                      const char* shown_as = nullptr);
 
     /// Collects a parsed line of a virtual section, and runs all that were collected when the line
     /// ends the section.
@@ -127,6 +129,8 @@ public:
     // Error messages.
 
     void error_print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    /// Names a line of a file that is not applied, and drops the comment that was meant for it.
+    void report_not_applied(const char* file, int line_number, std::string_view line);
     /// Prints the parse error of a context, with a caret.
     void print_error(parse_context_c& context, const char* line);
     /// Explains a failed command, unless its code says that this was done.

@@ -1,14 +1,17 @@
 // Runs a file of configuration commands.
 #include "cli_private/dispatch/command_dispatcher.h"
 
+#include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_names.h"
+#include "cli_private/running_config/line_expansion.h"
 #include "platform/runtime/fq.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"
 #include "platform/values/result_codes.h"
+#include "platform/values/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,7 +58,19 @@ void command_dispatcher_c::report_file_error(int line_number, const char* line)
     error_print(" %s\n", line);
 }
 
-int command_dispatcher_c::dispatch_file(const char* path, const char* source_name, clis_c* server)
+void command_dispatcher_c::report_not_applied(const char* file, int line_number,
+                                              std::string_view line)
+{
+    // Unless a user reads this, it goes to a log, and the line may hold a secret.
+    const std::string_view text = text_trim(line);
+    error_print("%s\n", cli_not_applied_report(file, line_number,
+                                               m_interactive ? text : cli_first_word(text))
+                            .c_str());
+    m_comment.clear();
+}
+
+int command_dispatcher_c::dispatch_file(const char* path, const char* source_name, clis_c* server,
+                                        const char* shown_as)
 {
     const std::optional<std::string> contents = cli_read_file(cli_host_path(path));
     if (!contents) {
@@ -75,17 +90,25 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
         const scoped_value_c not_typed(m_typed_input, 0);
         std::string_view rest = *contents;
         std::string line;
+        refused_blocks_c blocks;
         for (int number = 1; !rest.empty() && line != "end"; ++number) {
             if (shows_progress && number % progress_interval == 0)
                 std::fprintf(stderr, "\rsending line [%d]", number);
             line = take_line(rest);
+            if (!blocks.takes(line)) {
+                report_not_applied(shown_as ? shown_as : path, number, line);
+                accepted = false;
+                continue;
+            }
             const int result = handle_command(line.c_str(), nullptr, nullptr);
             // The component has said which members it refused.
             accepted = accepted && result >= 0 && result != CLI_OK_SOME_FAILED;
             if (result == CLI_ERROR_INTERRUPTED)
                 break;
-            if (result < 0)
+            if (result < 0) {
+                blocks.refused();
                 report_file_error(number, line.c_str());
+            }
             wrq_sched_may_yield();
         }
         // The last line may have asked for a continuation that never came.

@@ -280,7 +280,10 @@ int copy_to_file(copy_t& copy, std::string destination)
 int deliver(copy_t& copy)
 {
     if (copy.has("<dst-run>"))
-        return copy.session.dispatch_file(copy.source.c_str()) ? CLI_OK : CLI_ERROR;
+        return copy.session.dispatch_file(copy.source.c_str(),
+                                          copy.fetched ? copy.display.c_str() : nullptr)
+                   ? CLI_OK
+                   : CLI_ERROR;
     if (copy.has("<dst-start>"))
         return copy_to_startup(copy);
     const char* typed = copy.text(copy.has("<dst-uop>") ? "<dst-uop>" : "<dst-path>");

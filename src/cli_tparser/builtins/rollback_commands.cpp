@@ -65,7 +65,8 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
         std::printf("%% No changes found\n");
         return CLI_OK;
     }
-    if (!session.dispatch_file(changes.path()))
+    const std::string shown = text_format("changes to rollback-config-%u", number);
+    if (!session.dispatch_file(changes.path(), shown.c_str()))
         return fail("% Error in rollback (dispatch)");
     if (clic_write_mem(data, &session) != CLI_OK)
         return fail("% Error in rollback (write mem)");
@@ -150,7 +151,8 @@ int replace_running(_cli_data_t* data, clic_c& session, const replacement_t& fil
         return fail("% Failed to setup replace config (cdiff)");
 
     log_replace(session, file, "running-config");
-    const bool applied = session.dispatch_file(changes.path());
+    const bool applied =
+        session.dispatch_file(changes.path(), ("changes to " + file.shown).c_str());
     std::printf("%50.50s\n", " ");
     return applied ? CLI_OK : fail("% Error in replace config (dispatch running diffs)");
 }

@@ -129,8 +129,9 @@ public:
     /// Whether the line is a whole command of the current mode or of one above it.
     bool validate_command(const char* line);
     /// Runs a file of the switch from configuration mode on, apart from the session's own modes.
-    /// 1 when every line was accepted.
-    int dispatch_file(const char* path);
+    /// 1 when every line was accepted. The lines that are not applied are named as lines of
+    /// `shown_as`, or else of `path`.
+    int dispatch_file(const char* path, const char* shown_as = nullptr);
     /// Gives a context the session's privilege, the server's lists and its name resolution.
     void init_context(parse_context_c& context) const;
     bool in_range_mode() const { return range.interfaces.count() > 0 || range.is_vty; }

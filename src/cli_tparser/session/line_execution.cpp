@@ -212,7 +212,7 @@ bool clic_c::validate_command(const char* line)
     return false;
 }
 
-int clic_c::dispatch_file(const char* path)
+int clic_c::dispatch_file(const char* path, const char* shown_as)
 {
     // There is one VLAN batch to a process, and the file may need it.
     if (cli_is_vlan_command_batch())
@@ -224,5 +224,5 @@ int clic_c::dispatch_file(const char* path)
     dispatcher.build_clis_iib_cache();
     // The file's "exit" is to leave the file's mode, not the session's.
     const scoped_value_c current(m_dispatcher, &dispatcher);
-    return dispatcher.dispatch_file(path, user.name.c_str(), m_server);
+    return dispatcher.dispatch_file(path, user.name.c_str(), m_server, shown_as);
 }
