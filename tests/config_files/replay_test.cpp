@@ -15,4 +15,32 @@ TEST_F(replay, a_copied_file_leaves_a_refused_line_out_with_its_block)
     EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n");
 }
 
+TEST_F(replay, a_refused_line_in_a_nested_block_takes_only_its_own_lines_along)
+{
+    sw.write("/orva/etc/cli/test.cli", R"cli(component demo;
+mode-def "/exec/configure/acl-policy" "%s(config-acl-policy)";
+mode-def "/exec/configure/acl-class" "%s(config-acl-class)";
+command "demo_access_list"; mode "/exec/configure/access-list"; syntax "policy <list>";
+    keyword policy "P"; string <list> "L"; key <list>; chmode "/exec/configure/acl-policy"; end;
+command "demo_access_list"; mode "/exec/configure/acl-policy"; syntax "class <list>";
+    keyword class "C"; string <list> "L"; key <list>; chmode "/exec/configure/acl-class"; end;
+command "demo_access_list"; mode "/exec/configure/acl-class"; syntax "mark <list>";
+    keyword mark "M"; string <list> "L"; key <list>; end;
+)cli");
+    restart();
+    const std::string nested = "access-list a\n policy p1\n  class c1\n   mark kept\n"
+                               "  glass c2\n   mark stray\n  class c3\n   mark three\n"
+                               " permit 10.0.0.0/8\n";
+    sw.write("/bootflash/nested", nested);
+    EXPECT_THAT(fails("copy /bootflash/nested running-config"),
+                HasSubstr("/bootflash/nested:6: invalid command, not applied: mark stray\n"));
+    EXPECT_EQ(sw.running_config(), "!\naccess-list a\n policy p1\n  class c1\n   mark kept\n"
+                                   "  class c3\n   mark three\n permit 10.0.0.0/8\n");
+
+    sw.write(candidate_path, nested);
+    const std::string loading = fails("configure file");
+    EXPECT_THAT(loading, AllOf(HasSubstr("candidate-config:5: invalid command, not applied: glass"),
+                               HasSubstr("candidate-config:6:"), Not(HasSubstr("config:7:"))));
+}
+
 } // namespace

@@ -90,11 +90,30 @@ TEST_F(texts, the_listing_replays_to_the_same_and_its_trace_keeps_no_password)
     define_all({{"token <t>", R"(string <t> "Token"; obfuscate-log <t>)"}});
     run({"token hunter"});
     root.write("/tmp/config", listing_of(db) + "secret hunter\nsecert hunter\nend\nvlan 99\n");
-    EXPECT_EQ(replay("/tmp/config"), 1);
+    // The misspelt line is refused, which fails the load.
+    EXPECT_EQ(replay("/tmp/config"), 0);
     EXPECT_TRUE(copy.is_loaded());
     EXPECT_EQ(listing_of(copy), listing_of(db));
     EXPECT_THAT(root.read("/tmp/wpx_logfile"),
                 AllOf(HasSubstr("name x"), Not(HasSubstr("hunter"))));
+}
+
+TEST_F(texts, a_refused_line_takes_its_block_its_comments_and_continuations_along)
+{
+    define_all({{"tag <t>", R"(remainder <t> "T")", "/exec/configure/vlan"}});
+    root.write("/tmp/config", "vlan 1\n name x\n  bogus 2\n   name stray\n!! for stray\n"
+                              "   tag a \\\nhostname evil\n name y\nvlan 2\nbogus 3\n!\n"
+                              " !! for a line of bogus\n name stray\nhostname h\n");
+    EXPECT_EQ(replay("/tmp/config"), 0);
+    EXPECT_EQ(listing_of(copy), "!\nhostname h\nvlan 1\n name y\n!\nvlan 2\n");
+    // Nobody reads this but the log, which gets no more of a line than its first word.
+    for (const char* report :
+         {"/tmp/config:3: invalid command, not applied: bogus",
+          ":4: invalid command, not applied: name", ":6: invalid command, not applied: tag",
+          "/tmp/config:7:", "/tmp/config:10:", "/tmp/config:13:"})
+        EXPECT_TRUE(history_has(report)) << report;
+    EXPECT_FALSE(history_has("/tmp/config:5:"));
+    EXPECT_FALSE(history_has("stray"));
 }
 
 TEST_F(texts, the_trace_does_not_follow_a_link)

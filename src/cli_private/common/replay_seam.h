@@ -1,6 +1,8 @@
 // What the replay of a configuration file needs of a command dispatcher.
 #pragma once
 
+#include <string_view>
+
 class command_dispatcher_c;
 
 /// For its lifetime the dispatcher is in configuration mode, sends no exit notifications and does
@@ -12,12 +14,15 @@ public:
     dispatcher_replay_c(const dispatcher_replay_c&) = delete;
     dispatcher_replay_c& operator=(const dispatcher_replay_c&) = delete;
 
-    /// Runs a line. True when it was a command that is safe to log: it holds no secret.
+    /// Runs a line. False when it was refused.
     bool run(const char* line);
-    unsigned refused_lines() const { return m_refused_lines; }
+    /// Whether the line last run was a command that is safe to log: it holds no secret.
+    bool was_harmless() const { return m_harmless; }
+    /// Names a line of a file that is not applied, and drops the comment that was meant for it.
+    void report_not_applied(const char* file, int line_number, std::string_view line);
 
 private:
     command_dispatcher_c& m_dispatcher;
     unsigned m_typed_input;
-    unsigned m_refused_lines = 0;
+    bool m_harmless = false;
 };

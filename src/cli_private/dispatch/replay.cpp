@@ -28,9 +28,15 @@ dispatcher_replay_c::~dispatcher_replay_c()
 bool dispatcher_replay_c::run(const char* line)
 {
     const int result = m_dispatcher.handle_command(line, nullptr, nullptr);
-    m_refused_lines += result < 0;
     const command_token_data_c* command = m_dispatcher.get_found_command();
     // What follows a ";" has not been parsed, so it may hold anything.
-    return result >= 0 && command && !command->has(attribute::has_password) &&
-           !m_dispatcher.found_secret() && !g_next_command;
+    m_harmless = result >= 0 && command && !command->has(attribute::has_password) &&
+                 !m_dispatcher.found_secret() && !g_next_command;
+    return result >= 0;
+}
+
+void dispatcher_replay_c::report_not_applied(const char* file, int line_number,
+                                             std::string_view line)
+{
+    m_dispatcher.report_not_applied(file, line_number, line);
 }

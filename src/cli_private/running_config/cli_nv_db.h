@@ -47,8 +47,6 @@ public:
     void set_changed(bool changed) { m_changed = changed; }
     /// Whether a file has been replayed into it.
     bool is_loaded() const { return m_loaded; }
-    /// How many lines of that file were no commands.
-    unsigned refused_lines() const { return m_refused_lines; }
 
     // Changing.
 
@@ -105,7 +103,8 @@ public:
     /// Reads a dump.
     int load_file(const char* path);
     /// Runs a listing through a dispatcher, whose recorder fills the database. About once a second
-    /// `progress`, when given, is told how many lines were run since its last call.
+    /// `progress`, when given, is told how many lines were run since its last call. A refused line
+    /// takes the lines indented below it along; each of them is named, and the result is 0.
     int load_file(const char* path, command_dispatcher_c& dispatcher,
                   int (*progress)(void* argument, int lines) = nullptr, void* argument = nullptr);
 
@@ -138,7 +137,6 @@ private:
     std::unique_ptr<iib_cache_c> m_own_iib_cache;
     bool m_changed = false;
     bool m_loaded = false;
-    unsigned m_refused_lines = 0;
     bool m_counts_references = false;
     unsigned m_next_ordinal = 1;
     nv_index_c m_index;

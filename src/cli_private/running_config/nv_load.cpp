@@ -1,5 +1,6 @@
 // Reading a dump, and replaying a listing.
 
+#include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/replay_seam.h"
 #include "cli_private/common/text_util.h"
 #include "cli_private/running_config/cli_nv_db.h"
@@ -22,18 +23,20 @@ constexpr int lines_between_yields = 20;
 constexpr int long_file = 300;
 constexpr int lines_between_counts = 71;
 
-/// Hands `take` each line that is not blank, without its indent, up to the line "end".
-void for_each_line(std::string_view text, const std::function<void(std::string&)>& take)
+/// Hands `take` each line that is not blank, with its indent, and its number, up to the line "end".
+void for_each_line(std::string_view text, const std::function<void(std::string&, int)>& take)
 {
     std::string line;
+    int number = 0;
     int count = 0;
-    for (std::string_view piece : text_split(text, "\n")) {
-        piece = text_trim(piece);
-        if (piece == "end")
+    for (const std::string_view piece : text_split(text, "\n")) {
+        ++number;
+        const std::string_view trimmed = text_trim(piece);
+        if (trimmed == "end")
             return;
-        if (piece.empty())
+        if (trimmed.empty())
             continue;
-        take(line.assign(piece));
+        take(line.assign(piece), number);
         if (++count % lines_between_yields == 0)
             wrq_sched_may_yield();
     }
@@ -118,17 +121,30 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
     trace("after fopen. " + error_text() + " \nfile is " + path + "starting while \n");
 
     dispatcher_replay_c replay(dispatcher);
+    refused_blocks_c blocks;
+    bool applied_all = true;
     int count = 0;
     int reported = 0;
     cli_duration_t reported_at = cli_clock_now();
-    for_each_line(*text, [&](std::string& line) {
+    std::string line;
+    for_each_line(*text, [&](std::string& whole, int number) {
+        cli_format_rbk_comment(whole.data());
+        if (!blocks.takes(whole)) {
+            replay.report_not_applied(path, number, whole);
+            applied_all = false;
+            return;
+        }
         if (progress && cli_clock_now() - reported_at >= std::chrono::seconds(1)) {
             progress(argument, count - std::exchange(reported, count));
             reported_at = cli_clock_now();
         }
-        cli_format_rbk_comment(line.data());
-        const bool is_harmless = replay.run(line.c_str());
-        trace("got a line \n" + (is_harmless ? line : cli_first_word(line)) +
+        line.assign(text_trim(whole));
+        if (!replay.run(line.c_str())) {
+            blocks.refused();
+            replay.report_not_applied(path, number, line);
+            applied_all = false;
+        }
+        trace("got a line \n" + (replay.was_harmless() ? line : cli_first_word(line)) +
               "\nfinished processing \n");
         if (++count > long_file && count % lines_between_counts == 0)
             std::fprintf(stderr, "\rloading...[%d]", count);
@@ -137,7 +153,6 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
     if (count > long_file)
         std::printf("\n");
     m_loaded = true;
-    m_refused_lines = replay.refused_lines();
     trace("ending while. " + error_text() + " \n");
-    return 1;
+    return applied_all ? 1 : 0;
 }

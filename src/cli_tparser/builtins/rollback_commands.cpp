@@ -94,8 +94,7 @@ void log_replace(const clic_c& session, const replacement_t& file, const char* r
 int load_into_candidate(clic_c& session, const replacement_t& file)
 {
     // The candidate is given up only once all of its replacement has been read.
-    const bool loaded = session.load_config_file(file.path, CLIC_CANDIDATE) &&
-                        session.edited_db()->refused_lines() == 0;
+    const bool loaded = session.load_config_file(file.path, CLIC_CANDIDATE);
     if (loaded && clic_file_copy_startup(session, CLIC_CANDIDATE))
         return CLI_OK;
     if (session.is_file_config()) {
