@@ -4,6 +4,7 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "programs/cdiff/config_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -42,6 +43,14 @@ void configuration_c::read_line(std::string_view line)
     std::string text(line);
     cli_format_rbk_comment(text.data());
     const std::string_view command = text_trim(text);
+    // What is indented below a line that no definition knows was written for its mode, and stays
+    // with it, for the shell that runs the difference to skip along with it.
+    if (!m_blocks.takes(text)) {
+        m_unknown[m_unknown_block.rec].push_back(
+            std::string(indent - std::min(indent, m_unknown_block.indent), ' ').append(command));
+        m_comment.clear();
+        return;
+    }
     if (command.starts_with("!!"))
         m_comment.append(m_comment.empty() ? "" : "\n").append(command);
     if (command.empty() || command.starts_with('!'))
@@ -74,4 +83,6 @@ void configuration_c::store(std::string_view command, size_t indent)
     m_blocks_interact |= indent == 0;
     m_unknown[m_modes.back().rec].emplace_back(command);
     m_comment.clear();
+    m_blocks.refused();
+    m_unknown_block = {m_modes.back().rec, indent};
 }

@@ -1,6 +1,7 @@
 // A configuration read from text into a database of its own.
 #pragma once
 
+#include "cli_private/common/refused_blocks.h"
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 
@@ -35,6 +36,8 @@ private:
     bool m_is_indented;
     bool m_blocks_interact = false;
     std::vector<level_t> m_modes; ///< the root, and the modes entered from it
+    refused_blocks_c m_blocks;
+    level_t m_unknown_block{}; ///< the mode and indent of the last line that no definition knows
     std::string m_comment;
     nv_parsed_line_t m_parsed; ///< for every line in turn
 };

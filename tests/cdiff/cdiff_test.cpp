@@ -61,6 +61,10 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
          "5\n exit\n"},
         {"vlan 5\nname x\n", "vlan 6\nname x\n", "no vlan 5\nvlan 6\n name x\n exit\n"},
         {"", "vlan 5\n unheard of\n", "vlan 5\n unheard of\n exit\n"},
+        // What stands below a line that no definition knows was meant for its mode.
+        {"hostname a\n",
+         "hostname a\nvlan 5\n unheard of\n  name x\n name y\nrouter r\n hostname b\n",
+         "vlan 5\n name y\n unheard of\n  name x\n exit\nrouter r\n hostname b\n"},
         {"banner a \\\n  b\n", "banner a \\\n  b\n", ""},
         {"", "banner a \\\n  b\nvlan 5\nname x\n", "vlan 5\n name x\n exit\nbanner a \\\n  b\n"},
         {"banner a \\\n  b\n", "vlan 5\n banner a \\\n  c\n", "vlan 5\n exit\nbanner a \\\n  c\n"},

@@ -15,6 +15,30 @@ TEST_F(replay, a_copied_file_leaves_a_refused_line_out_with_its_block)
     EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n");
 }
 
+constexpr char with_unknown_port[] =
+    "interface ethernet1/4\n description four\ninterface ethernet1/49\n description missing\n";
+
+TEST_F(replay, a_refused_line_fails_every_command_that_would_apply_it_and_changes_nothing)
+{
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, std::string("hostname one\n") + with_unknown_port +
+                                     "router bogus 1\n hostname stray\n  deeper\n");
+    sw.start();
+    const std::string before = sw.running_config();
+    EXPECT_THAT(before, Not(HasSubstr("stray")));
+    EXPECT_THAT(fails("configure file"),
+                AllOf(HasSubstr("candidate-config:6: invalid command, not applied: router"),
+                      HasSubstr("candidate-config:7: invalid command, not applied: hostname"),
+                      HasSubstr("candidate-config:8:"), HasSubstr("Couldn't load candidate")));
+    // The differences keep the block below the line that no definition knows.
+    for (const char* command :
+         {"commit", "rollback", "configure replace /bootflash/routing-sw/pconfig.0"}) {
+        EXPECT_THAT(fails(command), HasSubstr("invalid command, not applied: hostname stray"))
+            << command;
+        EXPECT_EQ(sw.running_config(), before) << command;
+    }
+}
+
 TEST_F(replay, a_refused_line_in_a_nested_block_takes_only_its_own_lines_along)
 {
     sw.write("/orva/etc/cli/test.cli", R"cli(component demo;
