@@ -18,6 +18,19 @@ TEST_F(replay, a_copied_file_leaves_a_refused_line_out_with_its_block)
 constexpr char with_unknown_port[] =
     "interface ethernet1/4\n description four\ninterface ethernet1/49\n description missing\n";
 
+TEST_F(replay, the_candidate_holds_what_the_start_took_even_a_port_that_is_not_there)
+{
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, with_unknown_port);
+    sw.start();
+    const std::string before = sw.running_config();
+    EXPECT_THAT(before, HasSubstr("ethernet1/49\n description missing"));
+    EXPECT_EQ(runs("configure file\ncommit"), "% No Changes\n");
+    EXPECT_EQ(runs("configure file\nvlan 7\nshow candidate-config changed"), "vlan 7\n exit\n");
+    runs("commit");
+    EXPECT_EQ(sw.running_config(), "!\nvlan 7\n" + before);
+}
+
 TEST_F(replay, a_refused_line_fails_every_command_that_would_apply_it_and_changes_nothing)
 {
     sw.stop();

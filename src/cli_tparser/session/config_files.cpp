@@ -1,6 +1,7 @@
 // The session's own databases: that of the file being edited, and that of a cached mode.
 #include "cli_private/common/file_util.h"
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/cli_iib_cache.h"
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_tparser/builtins/saving.h"
@@ -52,6 +53,9 @@ int clic_c::load_config_file(const std::string& path, const char* name)
         m_dispatcher = m_edit_dispatcher.get();
         m_dispatcher->set_config_mode();
         const scoped_value_c loading(edit_rec_g.record_only, true);
+        // The file is taken as the server takes the start-up configuration: whatever ports and
+        // interfaces there are at the moment.
+        const scoped_value_c lenient(parse_context_c::m_is_loading, 1U);
         if (m_edited_db->load_file(edited_file.c_str(), *m_dispatcher)) {
             m_edited_db->set_changed(is_file_changed(name));
             return 1;

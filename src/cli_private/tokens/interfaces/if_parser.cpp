@@ -279,8 +279,10 @@ void if_parser_c::process_int()
 
     int min = 0;
     int max = 0;
-    if (!g_cli_context_server && cli_if_validate_param(*m_row, current.ids().data(), index,
-                                                       field_of(index), min, max) != 0) {
+    // A configuration is taken as it was saved, whatever the ports of the moment.
+    if (!g_cli_context_server && !parse_context_c::m_is_loading &&
+        cli_if_validate_param(*m_row, current.ids().data(), index, field_of(index), min, max) !=
+            0) {
         TRACE("Invalid value for parameter %d: %d-%d", index, min, max);
         return fail("Integer out of bounds");
     }
