@@ -64,10 +64,12 @@ public:
         return m_expanded && g_cli_alias_found && g_cli_replace ? m_expanded->c_str() : m_typed;
     }
 
-    /// Whether the user is to go on with another line; `*replaced` then gets it.
-    bool offer_replacement(char** replaced) const
+    /// Whether the user is to go on with another line; `*replaced` then gets it. Help offers it
+    /// only when text followed the alias; completion replaces a lone word too.
+    bool offer_replacement(char** replaced, bool even_a_lone_word) const
     {
-        if (!m_expanded || !g_cli_replace || m_expanded->starts_with(m_typed))
+        if (!m_expanded || (!g_cli_replace && !even_a_lone_word) ||
+            m_expanded->starts_with(m_typed))
             return false;
         if (replaced)
             *replaced = strdup(m_expanded->c_str());
@@ -215,7 +217,7 @@ int get_remote_help(const char* line, const char* peer, help_label_ptrs_c* label
 int qel_tamber_command_help(const char* typed, char** replaced)
 {
     const expanded_line_c line(typed);
-    line.offer_replacement(replaced);
+    line.offer_replacement(replaced, false);
     const scoped_value_c with_aliases(alias_help,
                                       line.has_aliases() && (!g_cli_replace || g_cli_alias_found));
     help_label_ptrs_c labels;
@@ -250,7 +252,7 @@ int qel_tamber_command_completion(WordCompletion* completions, const char* typed
     const std::string_view word = whole.substr(word_start);
 
     const expanded_line_c line(typed);
-    if (line.offer_replacement(replaced))
+    if (line.offer_replacement(replaced, true))
         return 0;
     help_label_ptrs_c labels;
     collect(line, line.typed(), labels, completion_request);
