@@ -4,6 +4,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_aliases.h"
 #include "cli_private/dispatch/dispatch_switches.h"
+#include "cli_private/grammar/cli_pnode_handler.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tirel/aliases/aliases.h"
@@ -112,6 +113,29 @@ void print_raw_help(const help_label_ptrs_c& labels)
         std::printf("%d%s\t%s\n", label->completable, label->name.c_str(), label->help.c_str());
 }
 
+/// Notes whether a command may end behind a node, and whether words may follow it.
+class follows_c final : public adjacency_c {
+public:
+    void add_leaf(pnode_c& leaf) override
+    {
+        bits |= leaf.is_command_end() ? help_follows::end : help_follows::words;
+    }
+    unsigned bits = help_follows::nothing;
+};
+
+/// What may follow a candidate, for the role check.
+unsigned follows_of(const help_label_c& label)
+{
+    if (!label.node)
+        return help_follows::any;
+    if (label.node->is_command_end())
+        return help_follows::nothing;
+    follows_c follows;
+    // The walk only reads the graph.
+    follows.add_following(const_cast<pnode_c&>(*label.node));
+    return follows.bits == help_follows::nothing ? help_follows::any : follows.bits;
+}
+
 // In the modes of this routing protocol only an inherited command can be set to its default.
 bool is_default_without_inheritance(const clis_c& server, const char* fq, const tlv_ptrs_c& args)
 {
@@ -179,6 +203,7 @@ void clic_c::remove_forbidden_candidates(const parse_context_c& context, const c
     for (uint32_t i = 0; i < labels.count();) {
         cli_role_parse_info_t info;
         set_cli_role_parse_info(info, line, fq, labels[i]->name, nullptr, labels[i]->static_role);
+        set_cli_role_help_follows(info, follows_of(*labels[i]));
         if (check_help_entry_permission(info) == 1)
             ++i;
         else
