@@ -50,24 +50,28 @@ bool is_placeholder(const std::string& word)
     return word[0] == '<' || (word[0] >= 'A' && word[0] <= 'Z');
 }
 
-command_pattern_c::relation_t relate_begun(words_t pattern, words_t typed)
+command_pattern_c::relation_t relate_begun(words_t pattern, words_t typed,
+                                           command_pattern_c::ending_t ending)
 {
+    using enum command_pattern_c::relation_t;
+    const bool goes_on = ending == command_pattern_c::goes_on;
     bool certain = true;
     for (; !is_open_end(pattern); pattern = pattern.subspan(1), typed = typed.subspan(1)) {
+        if (typed.empty() && pattern.empty())
+            return goes_on ? unrelated : certain ? covers : leads_to;
         if (typed.empty())
-            return command_pattern_c::leads_to;
-        const std::string& word = typed[0];
+            return goes_on ? leads_to : unrelated;
         if (pattern.empty())
-            return word == "<CR>" || word == "|" ? command_pattern_c::leads_to
-                                                 : command_pattern_c::unrelated;
+            return unrelated;
+        const std::string& word = typed[0];
         if (word_matches(pattern[0], word))
             continue;
         if (!is_placeholder(word) &&
             strncasecmp(pattern[0].c_str(), word.c_str(), word.size()) != 0)
-            return command_pattern_c::unrelated;
+            return unrelated;
         certain = false;
     }
-    return certain ? command_pattern_c::covers : command_pattern_c::leads_to;
+    return certain ? covers : leads_to;
 }
 
 } // namespace
@@ -129,7 +133,8 @@ command_pattern_c::relation_t command_pattern_c::relate(const command_path_t& pa
     return path.size() < m_commands.size() ? leads_to : covers;
 }
 
-command_pattern_c::relation_t command_pattern_c::relate_beginning(const command_path_t& path) const
+command_pattern_c::relation_t command_pattern_c::relate_beginning(const command_path_t& path,
+                                                                  ending_t ending) const
 {
     const size_t last = path.size() - 1;
     for (size_t i = 0; i < std::min(last, m_commands.size()); i++)
@@ -139,8 +144,8 @@ command_pattern_c::relation_t command_pattern_c::relate_beginning(const command_
         return covers;
 
     const words_t typed = path[last];
-    relation_t relation = relate_begun(m_commands[last], typed);
+    relation_t relation = relate_begun(m_commands[last], typed, ending);
     if (is_negated(typed))
-        relation = std::max(relation, relate_begun(m_commands[last], typed.subspan(1)));
+        relation = std::max(relation, relate_begun(m_commands[last], typed.subspan(1), ending));
     return path.size() < m_commands.size() ? std::min(relation, leads_to) : relation;
 }

@@ -33,9 +33,15 @@ public:
 
     relation_t relate(const command_path_t& path) const;
 
-    // As relate, for a last command that is only begun and may be abbreviated: `covers` when every
-    // way to go on is covered, `leads_to` when some may be.
-    relation_t relate_beginning(const command_path_t& path) const;
+    // How a command that is only begun goes on.
+    enum ending_t {
+        ends_here, // its words so far are the whole command
+        goes_on,   // at least one more word follows
+    };
+
+    // As relate, for a last command that is only begun, whose words but the last may be
+    // abbreviated: `covers` when every way to go on is covered, `leads_to` when some may be.
+    relation_t relate_beginning(const command_path_t& path, ending_t ending) const;
 
 private:
     command_path_t m_commands;

@@ -60,10 +60,11 @@ bool role_permits_command(const aaa_role_t& role, const command_path_t& path, un
            (role.static_roles == static_role::network_operator && operator_may_run(path, scope));
 }
 
-bool role_offers_candidate(const aaa_role_t& role, const command_path_t& path, unsigned scope)
+bool role_offers_candidate(const aaa_role_t& role, const command_path_t& path,
+                           command_pattern_c::ending_t ending, unsigned scope)
 {
     for (const aaa_command_rule_t& rule : role.rules) {
-        const auto relation = rule.pattern.relate_beginning(path);
+        const auto relation = rule.pattern.relate_beginning(path, ending);
         if (relation == command_pattern_c::covers ||
             (rule.permit && relation == command_pattern_c::leads_to))
             return rule.permit;
@@ -154,12 +155,15 @@ const char* check_roles(const aaa_user_t& user, std::string_view fq, unsigned sc
     return refusal;
 }
 
-// The words before the one being completed, then the candidate.
-command_words_t words_with_candidate(std::string_view line, std::string_view candidate)
+// The words before the one being completed, then the candidate unless it ends the command.
+command_words_t words_with_candidate(std::string_view line, std::string_view candidate,
+                                     unsigned follows)
 {
     const size_t last_blank = line.rfind(' ');
     std::string text(line.substr(0, last_blank == line.npos ? 0 : last_blank));
-    return split_command_words(text.append(" ").append(candidate));
+    if (follows != help_follows::nothing)
+        text.append(" ").append(candidate);
+    return split_command_words(text);
 }
 
 } // namespace
@@ -237,9 +241,17 @@ int check_help_entry_permission(const cli_role_parse_info_t& info)
     if (raised || user.is_admin())
         return 1;
 
+    // Help names the end of a command so.
+    const std::string_view name = text_trim(info.help_name);
+    const unsigned follows = name == "<CR>" || name == "|" ? help_follows::nothing : info.follows;
     command_path_t path = command_path_of(info.fq);
-    path.push_back(words_with_candidate(info.line, info.help_name));
-    return std::ranges::any_of(user.roles, [&](const auto& role) {
-        return role_offers_candidate(*role, path, info.scope);
-    });
+    path.push_back(words_with_candidate(info.line, name, follows));
+    const auto offered = [&](command_pattern_c::ending_t ending) {
+        return std::ranges::any_of(user.roles, [&](const auto& role) {
+            return role_offers_candidate(*role, path, ending, info.scope);
+        });
+    };
+    return ((follows == help_follows::nothing || (follows & help_follows::end)) &&
+            offered(command_pattern_c::ends_here)) ||
+           ((follows & help_follows::words) && offered(command_pattern_c::goes_on));
 }

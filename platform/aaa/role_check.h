@@ -36,6 +36,15 @@ bool role_user_has_write_perm();
 // Whether the session's user has a role without any restriction.
 bool role_user_is_admin();
 
+// What may follow a help candidate: bits of cli_role_parse_info_t::follows.
+namespace help_follows {
+constexpr unsigned end = 0x1;   // the command may end after it
+constexpr unsigned words = 0x2; // more words may follow it
+constexpr unsigned any = end | words;
+// None of them: the candidate ends the command itself, as "<CR>" and "|" do.
+constexpr unsigned nothing = 0;
+} // namespace help_follows
+
 // A command, or a help candidate, to be checked. It only refers to the caller's texts.
 struct cli_role_parse_info_t {
     std::string_view line; // the expanded command; for help the partial line as typed
@@ -44,7 +53,8 @@ struct cli_role_parse_info_t {
     const role_attribute_table_* touched = nullptr;
     unsigned scope = 0; // the scope word of the command or candidate
     std::string_view target_mode;
-    const char* error = "No error"; // why the last check refused; a static text
+    const char* error = "No error";       // why the last check refused; a static text
+    unsigned follows = help_follows::any; // for a help candidate, as far as the caller knows
 };
 
 inline void init_cli_role_parse_info(cli_role_parse_info_t& info)
@@ -64,6 +74,12 @@ inline void set_cli_role_parse_info(cli_role_parse_info_t& info, std::string_vie
             .target_mode = {}};
 }
 
+// Says what may follow the help candidate (help_follows bits).
+inline void set_cli_role_help_follows(cli_role_parse_info_t& info, unsigned follows)
+{
+    info.follows = follows;
+}
+
 // Names the mode that the command enters.
 inline void set_cli_role_chmode_info(cli_role_parse_info_t& info, std::string_view target_mode)
 {
@@ -74,5 +90,6 @@ inline void set_cli_role_chmode_info(cli_role_parse_info_t& info, std::string_vi
 int check_user_permission(cli_role_parse_info_t& info);
 
 // 1 when the candidate may lead to a permitted command, or while the process holds all the static
-// roles of static_role::network_admin without its user having them; else 0.
+// roles of static_role::network_admin without its user having them; else 0. A candidate is hidden
+// just when each command that it may lead to is refused.
 int check_help_entry_permission(const cli_role_parse_info_t& info);

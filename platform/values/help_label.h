@@ -18,6 +18,8 @@ struct help_label_c : malloc_c {
     std::string suffix;
     uint32_t static_role = 0;      ///< the role word of the token that offers it
     const pnode_c* node = nullptr; ///< that token's node; null for a candidate from elsewhere
+    /// The words before it on its path, keywords in full; none for a candidate from elsewhere.
+    std::optional<std::string> words_before = std::nullopt;
 };
 
 class help_label_ptrs_c : public array<help_label_c*, ARRAY_DELETES> {

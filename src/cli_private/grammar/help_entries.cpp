@@ -26,6 +26,24 @@ std::string range_suffix(const pnode_c& node)
     return "";
 }
 
+/// The words of the path before `step`, as the command has them: a keyword in full.
+std::string words_before(const pnode_ref_c& step)
+{
+    std::vector<std::string_view> words;
+    for (const pnode_ref_c* earlier = step.parent; earlier && earlier->parent;
+         earlier = earlier->parent) {
+        const pnode_c& node = *earlier->node;
+        if (node.is_keyword() && node.data)
+            words.push_back(node.data_as<keyword_token_data_c>()->keyword.view());
+        else if (earlier->word_start && earlier->rest)
+            words.push_back(text_trim({earlier->word_start, earlier->rest}));
+    }
+    std::string text;
+    for (auto word = words.rbegin(); word != words.rend(); ++word)
+        text.append(text.empty() ? "" : " ").append(*word);
+    return text;
+}
+
 } // namespace
 
 std::string signature_of(const pnode_c& node)
@@ -61,8 +79,13 @@ void add_help_entry(parse_context_c& ctx, pnode_ref_c* step, const char* text,
     clip_add_help(node, text, help);
     clip_add_dynamic_help(ctx, node, text, help);
     clip_add_alias_map_help(ctx, node, text, help);
-    for (uint32_t index = first; index < help.count(); ++index)
+    if (first == help.count())
+        return;
+    const std::string before = words_before(*step);
+    for (uint32_t index = first; index < help.count(); ++index) {
         help[index]->node = &node;
+        help[index]->words_before = before;
+    }
 }
 
 bool online_help_count_ok(const pnode_ref_c* step)

@@ -4,6 +4,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_aliases.h"
 #include "cli_private/dispatch/dispatch_switches.h"
+#include "cli_private/grammar/cli_pnode_handler.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tirel/aliases/aliases.h"
@@ -64,10 +65,12 @@ public:
         return m_expanded && g_cli_alias_found && g_cli_replace ? m_expanded->c_str() : m_typed;
     }
 
-    /// Whether the user is to go on with another line; `*replaced` then gets it.
-    bool offer_replacement(char** replaced) const
+    /// Whether the user is to go on with another line; `*replaced` then gets it. Help offers it
+    /// only when text followed the alias; completion replaces a lone word too.
+    bool offer_replacement(char** replaced, bool even_a_lone_word) const
     {
-        if (!m_expanded || !g_cli_replace || m_expanded->starts_with(m_typed))
+        if (!m_expanded || (!g_cli_replace && !even_a_lone_word) ||
+            m_expanded->starts_with(m_typed))
             return false;
         if (replaced)
             *replaced = strdup(m_expanded->c_str());
@@ -108,6 +111,29 @@ void print_raw_help(const help_label_ptrs_c& labels)
     }
     for (const help_label_c* label : labels)
         std::printf("%d%s\t%s\n", label->completable, label->name.c_str(), label->help.c_str());
+}
+
+/// Notes whether a command may end behind a node, and whether words may follow it.
+class follows_c final : public adjacency_c {
+public:
+    void add_leaf(pnode_c& leaf) override
+    {
+        bits |= leaf.is_command_end() ? help_follows::end : help_follows::words;
+    }
+    unsigned bits = help_follows::nothing;
+};
+
+/// What may follow a candidate, for the role check.
+unsigned follows_of(const help_label_c& label)
+{
+    if (!label.node)
+        return help_follows::any;
+    if (label.node->is_command_end())
+        return help_follows::nothing;
+    follows_c follows;
+    // The walk only reads the graph.
+    follows.add_following(const_cast<pnode_c&>(*label.node));
+    return follows.bits == help_follows::nothing ? help_follows::any : follows.bits;
 }
 
 // In the modes of this routing protocol only an inherited command can be set to its default.
@@ -174,9 +200,15 @@ void clic_c::remove_forbidden_candidates(const parse_context_c& context, const c
     const mode_stack_c& stack = m_dispatcher->get_mode_stack();
     const int found_in = context.mode_name ? stack.find(context.mode_name) : -1;
     const char* fq = found_in >= 0 ? stack[found_in]->fq.c_str() : stack.get_fq();
+    // Behind a pipe the segment's words are not the command's.
+    const bool in_pipe = context.segment_start && context.segment_start != line;
     for (uint32_t i = 0; i < labels.count();) {
+        // The words that the path has taken stand for what is typed, also for an abbreviation.
+        const std::optional<std::string>& before = labels[i]->words_before;
+        const std::string words = before && !in_pipe ? *before + " " : line;
         cli_role_parse_info_t info;
-        set_cli_role_parse_info(info, line, fq, labels[i]->name, nullptr, labels[i]->static_role);
+        set_cli_role_parse_info(info, words, fq, labels[i]->name, nullptr, labels[i]->static_role);
+        set_cli_role_help_follows(info, follows_of(*labels[i]));
         if (check_help_entry_permission(info) == 1)
             ++i;
         else
@@ -215,7 +247,7 @@ int get_remote_help(const char* line, const char* peer, help_label_ptrs_c* label
 int qel_tamber_command_help(const char* typed, char** replaced)
 {
     const expanded_line_c line(typed);
-    line.offer_replacement(replaced);
+    line.offer_replacement(replaced, false);
     const scoped_value_c with_aliases(alias_help,
                                       line.has_aliases() && (!g_cli_replace || g_cli_alias_found));
     help_label_ptrs_c labels;
@@ -250,7 +282,7 @@ int qel_tamber_command_completion(WordCompletion* completions, const char* typed
     const std::string_view word = whole.substr(word_start);
 
     const expanded_line_c line(typed);
-    if (line.offer_replacement(replaced))
+    if (line.offer_replacement(replaced, true))
         return 0;
     help_label_ptrs_c labels;
     collect(line, line.typed(), labels, completion_request);

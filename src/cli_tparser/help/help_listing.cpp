@@ -67,9 +67,13 @@ void clic_print_token_help(help_label_ptrs_c& labels)
     name_width = std::min(name_width, width);
     const int text_width = width - name_width - margins;
 
-    if (labels.found_mode)
+    if (labels.found_mode) {
+        // A mode goes by the last part of its path.
+        const std::string_view path = *labels.found_mode;
+        const std::string name(path.substr(path.rfind('/') + 1));
         std::printf("*** No matching command found in current mode, matching in %s mode ***\n",
-                    labels.found_mode->empty() ? "(exec)" : labels.found_mode->c_str());
+                    name.empty() ? "(exec)" : name.c_str());
+    }
     listing_c listing(name_width, text_width);
     for (const help_label_c* label : labels) {
         if (labels.count() > 1 && label->name.starts_with(".."))
