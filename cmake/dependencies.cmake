@@ -1,3 +1,4 @@
+include(cmake/atomics.cmake)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(Boost REQUIRED)

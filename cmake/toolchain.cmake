@@ -17,8 +17,12 @@ if(CCACHE)
 endif()
 
 find_program(MOLD mold)
-if(MOLD)
+# A cross compiler asks for mold under its own prefix; mold's `ld` in libexec serves it instead.
+get_filename_component(mold_libexec ${MOLD}/../../libexec/mold ABSOLUTE)
+if(MOLD AND NOT CMAKE_CROSSCOMPILING)
     add_link_options(-fuse-ld=mold)
+elseif(MOLD AND EXISTS ${mold_libexec}/ld)
+    add_link_options(-B${mold_libexec})
 endif()
 
 option(QEL_WERROR "Treat compiler warnings as errors" OFF)

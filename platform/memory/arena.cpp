@@ -3,6 +3,10 @@
 #include <boost/interprocess/mem_algo/rbtree_best_fit.hpp>
 #include <boost/interprocess/sync/mutex_family.hpp>
 
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -75,7 +79,52 @@ private:
     size_t m_left = 0;
 };
 
+/// Holds addresses for a segment that is not mapped, so that no other mapping takes them. `placing`
+/// is MAP_FIXED to replace what this process has there, MAP_FIXED_NOREPLACE to take them only if
+/// they are free.
+bool hold_addresses(void* address, size_t size, int placing)
+{
+    void* held = mmap(address, size, PROT_NONE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | placing, -1, 0);
+    // A kernel that does not know MAP_FIXED_NOREPLACE takes the address as a hint.
+    if (held != address && held != MAP_FAILED)
+        munmap(held, size);
+    return held == address;
+}
+
+/// Before any other constructor of this library, and so before the program's own.
+[[gnu::constructor(101)]] void hold_segment_range()
+{
+    g_cli_segment_range_held =
+        hold_addresses(reinterpret_cast<void*>(CLI_SEGMENT_BASE),
+                       CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN, MAP_FIXED_NOREPLACE);
+}
+
+/// Says once why no segment is mapped, and fails as a missing segment does.
+bool refuse_taken_range()
+{
+    static bool told = false;
+    if (!std::exchange(told, true))
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, cli_segment_range_taken());
+    errno = EADDRINUSE;
+    return false;
+}
+
 } // namespace
+
+bool g_cli_segment_range_held = false;
+
+const char* cli_segment_range_taken()
+{
+    static char text[128];
+    if (g_cli_segment_range_held)
+        return nullptr;
+    std::snprintf(text, sizeof text,
+                  "the addresses of the shared segments, %#" PRIxPTR "-%#" PRIxPTR
+                  ", are taken by other memory of this process",
+                  CLI_SEGMENT_BASE, CLI_SEGMENT_BASE + CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN - 1);
+    return text;
+}
 
 /// The allocator manages all that follows it, as far as the file has been given disk blocks: a full
 /// file system is then a failed allocation and not a bus error.
@@ -102,11 +151,13 @@ arena_c::arena_c(segment_id id)
 
 bool arena_c::map(int protection, int sharing)
 {
-    const int flags = sharing | MAP_FIXED_NOREPLACE | MAP_NORESERVE;
+    // What is there is this process's own hold on the addresses.
+    const int flags = sharing | MAP_FIXED | MAP_NORESERVE;
     void* mapped = mmap(m_address, CLI_SEGMENT_SPAN, protection, flags, m_file.get(), 0);
-    if (mapped != m_address && mapped != MAP_FAILED)
-        munmap(mapped, CLI_SEGMENT_SPAN);
     m_header = mapped == m_address ? static_cast<header_t*>(mapped) : nullptr;
+    // A mapping that fails may have undone the hold.
+    if (!m_header)
+        hold_addresses(m_address, CLI_SEGMENT_SPAN, MAP_FIXED_NOREPLACE);
     return is_mapped();
 }
 
@@ -118,6 +169,8 @@ bool arena_c::reserve(size_t size) const
 bool arena_c::create(const std::string& path, size_t capacity)
 {
     close();
+    if (!g_cli_segment_range_held)
+        return refuse_taken_range();
     capacity = std::clamp(capacity, LEAST_CAPACITY, CLI_SEGMENT_SPAN);
     const size_t reserved = std::min(capacity, GROWTH_STEP);
     const bool has_file = !path.empty();
@@ -147,6 +200,8 @@ bool arena_c::open(const std::string& path)
 {
     if (is_mapped())
         return true;
+    if (!g_cli_segment_range_held)
+        return refuse_taken_range();
     m_file.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (m_file && fstat(m_file.get(), &status) == 0 &&
@@ -159,7 +214,7 @@ bool arena_c::open(const std::string& path)
 
 void arena_c::close()
 {
-    if (is_mapped())
+    if (is_mapped() && !hold_addresses(m_address, CLI_SEGMENT_SPAN, MAP_FIXED))
         munmap(m_address, CLI_SEGMENT_SPAN);
     m_header = nullptr;
     m_writable = false;

@@ -28,17 +28,23 @@ constexpr size_t CLI_MEM_TYPE_COUNT = 64;
 /// Where a new object goes: what other processes read is shared, all else is on the heap.
 enum class placement : uint8_t { heap = 1, shared = 2 };
 
-/// Every process maps its segments at the same addresses, clear of the sanitizers' ranges.
+/// Every process maps its segments at the same addresses, which it reserves as this library loads,
+/// before its heap or its threads can grow into them. They lie clear of where a program's image,
+/// heap, stack and libraries go on Linux, and of the sanitizers' ranges: docs/hosting.md says why.
 constexpr bool CLI_WIDE_ADDRESSES = sizeof(void*) > 4;
 constexpr auto CLI_SEGMENT_BASE =
-    static_cast<uintptr_t>(CLI_WIDE_ADDRESSES ? 0x2000'0000'0000 : 0x5000'0000);
+    static_cast<uintptr_t>(CLI_WIDE_ADDRESSES ? 0x2000'0000'0000 : 0x6000'0000);
 constexpr size_t CLI_SEGMENT_SPAN = size_t{CLI_WIDE_ADDRESSES ? 1024 : 256} << 20;
 constexpr size_t CLI_SEGMENT_COUNT = 2;
 
+/// False where something else was at the segments' addresses first: then no segment can be mapped,
+/// and nothing there is taken for one.
+extern bool g_cli_segment_range_held;
+
 inline bool cli_in_segment(const void* address)
 {
-    return reinterpret_cast<uintptr_t>(address) - CLI_SEGMENT_BASE <
-           CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN;
+    return g_cli_segment_range_held && reinterpret_cast<uintptr_t>(address) - CLI_SEGMENT_BASE <
+                                           CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN;
 }
 
 /// Allocates in the memory that `neighbour` lies in: its segment, or else the heap. Null when that

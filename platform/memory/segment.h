@@ -22,6 +22,10 @@ enum cli_no_smm_reason_t : int {
 constexpr char CLI_SERVER_SEGMENT_PATH[] = "/var/run/cli.segment";
 constexpr char CLI_LINE_CARD_SEGMENT_PATH[] = "/rsw/shm/cli";
 
+/// Null while this process holds the segments' addresses; otherwise why no segment can be created
+/// or opened, naming the range. Creating or opening one says this on standard error, once.
+const char* cli_segment_range_taken();
+
 /// Creates the server's segment, which takes room only as it fills, up to `capacity` bytes.
 /// Processes that have an earlier one mapped keep that.
 int cli_smalloc_create(size_t capacity = CLI_SEGMENT_SPAN);

@@ -94,11 +94,15 @@ int clic_setup_parsetree_sup()
 {
     if (open_server_segment())
         return 1;
-    std::printf("System coming up. Please wait..\n");
-    if (const startup_wait_c wait(__func__); cli_wait_until(segment_wait, open_server_segment))
-        return 1;
+    // Where the segments' addresses are taken, no segment will ever open.
+    const bool hopeless = cli_segment_range_taken() != nullptr;
+    if (!hopeless) {
+        std::printf("System coming up. Please wait..\n");
+        if (const startup_wait_c wait(__func__); cli_wait_until(segment_wait, open_server_segment))
+            return 1;
+    }
     std::printf("Couldn't open shared segment for cli server\n");
-    if (!is_forced())
+    if (hopeless || !is_forced())
         std::exit(EXIT_FAILURE);
     if (g_cli_forced_mode_bash) {
         clic_fork_exec({"/bin/bash"}, STDIN_FILENO, STDOUT_FILENO);

@@ -14,7 +14,7 @@ extern int g_cli_parsetree_only_mode;
 
 // Each returns 1 when there are parse trees.
 
-/// Without a server it ends the process, unless a forced mode is on.
+/// Without a server it ends the process, unless a forced mode is on and a segment can be mapped.
 int clic_setup_parsetree_sup();
 int clic_setup_parsetree_lc();
 int clic_setup_private_parsetree(int reason);
