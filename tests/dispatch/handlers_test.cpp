@@ -85,6 +85,17 @@ TEST_F(Handlers, ALibraryFunctionChoosesTheModeToEnter)
     EXPECT_EQ(g_forced_chmode, nullptr);
 }
 
+TEST_F(Handlers, AHandlerBuiltApartFindsItsNamesAndFlagsAtTheSharedOffsets)
+{
+    configuration("node", R"(handler function read_handler_node eol_node_reader;
+        legacy cmi-msg-type 70000; attribute dont-fork bootstrap-cmd)");
+    prepare({"configure"});
+    ASSERT_EQ(run("node"), CLI_OK);
+    // Only the low half of the message type fits.
+    EXPECT_EQ(output, "funcid read_handler_node lib eol_node_reader msg-type 4464 flags 12000000 "
+                      "reserved 0\n");
+}
+
 TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)
 {
     const struct {
