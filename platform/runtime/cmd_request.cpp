@@ -93,7 +93,7 @@ int take_reply(const msg_c& reply, const param_info_cpp_& block, const char* sho
     cmd_failed_ranges_take(reply);
     uint32_t mode_data = 0;
     if (descriptor.mode_data && reply.get_uinteger(cmd_wire::mode_data, &mode_data))
-        *descriptor.mode_data = {mode_data, 1};
+        *descriptor.mode_data = {mode_data, 1, 1};
 
     const char* output = reply.string_or(cmd_wire::output);
     const tlv_c* data = show_function ? reply.find(cmd_wire::data) : nullptr;

@@ -51,6 +51,7 @@ typedef struct cmd_destination_t {
 typedef struct cmd_mode_data_t {
     uint32_t value;
     int is_set;
+    int returned; ///< set when a reply brought the word
 } cmd_mode_data_t;
 
 typedef struct cmd_send_descriptor_t {

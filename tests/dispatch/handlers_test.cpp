@@ -44,6 +44,7 @@ int serve_requests()
     service.on(4, "check", [](const cmd_request_t& request, cmd_reply_t&) {
         return request.node == 0x102 ? CMD_STATUS_ERROR : CMD_STATUS_OK;
     });
+    service.on(5, "quiet", [](const cmd_request_t&, cmd_reply_t&) { return CMD_STATUS_OK; });
     for (pollfd handle{service.handle(), POLLIN, 0};; poll(&handle, 1, -1))
         service.serve_pending();
 }
@@ -83,6 +84,17 @@ TEST_F(Handlers, ALibraryFunctionChoosesTheModeToEnter)
     prepare({"configure", "either"});
     EXPECT_EQ(mode(), "/exec/configure/line");
     EXPECT_EQ(g_forced_chmode, nullptr);
+}
+
+TEST_F(Handlers, AHandlerBuiltApartFindsItsNamesAndFlagsAtTheSharedOffsets)
+{
+    configuration("node", R"(handler function read_handler_node eol_node_reader;
+        legacy cmi-msg-type 70000; attribute dont-fork bootstrap-cmd)");
+    prepare({"configure"});
+    ASSERT_EQ(run("node"), CLI_OK);
+    // Only the low half of the message type fits.
+    EXPECT_EQ(output, "funcid read_handler_node lib eol_node_reader msg-type 4464 flags 12000000 "
+                      "reserved 0\n");
 }
 
 TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)
@@ -224,6 +236,45 @@ TEST_F(Handlers, AReplyBringsDataFailedMembersAndModeData)
     EXPECT_EQ(output, "node fe000000 data 7\n");
     run("exit");
     EXPECT_EQ(output, "node fe000000 data 7 leaving\n");
+}
+
+TEST_F(Handlers, AModeThatAHandlerEntersHoldsOnlyTheModeDataThatTheHandlerReturned)
+{
+    const served_sap_c service(test_sap, serve_requests);
+    components.answer = [](const auto& message, msg_c& reply) {
+        const uint32_t data = 77;
+        if (message.handler == "vlan")
+            reply.set(tlv_type::opaque, field::mode_session_data, &data, sizeof data);
+        return CLI_OK;
+    };
+    const std::string deep = std::string(CLI_VLAN_MODE) + "/deep";
+    const std::string enters = "; chmode \"" + deep + "\"";
+    command("deeper function",
+            "handler function print_line dispatch_handlers; attribute dont-fork" + enters,
+            CLI_VLAN_MODE);
+    command("deeper quiet", "command-id 5; handler auto 2100" + enters, CLI_VLAN_MODE);
+    command("deeper probe", "command-id 1; handler auto 2100" + enters, CLI_VLAN_MODE);
+    command("note", "", deep);
+    const auto data_sent = [&](const std::string& line) -> std::optional<uint32_t> {
+        components.sent.clear();
+        EXPECT_EQ(run(line), CLI_OK) << output;
+        const tlv_c* data = components.sent.at(0).fields.find(field::mode_session_data);
+        return data ? std::optional(*data->as<uint32_t>()) : std::nullopt;
+    };
+
+    const struct {
+        const char* line;
+        std::optional<uint32_t> data;
+    } cases[] = {
+        {"deeper function", std::nullopt}, {"deeper quiet", std::nullopt}, {"deeper probe", 7}};
+    for (const auto& [line, data] : cases) {
+        prepare({"configure", "vlan 5", line});
+        ASSERT_EQ(mode(), deep) << line;
+        EXPECT_EQ(data_sent("note"), data) << line;
+        prepare({"exit"});
+        EXPECT_EQ(data_sent("name a"), 77U) << line;
+        prepare({"end"});
+    }
 }
 
 } // namespace

@@ -103,6 +103,28 @@ TEST_F(terminal, each_mode_recalls_its_own_lines_and_never_a_password)
     EXPECT_TRUE(shell.prompts("switch# show privilege"));
 }
 
+TEST_F(terminal, a_port_recalls_its_lines_after_it_changes_its_kind)
+{
+    terminal_session_c shell;
+    shell.run("conf t", "switch(config)#");
+    shell.run("interface ethernet1/9", "switch(config-if)#");
+    shell.run("description hist-one", "switch(config-if)#");
+    // Each of these makes the port another kind of interface, and its mode another mode.
+    const struct {
+        const char* change;
+        std::vector<const char*> recalled;
+    } cases[] = {{"switchport", {"switchport", "description hist-one"}},
+                 {"no switchport", {"no switchport", "switchport", "description hist-one"}}};
+    for (const auto& [change, recalled] : cases) {
+        shell.run(change, "switch(config-if)#");
+        for (const char* line : recalled) {
+            shell.press(up);
+            EXPECT_TRUE(shell.prompts(std::string("switch(config-if)# ") + line)) << change;
+        }
+        shell.press(control_u);
+    }
+}
+
 TEST_F(terminal, a_new_host_name_reaches_every_shell)
 {
     terminal_session_c first, second;

@@ -22,14 +22,20 @@
 
 namespace {
 
+eol_node_t handler_node(const char* function, const char* module, uint32_t flags = 0)
+{
+    eol_node_t node{};
+    set_text_field(node.funcid, function);
+    set_text_field(node.lib, module);
+    node.flags = flags;
+    return node;
+}
+
 class Handlers : public testing::Test {
 protected:
     int run(const char* function, const char* module = "tirel_probe")
     {
-        eol_node_t node{};
-        set_text_field(node.funcid, function);
-        set_text_field(node.lib, module);
-        node.flags = flags;
+        const eol_node_t node = handler_node(function, module, flags);
         return tirel_execute_command(&node, block.get(), 0, "/exec/configure/vlan");
     }
     // The result, a colon, and the output.
@@ -117,7 +123,7 @@ TEST_F(Handlers, ASignalDoesNotEndTheWaitForAHandler)
 
 TEST_F(Handlers, InDebugModeAHandlerWaitsForTheDebugger)
 {
-    const eol_node_t node{"probe_return", "tirel_probe", 0, 0};
+    const eol_node_t node = handler_node("probe_return", "tirel_probe");
     block->command_id = 3;
     tirel_set_debug_eol_mode(1);
     const std::string output = output_of([&] {
@@ -191,7 +197,7 @@ TEST_F(Handlers, TheShellGetsItsTerminalBackAsItWas)
 
 TEST_F(Handlers, AJobPipesAHandlerIntoAProgram)
 {
-    const eol_node_t node{"greet_handler", "greet", 0, 0};
+    const eol_node_t node = handler_node("greet_handler", "greet");
     block.add(1, QEL_ARG_STRING, "Ada", 4);
     const auto pipe_into = [&](const char* program) {
         tirel_job_t* job = tirel_add_job_entry();

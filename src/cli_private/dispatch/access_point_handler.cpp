@@ -227,7 +227,7 @@ int tirel_submode_exit_notify(command_token_data_c* command, tlv_ptrs_c& args, c
         if (const legacy_param_ptr block = block_of(args, text, *command, true))
             tirel_execute_command(&g_eol_node, block.get(), 0, mode);
     } else if (command && command->handler_kind == handler_kind_t::sap) {
-        cmd_mode_data_t data{mode_data, mode_data != 0};
+        cmd_mode_data_t data{mode_data, mode_data != 0, 0};
         send_tirel_command(args, text, *command, 0, &data, true);
     }
 

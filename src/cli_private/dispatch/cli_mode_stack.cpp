@@ -256,6 +256,7 @@ void mode_stack_c::push(const char* mode, const char* fq, tlv_ptrs_c* args, bool
 
     auto entry = std::make_unique<mode_fq_c>();
     entry->mode_name = mode;
+    entry->history_group = mode;
     entry->fq = fq_of_mode(mode, fq);
     entry->virtual_base = virtual_base;
     entry->is_interface = mode_is_interface(mode);
@@ -425,22 +426,30 @@ mode_change_t mode_stack_c::switch_mode(const char* mode, const char* fq, tlv_pt
         return MODE_POPPED;
     }
 
+    // Every interface mode that "/if-autochange" leads to recalls the same lines, so a port that
+    // changes its kind keeps what was typed for it.
+    cli_history_set_group(mode);
     const std::string target = resolve_mode(mode, fq ? fq : "", args);
     if (target.empty())
         return MODE_UNCHANGED;
-    cli_history_set_group(target.c_str());
-    if (pop_to(target.c_str()))
+    if (pop_to(target.c_str())) {
+        get_top()->history_group = mode;
         return MODE_POPPED;
+    }
 
     if (target == mode_path::configure && !g_cli_config_mode && !g_cli_term_lock) {
         if (!g_cli_execution_mode)
             std::printf("Configuration mode is currently disabled\n");
         return MODE_UNCHANGED;
     }
+    mode_change_t change = MODE_PUSHED;
     if (target == scheduler_mode)
-        return enter_scheduler(fq, args);
-    push(target.c_str(), fq, args);
-    return MODE_PUSHED;
+        change = enter_scheduler(fq, args);
+    else
+        push(target.c_str(), fq, args);
+    if (change == MODE_PUSHED)
+        get_top()->history_group = mode;
+    return change;
 }
 
 mode_change_t mode_stack_c::enter_scheduler(const char* fq, tlv_ptrs_c* args)

@@ -46,6 +46,9 @@ struct mode_fq_c {
     bool mode_data_set = false;
     /// As the mode was named when it was entered.
     bool is_interface = false;
+    /// The group of lines that the line editor recalls in the mode: as the command that entered
+    /// it named the mode, or the mode's own name.
+    std::string history_group;
     cached_command_ptrs_c cached_commands;
     /// The mode of that name, once it has been looked up.
     mode_c* mode = nullptr;
@@ -147,6 +150,8 @@ public:
     /// Applies the mode change that a definition names.
     mode_change_t switch_mode(const char* mode, const char* fq, tlv_ptrs_c* args);
     void set_config_mode();
+    /// The history group of the current mode.
+    const std::string& history_group() const { return get_top()->history_group; }
     /// Tells the notifiees of `from` that the session goes on in `to`.
     void call_exit_handlers(const mode_fq_c* from, const mode_fq_c* to);
 

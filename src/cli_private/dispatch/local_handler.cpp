@@ -127,8 +127,9 @@ void local_handler_c::conclude()
     if (reason == CLI_REASON_EXECUTE)
         m_dispatcher.send_notifiees(context, line, command, filter);
     m_dispatcher.switch_mode_for_line(line, m_fq.c_str(), command, context);
-    // Both belong to the mode that the command has entered, if it entered one.
-    if (m_mode_data.is_set && !leaves_mode(command))
+    // Both belong to the mode that the command has entered, if it entered one. A mode starts
+    // without data: that of the mode around it, which the handler was sent, is not its own.
+    if (m_mode_data.returned && !leaves_mode(command))
         m_stack.set_mode_data(m_mode_data.value);
     if (!command.chmode_mode.empty() && !leaves_mode(command))
         m_stack.set_slot(m_slot);

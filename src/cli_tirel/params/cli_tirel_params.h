@@ -4,6 +4,7 @@
 #include "cli_private/common/attributes.h"
 #include "qel/params.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -11,15 +12,23 @@ class command_token_data_c;
 class tlv_c;
 class tlv_ptrs_c;
 
-// Names the handler of a command.
+// Names the handler of a command. Handler objects and the platform's command front-end are built
+// apart from this library and read the exported g_eol_node at these offsets, so its layout is
+// fixed to the byte; what lies between the fields is reserved and stays zero.
 struct eol_node_t {
+    uint8_t reserved_head[208];
     char funcid[48];
     char lib[24]; // the module; its file is "lib%s.so"
-    uint16_t msg_type;
-    uint32_t flags; // the command's main attribute word
+    uint8_t reserved_middle[50];
+    uint16_t msg_type; // the low half of the command's legacy message type
+    uint32_t flags;    // the command's main attribute word
+    uint8_t reserved_tail[664];
 
     bool has(attribute which) const { return (flags & attribute_set_t::mask(which)) != 0; }
 };
+static_assert(offsetof(eol_node_t, funcid) == 208 && offsetof(eol_node_t, lib) == 256);
+static_assert(offsetof(eol_node_t, msg_type) == 330 && offsetof(eol_node_t, flags) == 332);
+static_assert(sizeof(eol_node_t) == 1000);
 
 // The handler of the command for which a block was made last.
 extern eol_node_t g_eol_node;

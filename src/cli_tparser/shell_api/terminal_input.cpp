@@ -50,7 +50,9 @@ void qel_tamber_set_idle_timeout(unsigned seconds)
 void qel_tamber_prepare_input(unsigned idle_timeout)
 {
     qel_tamber_follow_window();
-    cli_history_set_group(clic_g.get_mode_name());
+    // The mode recalls its own lines, whatever group the last line, or a file that it ran, left
+    // selected.
+    cli_history_set_group(clic_g.dispatcher().get_mode_stack().history_group().c_str());
     gl_history_set_size(g_cli_tecla_handle, clic_g.terminal.history_size);
     gl_history_set_level(g_cli_tecla_handle, clic_g.dispatcher().get_mode_stack().get_size(),
                          GL_LEVEL_KEPT);
