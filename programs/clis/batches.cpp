@@ -16,8 +16,12 @@ namespace {
 /// Collects commands in one batch for each instance that is to get any.
 class batch_job_c {
 public:
-    /// With `records`, what the components acknowledge goes into the running configuration.
-    batch_job_c(server_t& server, bool records) : m_server(server), m_records(records) {}
+    /// With `records`, what the components acknowledge goes into the running configuration, and
+    /// with `notifies` also the notifiees of the commands are told.
+    batch_job_c(server_t& server, bool records, bool notifies = true)
+        : m_server(server), m_records(records), m_notifies(records && notifies)
+    {
+    }
 
     /// `msg` brings the sender's fields. With `only`, no other instance gets the command.
     void add(const parsed_command_t& command, msg_c& msg, const receiver_t* only = nullptr)
@@ -32,7 +36,7 @@ public:
             if (only && receiver.full_name != only->full_name)
                 continue;
             match_batch_comp_tag_c& batch = batch_for(receiver);
-            if (m_records)
+            if (m_notifies)
                 batch.set_token_data(command.definition);
             note(batch.match_send(receiver.full_name.c_str(), *command.definition,
                                   notifies ? CLI_REASON_NOTIFY : CLI_REASON_EXECUTE, msg, 1,
@@ -83,6 +87,7 @@ private:
 
     server_t& m_server;
     bool m_records;
+    bool m_notifies;
     std::map<std::string, match_batch_comp_tag_c> m_batches;
     failed_ranges_ m_failed;
     int m_failure = CLI_OK;
@@ -144,7 +149,8 @@ std::vector<recorded_t> expunged_by(server_t& server, const std::string& fq, boo
 
 void configure_members(server_t& server, const request_t& request)
 {
-    batch_job_c job(server, true);
+    // The shell tells the notifiees of a command in the mode of another list.
+    batch_job_c job(server, true, is_inside_range(request.msg));
     msg_c msg = request.msg;
     parsed_command_t command;
     const auto members = server.parser.members_of(request.msg.string_or(field::fq_command));

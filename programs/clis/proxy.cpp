@@ -33,10 +33,11 @@ void proxy_c::configure(request_t request)
     if (!definition)
         return request.finish(CLI_ERROR_INVALID_COMMAND);
 
-    // In the mode of a list, telling the notifiees is left to us, even for one member.
+    // In the mode of a list the command goes to each member. In an interface or VLAN range the
+    // shell leaves telling the notifiees to us, even for one member.
     const bool executes = reason_of(request) == CLI_REASON_EXECUTE;
     const tlv_c* list = executes ? find_list(msg, true) : nullptr;
-    if (list && (!is_single(*list) || !definition->notifiees.empty()))
+    if (list && (!is_single(*list) || (is_inside_range(msg) && !definition->notifiees.empty())))
         return start_job(m_server, std::move(request), configure_members);
 
     std::vector<zeq_sap_t> saps;

@@ -11,6 +11,7 @@
 #include "cli_private/dispatch/senders.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
+#include "cli_private/running_config/list_members.h"
 #include "cli_tirel/session/session.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
@@ -36,14 +37,6 @@ void set_mode_data(msg_c& msg, const mode_stack_c& stack)
     if (uint32_t data = 0; stack.get_mode_data(&data))
         msg.set(tlv_type::opaque, field::mode_session_data, &data, sizeof data);
 }
-
-/// For a range, the server tells the notifiees: only it knows which members took the command.
-bool is_inside_range(const msg_c& msg)
-{
-    return msg.has_tlv(tlv_type::interface_range, "/exec/configure:<interface>") ||
-           msg.has_tlv(tlv_type::integer_list, "/exec/configure:<vlan-id-create-delete>");
-}
-
 } // namespace
 
 int reply_timeout(const command_token_data_c& command)
@@ -199,6 +192,7 @@ void command_dispatcher_c::send_notifiees(parse_context_c& context, const char* 
     if (g_rollback_command)
         message.set(field::is_rollback, 1);
     set_mode_data(message, m_mode_stack);
+    // For a range, the server tells the notifiees: only it knows which members took the command.
     if (!m_collected_send && is_inside_range(message))
         return;
     message.set_cmd_args(context);

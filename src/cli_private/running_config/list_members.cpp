@@ -65,6 +65,12 @@ bool is_single(const tlv_c& list)
     return interfaces.count == 1 && interfaces.pairs[0].low == interfaces.pairs[0].high;
 }
 
+bool is_inside_range(const tlv_ptrs_c& arguments)
+{
+    return arguments.has_tlv(tlv_type::interface_range, "/exec/configure:<interface>") ||
+           arguments.has_tlv(tlv_type::integer_list, "/exec/configure:<vlan-id-create-delete>");
+}
+
 std::vector<std::string> cli_list_members(clis_c& server, parse_context_c& context,
                                           std::string_view fq)
 {

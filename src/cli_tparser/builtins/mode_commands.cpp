@@ -10,6 +10,7 @@
 #include "platform/aaa/role_check.h"
 #include "platform/log/syslog.h"
 #include "platform/runtime/fq.h"
+#include "platform/runtime/ssnmgr.h"
 #include "platform/system/config_lock.h"
 
 namespace {
@@ -73,6 +74,7 @@ int clic_end(_cli_data_t*, clic_c& session)
 
 int configure_terminal(_cli_data_t*, void*)
 {
+    ssnmgr_set_session(nullptr);
     cli_user_static_role_rem(static_role::config_profile | static_role::config_session);
     cli_user_static_role_add(static_role::config_terminal);
     return CLI_OK;
@@ -95,8 +97,14 @@ int clic_configure_terminal(_cli_data_t* data, clic_c& session)
 
 int configure_session(_cli_data_t* data, void*)
 {
-    if (const char* name = nullptr; !cli_get_string(data, "<name>", &name)) {
+    const char* name = nullptr;
+    if (!cli_get_string(data, "<name>", &name)) {
         cli_syslog(LOG_CRIT, "internal error: no session name");
+        return CLI_ERROR;
+    }
+    // The name becomes a file of the session manager's.
+    if (ssnmgr_set_session(name) != 0) {
+        cli_cmd_printf(data, "%% Invalid session name %s\n", name);
         return CLI_ERROR;
     }
     cli_user_static_role_rem(static_role::config_terminal | static_role::port_profile);

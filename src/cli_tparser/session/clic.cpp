@@ -8,8 +8,10 @@
 #include "cli_tparser/session/matchers.h"
 #include "platform/aaa/authorization.h"
 #include "platform/aaa/identity.h"
+#include "platform/aaa/static_role.h"
 #include "platform/log/syslog.h"
 #include "platform/runtime/component.h"
+#include "platform/runtime/ssnmgr.h"
 #include "platform/system/l3vm.h"
 #include "platform/system/syserr.h"
 
@@ -246,6 +248,16 @@ void clic_c::pop_to_exec()
     stack.set_filter(nullptr);
     m_dispatcher->pop_to(mode_path::exec);
     stack.set_filter(filter);
+    leave_finished_session();
+}
+
+void clic_c::leave_finished_session()
+{
+    if (ssnmgr_gl_session_name[0] == '\0' || !m_dispatcher->get_mode_stack().is_in(mode_path::exec))
+        return;
+    ssnmgr_set_session(nullptr);
+    cli_user_static_role_rem(static_role::config_session);
+    cli_user_static_role_add(static_role::config_terminal);
 }
 
 const char* clic_c::switch_to_exec_mode()

@@ -148,6 +148,7 @@ int clic_c::run_command(const char* command)
     fixed_string_c out;
     const int result = in_range_mode() ? handle_range_command(command, &out)
                                        : handle_command_internal(command, &pager, &out);
+    leave_finished_session();
     if (clic_debug_error_codes || (qel_debug_filter & trace_results))
         std::printf("<RET=%s>\n", clic_error_code_str(result));
     if (result == CLI_OK && simple_lexer_c::starts_with(command, "clear"))

@@ -1,0 +1,105 @@
+// What a notifiee hears of the commands typed in the mode of a list.
+#include "platform/runtime/component.h"
+#include "platform/system/clock.h"
+#include "platform/values/text.h"
+#include "tests/support/terminal_session.h"
+#include "tests/support/test_switch.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char definitions[] = R"cli(
+component demo;
+mode-def "/exec/configure/group" "%s(config-group)";
+command "demo_group"; mode "/exec/configure"; syntax "group <members>"; keyword group "h";
+    vlan-mrange <members> "h"; key <members>; chmode "/exec/configure/group"; end;
+command "demo_tell"; mode "/exec/configure/group"; syntax "tell <text>"; keyword tell "h";
+    string <text> "h"; notifiees "listener"; end;
+command "demo_tell"; mode "/exec/configure/if-common"; syntax "tell <text>"; keyword tell "h";
+    string <text> "h"; notifiees "listener"; end;
+command "demo_tell"; mode "/exec/configure/vlan"; syntax "tell <text>"; keyword tell "h";
+    string <text> "h"; notifiees "listener"; end;
+)cli";
+
+constexpr char log_path[] = "/tmp/listener.log";
+
+/// Notes each command that it hears of, with the modes around it.
+int note(_cli_data_t* data, void* root_pointer)
+{
+    const auto& root = *static_cast<const temp_root_c*>(root_pointer);
+    std::string line = data->args.string_or(field::fq_command);
+    std::ranges::replace(line, '\x19', '|');
+    line.erase(0, line.starts_with("|ex|conf|") ? 9 : 0);
+    root.write(log_path, root.read(log_path) + line + "\n");
+    return CLI_OK;
+}
+
+class notifiees : public testing::Test {
+protected:
+    int serve()
+    {
+        cli_init("listener", nullptr, 0);
+        cli_register_default_cmd(note, static_cast<temp_root_c*>(&the_switch));
+        cli_ready("listener", nullptr);
+        the_switch.write(log_path, "");
+        cli_main_loop();
+        return 0;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(
+            cli_wait_until(std::chrono::seconds(20), [&] { return the_switch.exists(log_path); }));
+    }
+
+    std::vector<std::string> heard() const
+    {
+        const std::string text = the_switch.read(log_path);
+        std::vector<std::string> lines;
+        for (const std::string_view line : text_split(text, "\n"))
+            if (!line.empty())
+                lines.emplace_back(line);
+        std::ranges::sort(lines);
+        return lines;
+    }
+
+    test_switch_c the_switch{definitions};
+    child_process_c listener{[this] { return serve(); }};
+};
+
+} // namespace
+
+TEST_F(notifiees, each_hears_once_for_each_member_of_a_range_and_once_for_another_list)
+{
+    const struct {
+        const char* entry;
+        const char* prompt;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"interface ethernet1/1-3",
+         "switch(config-if-range)#",
+         {"interface ethernet1/1|tell t", "interface ethernet1/2|tell t",
+          "interface ethernet1/3|tell t"}},
+        {"interface ethernet1/4", "switch(config-if)#", {"interface ethernet1/4|tell t"}},
+        {"vlan 10-12",
+         "switch(config-vlan)#",
+         {"vlan 10|tell t", "vlan 11|tell t", "vlan 12|tell t"}},
+        {"vlan 13", "switch(config-vlan)#", {"vlan 13|tell t"}},
+        // Only the shell knows the mode of this list; it tells of the whole list.
+        {"group 20-22", "switch(config-group)#", {"group 20-22|tell t"}},
+        {"group 23", "switch(config-group)#", {"group 23|tell t"}},
+    };
+    terminal_session_c shell;
+    shell.run("configure terminal", "switch(config)#");
+    for (const auto& [entry, prompt, expected] : cases) {
+        the_switch.write(log_path, "");
+        shell.run(entry, prompt);
+        shell.run("tell t", prompt);
+        shell.run("exit", "switch(config)#");
+        cli_wait_until(std::chrono::seconds(10), [&] { return heard().size() >= expected.size(); });
+        EXPECT_EQ(heard(), expected) << entry;
+    }
+}
