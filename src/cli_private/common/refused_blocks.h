@@ -13,8 +13,13 @@ class refused_blocks_c {
 public:
     /// False when `line`, as read with its indent, is to be skipped.
     bool takes(std::string_view line);
-    /// The line last taken was refused: what is indented below it is skipped.
-    void refused() { m_refused_indent = m_indent; }
+    /// The line last taken was refused: what is indented below it is skipped, and so is what goes
+    /// on behind its backslash, which is no line of its own.
+    void refused()
+    {
+        m_refused_indent = m_indent;
+        m_taken = false;
+    }
 
 private:
     std::optional<size_t> m_refused_indent;
