@@ -65,6 +65,9 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
         {"hostname a\n",
          "hostname a\nvlan 5\n unheard of\n  name x\n name y\nrouter r\n hostname b\n",
          "vlan 5\n name y\n unheard of\n  name x\n exit\nrouter r\n hostname b\n"},
+        // A blank line ends what goes on behind a backslash.
+        {"", "router r \\\n\n name x\nrouter s\n name y \\\n\n name z\n",
+         "router r \\\n name x\nrouter s\n name y \\\n name z\n"},
         {"banner a \\\n  b\n", "banner a \\\n  b\n", ""},
         {"", "banner a \\\n  b\nvlan 5\nname x\n", "vlan 5\n name x\n exit\nbanner a \\\n  b\n"},
         {"banner a \\\n  b\n", "vlan 5\n banner a \\\n  c\n", "vlan 5\n exit\nbanner a \\\n  c\n"},

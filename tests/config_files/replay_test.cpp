@@ -15,6 +15,26 @@ TEST_F(replay, a_copied_file_leaves_a_refused_line_out_with_its_block)
     EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n");
 }
 
+TEST_F(replay, what_goes_on_behind_a_refused_line_is_left_out_with_it)
+{
+    constexpr char port[] = "interface ethernet1/5\n description five\n";
+    sw.write("/bootflash/cont", std::string(port) +
+                                    " bogus \\\n shutdown\nrouter bogus \\\n"
+                                    " description stray\nbogus \\\n\nhostname after\n");
+    // A blank line ends the line before it, and is nothing to skip.
+    EXPECT_THAT(fails("copy /bootflash/cont running-config"),
+                AllOf(HasSubstr("/bootflash/cont:4: invalid command, not applied: shutdown\n"),
+                      HasSubstr("/bootflash/cont:6: invalid command, not applied: description"),
+                      Not(HasSubstr("/bootflash/cont:8:"))));
+    const std::string applied = "!\nhostname after\n!\n" + std::string(port);
+    EXPECT_EQ(sw.running_config(), applied);
+
+    // A difference keeps such a line whole.
+    sw.write(candidate_path, std::string("hostname after\n") + port + " bogus \\\n shutdown\n");
+    EXPECT_THAT(fails("commit"), HasSubstr("invalid command, not applied: shutdown\n"));
+    EXPECT_EQ(sw.running_config(), applied);
+}
+
 constexpr char with_unknown_port[] =
     "interface ethernet1/4\n description four\ninterface ethernet1/49\n description missing\n";
 

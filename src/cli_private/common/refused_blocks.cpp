@@ -4,13 +4,18 @@
 
 bool refused_blocks_c::takes(std::string_view line)
 {
+    const std::string_view text = text_trim(line);
+    // A blank line ends what went on behind a backslash, as it does for the shell.
+    if (text.empty()) {
+        m_continues = false;
+        return true;
+    }
     if (m_continues) {
         m_continues = line.ends_with('\\');
         return m_taken;
     }
     // A comment is not continued: what follows it is a line of its own.
-    const std::string_view text = text_trim(line);
-    if (text.empty() || text.starts_with('!'))
+    if (text.starts_with('!'))
         return true;
     m_continues = line.ends_with('\\');
     const size_t indent = line.find_first_not_of(" \t");

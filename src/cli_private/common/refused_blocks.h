@@ -8,13 +8,19 @@
 /// The lines indented below a line were written for the mode that it enters. When it is refused,
 /// that mode is not entered, and they would land in whatever mode is open instead: they are
 /// skipped with it, nested blocks and all. Blank lines and comments neither end a block nor are
-/// skipped. A line that goes on behind a backslash shares the fate of its first line.
+/// skipped. A line that goes on behind a backslash shares the fate of its first line, up to a blank
+/// line.
 class refused_blocks_c {
 public:
     /// False when `line`, as read with its indent, is to be skipped.
     bool takes(std::string_view line);
-    /// The line last taken was refused: what is indented below it is skipped.
-    void refused() { m_refused_indent = m_indent; }
+    /// The line last taken was refused: what is indented below it is skipped, and so is what goes
+    /// on behind its backslash, which is no line of its own.
+    void refused()
+    {
+        m_refused_indent = m_indent;
+        m_taken = false;
+    }
 
 private:
     std::optional<size_t> m_refused_indent;
