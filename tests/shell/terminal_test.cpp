@@ -103,6 +103,26 @@ TEST_F(terminal, each_mode_recalls_its_own_lines_and_never_a_password)
     EXPECT_TRUE(shell.prompts("switch# show privilege"));
 }
 
+TEST_F(terminal, a_full_history_recalls_its_newest_lines_only)
+{
+    terminal_session_c shell;
+    shell.run("terminal history size 3");
+    for (const char* word : {"a", "b", "c", "d", "e"})
+        shell.run(std::string("echo ") + word);
+    for (const char* recalled : {"e", "d", "c", "c"}) {
+        shell.press(up);
+        EXPECT_TRUE(shell.prompts(std::string("switch# echo ") + recalled));
+    }
+    shell.press(control_u);
+    shell.run("conf t", "switch(config)#");
+    shell.press(control_z);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    for (const char* recalled : {"conf t", "echo e", "echo d", "echo d"}) {
+        shell.press(up);
+        EXPECT_TRUE(shell.prompts(std::string("switch# ") + recalled));
+    }
+}
+
 TEST_F(terminal, a_new_host_name_reaches_every_shell)
 {
     terminal_session_c first, second;
