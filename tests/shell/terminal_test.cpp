@@ -171,6 +171,41 @@ TEST_F(terminal, long_help_and_output_pause_and_quitting_keeps_the_session)
     EXPECT_THAT(shell.run("show vlan | no-more"), HasSubstr("\n3000 "));
 }
 
+TEST_F(terminal, a_components_reply_is_paged_at_the_end_of_the_screen)
+{
+    the_switch.stop();
+    the_switch.set("interfaces", "ethernet1/1-48");
+    the_switch.start();
+    terminal_session_c shell({}, 24);
+    shell.run("terminal length 24");
+    // Lines that print nothing come before, and start no pager of their own.
+    shell.run("conf t", "switch(config)#");
+    shell.run("interface ethernet1/1", "switch(config-if)#");
+    shell.run("description first", "switch(config-if)#");
+    shell.run("end");
+    const auto pauses_after = [&](const std::string& port) {
+        return shell.waits_until([&] {
+            const auto lines = shell.lines();
+            return lines.size() > 1 && lines.back() == "--More--" &&
+                   lines[lines.size() - 2].starts_with("ethernet1/" + port + ' ');
+        });
+    };
+    shell.clear();
+    shell.press("show interface\r");
+    ASSERT_TRUE(pauses_after("22"));
+    // The command line, and a page of 23 lines, of which the first port takes two.
+    EXPECT_EQ(shell.lines().size(), 1 + 23 + 1u);
+    EXPECT_EQ(shell.lines()[2], "  Description: first");
+    shell.press(" ");
+    ASSERT_TRUE(pauses_after("45"));
+    shell.press("\r");
+    ASSERT_TRUE(pauses_after("46"));
+    shell.press("q");
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_THAT(shell.screen(), Not(HasSubstr("ethernet1/47 ")));
+    EXPECT_THAT(shell.run("show interface | no-more"), HasSubstr("\nethernet1/48 "));
+}
+
 TEST_F(terminal, pipes_and_redirection_leave_no_child_or_descriptor)
 {
     the_switch.configure("hostname switch\n");
