@@ -15,24 +15,26 @@ namespace {
 using arguments_t = std::vector<std::string>;
 
 constexpr char USAGE[] =
-    R"(usage: qel-bench [--small] [PART...]        parts: compile parse shell config growth
+    R"(usage: qel-bench [--small] [PART...]        parts: compile parse shell config growth paste
        qel-bench --parse DIRECTORY FILE     match FILE's lines with DIRECTORY's definitions
        qel-bench --write DIRECTORY          write the workload, bench.cli and lines.txt, there
 )";
 
-constexpr scale_t small_scale{
-    .first_words = 2, .lines = 300, .short_list = 40, .long_list = 200, .repeats = 1};
+constexpr scale_t small_scale{.first_words = 2,
+                              .lines = 300,
+                              .short_list = 40,
+                              .long_list = 200,
+                              .pasted_ports = 10,
+                              .repeats = 1};
 
 struct part_t {
     std::string_view name;
     void (*measure)(const scale_t&);
 };
 
-constexpr part_t parts[] = {{"compile", measure_compiling},
-                            {"parse", measure_parsing},
-                            {"shell", measure_shell},
-                            {"config", measure_configuration},
-                            {"growth", measure_growth}};
+constexpr part_t parts[] = {{"compile", measure_compiling}, {"parse", measure_parsing},
+                            {"shell", measure_shell},       {"config", measure_configuration},
+                            {"growth", measure_growth},     {"paste", measure_pasting}};
 
 void parse_files(const std::string& directory, const std::string& file)
 {

@@ -13,3 +13,5 @@ void measure_parsing(const scale_t& scale, const std::string& directory, const l
 void measure_shell(const scale_t& scale);
 void measure_configuration(const scale_t& scale);
 void measure_growth(const scale_t& scale);
+/// A configuration pasted on a terminal, beside the same piped.
+void measure_pasting(const scale_t& scale);

@@ -12,6 +12,7 @@ struct scale_t {
     size_t lines = 100'000;
     size_t short_list = 10'000;
     size_t long_list = 400'000;
+    size_t pasted_ports = 1'500; ///< each an interface and its description
     int repeats = 5;
 
     size_t commands() const;

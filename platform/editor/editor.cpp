@@ -28,6 +28,11 @@ struct editor_state_t {
     size_t history_limit = default_history_lines;
     bool last_line_kept = false;
     int level = 1;
+    unsigned long serials = 0;
+
+    /// The lines that libtecla holds, oldest first, and the group they went into.
+    std::vector<unsigned long> loaded;
+    std::optional<int> loaded_group;
 
     std::string prompt;
     std::string buffer;
@@ -77,13 +82,42 @@ bool is_recalled(const gl_history_entry_t& entry, int group, int level)
 }
 
 // libtecla can neither move nor remove a line, so it is given the recallable ones before each read.
-void load_recallable_lines(GetLine* editor, const editor_state_t& state)
+// Each line given costs it system calls, so what it holds already is kept where it can be: the
+// lines that are no longer recalled from the front of the list are dropped by a limit, and the new
+// ones are appended.
+void load_recallable_lines(GetLine* editor, editor_state_t& state)
 {
     const int group = selected_group(editor);
-    gl_clear_history(editor, 1);
+    std::vector<const gl_history_entry_t*> recalled;
     for (const auto& entry : state.history)
         if (is_recalled(entry, group, state.level))
-            gl_append_history(editor, entry.line.c_str());
+            recalled.push_back(&entry);
+
+    std::vector<unsigned long>& loaded = state.loaded;
+    const auto still_recalled =
+        recalled.empty() ? loaded.end() : std::ranges::find(loaded, recalled.front()->serial);
+    const auto kept = static_cast<size_t>(loaded.end() - still_recalled);
+    const bool extends =
+        state.loaded_group == group && !recalled.empty() && kept <= recalled.size() &&
+        std::equal(still_recalled, loaded.end(), recalled.begin(),
+                   [](unsigned long serial, const auto* entry) { return serial == entry->serial; });
+    if (!extends) {
+        gl_clear_history(editor, 1);
+        loaded.clear();
+    }
+    const size_t first_new = extends ? kept : 0;
+    for (size_t i = first_new; i < recalled.size(); ++i) {
+        gl_append_history(editor, recalled[i]->line.c_str());
+        loaded.push_back(recalled[i]->serial);
+    }
+    if (extends && loaded.size() > recalled.size()) {
+        gl_limit_history(editor, static_cast<int>(recalled.size()));
+        // While a line is edited, libtecla keeps it in the list too, and a limit would drop the
+        // oldest line for it.
+        gl_limit_history(editor, -1);
+        loaded.erase(loaded.begin(), loaded.end() - static_cast<ptrdiff_t>(recalled.size()));
+    }
+    state.loaded_group = group;
 }
 
 /// Lets a newline start a new line while the editor holds the terminal in raw mode.
@@ -143,7 +177,7 @@ int gl_add_history_line(GetLine* editor, const char* line)
     if (!state.history.empty() && state.history.back().line == line &&
         state.history.back().typed_group == group)
         state.history.pop_back();
-    state.history.push_back({line, std::time(nullptr), group, group, state.level});
+    state.history.push_back({line, std::time(nullptr), group, group, state.level, ++state.serials});
     trim_history(state);
     return 0;
 }

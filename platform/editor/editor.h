@@ -24,9 +24,10 @@ constexpr int GL_LEVEL_ENCLOSING = 2; ///< the line is a command of an enclosing
 struct gl_history_entry_t {
     std::string line;
     std::time_t time = 0;
-    int group = 0;       ///< the group the line belongs to
-    int typed_group = 0; ///< the group that was selected when it was typed
-    int level = 1;       ///< depth of the mode it belongs to, or that it entered
+    int group = 0;            ///< the group the line belongs to
+    int typed_group = 0;      ///< the group that was selected when it was typed
+    int level = 1;            ///< depth of the mode it belongs to, or that it entered
+    unsigned long serial = 0; ///< no other line of the editor has it
 };
 
 extern "C" {

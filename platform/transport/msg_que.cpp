@@ -83,20 +83,36 @@ int msg_que_c::send(zeq_sap_t sap, const char* handler, int reason, msg_c& msg, 
 
 int msg_que_c::cli_receive(msg_c& msg, const char* handler)
 {
+    return cli_receive(msg, handler, {});
+}
+
+int msg_que_c::cli_receive(msg_c& msg, const char* handler,
+                           const std::function<void()>& before_output)
+{
     const bool structured = msg.find(field::structured_output) != nullptr;
+    bool printing = false;
+    const auto begin_printing = [&] {
+        if (!std::exchange(printing, true) && before_output)
+            before_output();
+    };
     std::string text;
     const int result = receive(msg, [&](std::string_view output) {
         if (structured) {
             text += output;
             return;
         }
+        if (output.empty())
+            return;
+        begin_printing();
         // When the reader has gone, as a pager does on "q", the command still runs to its end.
         std::fwrite(output.data(), 1, output.size(), stdout);
         if (std::fflush(stdout) != 0)
             std::clearerr(stdout);
     });
-    if (structured && result != CLI_ERROR_INTERRUPTED)
+    if (structured && result != CLI_ERROR_INTERRUPTED) {
+        begin_printing();
         cli_print_structured_reply(msg, result, text);
+    }
     if (result == CLI_ERROR_MSG_QUE || result == CLI_ERROR_TIMEOUT)
         cli_debug_history("ser: No reply to %s: %d", handler ? handler : "", result);
     return result;

@@ -31,6 +31,8 @@ public:
     /// CLI_BATCH_ACKNOWLEDGED, CLI_ERROR_MSG_QUE (the component died), CLI_ERROR_TIMEOUT or
     /// CLI_ERROR_INTERRUPTED.
     int cli_receive(msg_c& msg, const char* handler);
+    /// The same; `before_output` is called once, before the first byte goes to standard output.
+    int cli_receive(msg_c& msg, const char* handler, const std::function<void()>& before_output);
     /// The same, with the output going to `print`.
     int receive(msg_c& msg, const std::function<void(std::string_view)>& print);
     /// Runs a batch with this process's own handlers; one TLV per command acknowledges it.

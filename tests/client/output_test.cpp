@@ -4,6 +4,8 @@
 #include "cli_tparser/help/help.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/peer.h"
+#include "platform/runtime/component.h"
+#include "platform/transport/msg_que.h"
 #include "platform/values/help_label.h"
 #include "tests/client/client_test.h"
 
@@ -64,6 +66,55 @@ TEST_F(output, the_session_filter_starts_only_what_is_needed)
     EXPECT_THAT(session.pager.fifo_name(), EndsWith("-2"));
     EXPECT_TRUE(root.exists(session.pager.fifo_name()));
     EXPECT_FALSE(root.exists(first));
+}
+
+TEST_F(output, a_reply_is_paged_only_when_it_prints)
+{
+    using namespace std::chrono_literals;
+    // A pager that notes each start, and copies.
+    root.write("/tmp/programs/more", "#!/bin/sh\necho started >>\"$0.log\"\nexec cat\n", 0755);
+    session.init_base((cli_host_path("/tmp/programs") + '/').c_str());
+    session.pager.init(&session);
+    const child_process_c component([] {
+        cli_init("probe", "", CLI_INIT_SERVER);
+        cli_register_cmd(
+            "quiet", [](_cli_data_t*, void*) -> int { return CLI_OK; }, nullptr);
+        cli_register_cmd(
+            "loud",
+            [](_cli_data_t* data, void*) -> int {
+                cli_cmd_printf(data, "one\n");
+                cli_flush(data);
+                cli_cmd_printf(data, "two\n");
+                return CLI_OK;
+            },
+            nullptr);
+        cli_main_loop();
+        return 0;
+    });
+    ASSERT_TRUE(cli_wait_until(60s, [] { return zeq_sap_is_bound(ZEQ_SAP_CLI_SERVER); }));
+    const auto call = [&](const char* handler, std::initializer_list<const char*> filters) {
+        session.pager.commands() = list_of(filters);
+        msg_que_c queue;
+        msg_c msg;
+        EXPECT_EQ(queue.send(ZEQ_SAP_CLI_SERVER, handler, CLI_REASON_EXECUTE, msg, true), CLI_OK);
+        return output_of([&] { EXPECT_EQ(session.pager.receive(queue, msg, handler), CLI_OK); });
+    };
+    const auto starts = [&] {
+        return std::ranges::count(root.read("/tmp/programs/more.log"), '\n');
+    };
+
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(call("quiet", {}), "");
+    EXPECT_EQ(starts(), 0);
+    EXPECT_EQ(call("loud", {}), "one\ntwo\n");
+    EXPECT_EQ(starts(), 1);
+    // A filter may print of no input, so one that the line names always runs.
+    EXPECT_EQ(call("quiet", {"wc -l"}), "0\n");
+    EXPECT_EQ(starts(), 2);
+    EXPECT_EQ(call("loud", {"no-more"}), "one\ntwo\n");
+    EXPECT_EQ(starts(), 2);
+    EXPECT_TRUE(session.pager.commands().count() == 0);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), 0); // only the component is left
 }
 
 TEST_F(output, a_relayed_command_takes_its_filter_to_the_receiver)

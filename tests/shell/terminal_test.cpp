@@ -125,6 +125,26 @@ TEST_F(terminal, a_port_recalls_its_lines_after_it_changes_its_kind)
     }
 }
 
+TEST_F(terminal, a_full_history_recalls_its_newest_lines_only)
+{
+    terminal_session_c shell;
+    shell.run("terminal history size 3");
+    for (const char* word : {"a", "b", "c", "d", "e"})
+        shell.run(std::string("echo ") + word);
+    for (const char* recalled : {"e", "d", "c", "c"}) {
+        shell.press(up);
+        EXPECT_TRUE(shell.prompts(std::string("switch# echo ") + recalled));
+    }
+    shell.press(control_u);
+    shell.run("conf t", "switch(config)#");
+    shell.press(control_z);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    for (const char* recalled : {"conf t", "echo e", "echo d", "echo d"}) {
+        shell.press(up);
+        EXPECT_TRUE(shell.prompts(std::string("switch# ") + recalled));
+    }
+}
+
 TEST_F(terminal, a_new_host_name_reaches_every_shell)
 {
     terminal_session_c first, second;
@@ -171,6 +191,41 @@ TEST_F(terminal, long_help_and_output_pause_and_quitting_keeps_the_session)
     shell.press(control_c);
     ASSERT_TRUE(shell.prompts("switch#"));
     EXPECT_THAT(shell.run("show vlan | no-more"), HasSubstr("\n3000 "));
+}
+
+TEST_F(terminal, a_components_reply_is_paged_at_the_end_of_the_screen)
+{
+    the_switch.stop();
+    the_switch.set("interfaces", "ethernet1/1-48");
+    the_switch.start();
+    terminal_session_c shell({}, 24);
+    shell.run("terminal length 24");
+    // Lines that print nothing come before, and start no pager of their own.
+    shell.run("conf t", "switch(config)#");
+    shell.run("interface ethernet1/1", "switch(config-if)#");
+    shell.run("description first", "switch(config-if)#");
+    shell.run("end");
+    const auto pauses_after = [&](const std::string& port) {
+        return shell.waits_until([&] {
+            const auto lines = shell.lines();
+            return lines.size() > 1 && lines.back() == "--More--" &&
+                   lines[lines.size() - 2].starts_with("ethernet1/" + port + ' ');
+        });
+    };
+    shell.clear();
+    shell.press("show interface\r");
+    ASSERT_TRUE(pauses_after("22"));
+    // The command line, and a page of 23 lines, of which the first port takes two.
+    EXPECT_EQ(shell.lines().size(), 1 + 23 + 1u);
+    EXPECT_EQ(shell.lines()[2], "  Description: first");
+    shell.press(" ");
+    ASSERT_TRUE(pauses_after("45"));
+    shell.press("\r");
+    ASSERT_TRUE(pauses_after("46"));
+    shell.press("q");
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_THAT(shell.screen(), Not(HasSubstr("ethernet1/47 ")));
+    EXPECT_THAT(shell.run("show interface | no-more"), HasSubstr("\nethernet1/48 "));
 }
 
 TEST_F(terminal, pipes_and_redirection_leave_no_child_or_descriptor)

@@ -24,6 +24,17 @@ bool has_browser(const string_array_c& commands)
     });
 }
 
+/// The pipeline of a line that has no filters of its own.
+const string_array_c& pager_alone()
+{
+    static const string_array_c& list = *[] {
+        auto* pager = new string_array_c;
+        pager->add(filter_word::more);
+        return pager;
+    }();
+    return list;
+}
+
 void forbid_pager_escapes()
 {
     setenv("LESSSECURE", "1", 1);
@@ -84,21 +95,20 @@ void pager_filter_c::init(clic_c* session)
     name_fifo();
 }
 
-void pager_filter_c::add_pager()
+bool pager_filter_c::wants_pager()
 {
     string_array_c& list = m_filter_cmd_list;
     bool paging = g_cli_paginate_mode && !has_browser(list);
     while (list.del(filter_word::no_more))
         paging = false;
-    if (paging)
-        list.add(filter_word::more);
+    return paging;
 }
 
-bool pager_filter_c::start_pipeline()
+bool pager_filter_c::start_pipeline(const string_array_c& commands)
 {
     forbid_pager_escapes();
     output_pipeline_c pipeline;
-    const bool started = pipeline.start(*m_session, m_filter_cmd_list);
+    const bool started = pipeline.start(*m_session, commands);
     m_filter_cmd_list.clear();
     if (started)
         m_pipelines.push_back(std::move(pipeline));
@@ -107,9 +117,21 @@ bool pager_filter_c::start_pipeline()
 
 int pager_filter_c::receive(msg_que_c& queue, msg_c& msg, const char* handler)
 {
-    add_pager();
-    const bool filtered = m_filter_cmd_list.count() > 0 && start_pipeline();
-    const int result = queue.cli_receive(msg, handler);
+    const bool paging = wants_pager();
+    bool filtered = false;
+    int result = CLI_OK;
+    if (m_filter_cmd_list.count() > 0) {
+        if (paging)
+            m_filter_cmd_list.add(filter_word::more);
+        filtered = start_pipeline(m_filter_cmd_list);
+        result = queue.cli_receive(msg, handler);
+    } else if (paging) {
+        // The pager shows nothing of no input, so a reply that prints nothing needs no program:
+        // most lines of a configuration print nothing.
+        result = queue.cli_receive(msg, handler, [&] { filtered = start_pipeline(pager_alone()); });
+    } else {
+        result = queue.cli_receive(msg, handler);
+    }
     // The filters' own messages have told the user what went wrong.
     if (filtered && !m_wait_cmd_list() && result >= CLI_OK)
         return CLI_ERROR;
@@ -118,11 +140,12 @@ int pager_filter_c::receive(msg_que_c& queue, msg_c& msg, const char* handler)
 
 int pager_filter_c::m_exec_cmd_list()
 {
-    add_pager();
+    if (wants_pager())
+        m_filter_cmd_list.add(filter_word::more);
     if (m_filter_cmd_list.count() == 0)
         return 0;
     m_session->idle_timer.restart();
-    return start_pipeline();
+    return start_pipeline(m_filter_cmd_list);
 }
 
 int pager_filter_c::m_wait_cmd_list()

@@ -38,8 +38,10 @@ public:
     void fifo_flip();
 
 private:
-    void add_pager();
-    bool start_pipeline();
+    /// Takes "no-more" out of the list, and tells whether the pager is to follow what is left.
+    bool wants_pager();
+    /// Runs the programs behind the standard output; the line's list is emptied either way.
+    bool start_pipeline(const string_array_c& commands);
     void name_fifo();
 
     clic_c* m_session = nullptr;
