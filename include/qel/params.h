@@ -4,6 +4,7 @@
 
 #include "qel/uri.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -93,9 +94,11 @@ typedef struct param_info_cpp_ {
     uint32_t debug;
     uint32_t no_accounting; /* 1: write no accounting record, as when a mode is being left */
     uint32_t msg_type;
-    uint32_t marker;    /* always 1 */
+    uint32_t marker; /* always 1 */
+    uint8_t reserved_32[8];
     int32_t zeq_handle; /* a transport endpoint for the handler's own requests */
     uint32_t command_id;
+    uint8_t reserved_48[528];
     char vty_name[200];
     char user_name[40];
     char session_id[40];
@@ -109,18 +112,47 @@ typedef struct param_info_cpp_ {
     uint32_t exec_filter_mode;
     uint32_t vsan_perms_len;
     uint8_t vsan_perms[QEL_VSAN_PERMS_SIZE];
+    uint8_t reserved_1680[516];
     uint32_t script_mode;         /* nobody is there to answer questions */
     struct GetLine* tecla_handle; /* the session's line editor, or null */
     uri_info_t* current_uri;
     uint32_t mode; /* QEL_MODE_* */
     uint32_t generic_options;
     uint32_t user_perms;
+    uint8_t reserved_2220[4];
     uint32_t debug_filter;
     char command_line[QEL_LINE_SIZE];
+    uint8_t reserved_6326[6];
     uint32_t auth_type;
     char hostname[40];
     uint8_t show_config_in_xml;
+    uint8_t reserved_6377[7];
 } param_info_cpp_;
+
+/* Handler objects and the platform are built apart from this library and find the fields of both
+ * records at fixed offsets; what lies between the fields is reserved and stays zero. Where a
+ * pointer is a 32-bit word, as on a switch, the offsets are exact. */
+#if UINTPTR_MAX == 0xFFFFFFFFu
+#ifdef __cplusplus
+#define QEL_LAYOUT_ASSERT static_assert
+#else
+#define QEL_LAYOUT_ASSERT _Static_assert
+#endif
+QEL_LAYOUT_ASSERT(offsetof(param_arg_, if_mask) == 8 && offsetof(param_arg_, value) == 16 &&
+                      offsetof(param_arg_, subtype) == 20,
+                  "param_arg_ layout");
+QEL_LAYOUT_ASSERT(
+    offsetof(param_info_cpp_, zeq_handle) == 40 && offsetof(param_info_cpp_, vty_name) == 576 &&
+        offsetof(param_info_cpp_, args) == 856 && offsetof(param_info_cpp_, current_dir) == 984 &&
+        offsetof(param_info_cpp_, vsan_perms) == 1168 &&
+        offsetof(param_info_cpp_, script_mode) == 2196 && offsetof(param_info_cpp_, mode) == 2208 &&
+        offsetof(param_info_cpp_, debug_filter) == 2224 &&
+        offsetof(param_info_cpp_, command_line) == 2228 &&
+        offsetof(param_info_cpp_, auth_type) == 6332 &&
+        offsetof(param_info_cpp_, show_config_in_xml) == 6376 && sizeof(param_info_cpp_) == 6384,
+    "param_info_cpp_ layout");
+#undef QEL_LAYOUT_ASSERT
+#endif
 
 /* The last argument with that token id, or null. */
 const param_arg_* cmd_paraminfo_find_arg(const param_info_cpp_* block, uint32_t tid);

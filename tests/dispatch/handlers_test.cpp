@@ -97,6 +97,18 @@ TEST_F(Handlers, AHandlerBuiltApartFindsItsNamesAndFlagsAtTheSharedOffsets)
                       "reserved 0\n");
 }
 
+TEST_F(Handlers, AHandlerBuiltApartReadsItsBlockAtTheSharedOffsets)
+{
+    if (sizeof(void*) != 4)
+        GTEST_SKIP() << "the offsets are those of 32-bit words";
+    configuration("block <count>", R"(handler function read_param_block param_block_reader;
+        attribute dont-fork; command-id 12; integer <count> "Count" 1 100)");
+    prepare({"configure"});
+    ASSERT_EQ(run("block 42"), CLI_OK);
+    EXPECT_EQ(output, "args 1 marker 1 endpoint open command 12 perms 512 mode 1 line block 42\n"
+                      "arg 11030001 type 40100001 subtype 40100001 value 42 reserved 0\n");
+}
+
 TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)
 {
     const struct {
