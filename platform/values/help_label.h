@@ -20,6 +20,8 @@ struct help_label_c : malloc_c {
     const pnode_c* node = nullptr; ///< that token's node; null for a candidate from elsewhere
     /// The words before it on its path, keywords in full; none for a candidate from elsewhere.
     std::optional<std::string> words_before = std::nullopt;
+    /// Offered by the commands of every mode, which the user's roles do not restrict.
+    bool in_every_mode = false;
 };
 
 class help_label_ptrs_c : public array<help_label_c*, ARRAY_DELETES> {

@@ -82,6 +82,9 @@ TEST_F(help, a_candidate_is_offered_when_a_command_through_it_is_permitted)
         {config, "no ", "hostname", {"no hostname", "no hostname x"}},
         {config, "no hostname ", "<CR>", {"no hostname"}},
         {config, "no hostname ", "WORD", {"no hostname x"}},
+        // The commands of every mode run whatever the roles say.
+        {config, "ex", "exit", {"exit"}},
+        {config, "wh", "where", {"where"}},
     };
     const std::pair<const char*, std::set<std::string>> roles[] = {
         {"", {}},

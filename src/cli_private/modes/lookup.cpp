@@ -110,7 +110,10 @@ private:
     {
         if (mode_c* global = m_modes.find_mode(mode_path::global)) {
             ++m_labels.modes_consulted;
+            const uint32_t first = m_labels.count();
             complete_in(*global);
+            for (uint32_t i = first; i < m_labels.count(); ++i)
+                m_labels[i]->in_every_mode = true;
         }
     }
 

@@ -209,7 +209,11 @@ void clic_c::remove_forbidden_candidates(const parse_context_c& context, const c
         cli_role_parse_info_t info;
         set_cli_role_parse_info(info, words, fq, labels[i]->name, nullptr, labels[i]->static_role);
         set_cli_role_help_follows(info, follows_of(*labels[i]));
-        if (check_help_entry_permission(info) == 1)
+        // As when they run, the commands of every mode answer to no role.
+        const bool permitted = labels[i]->in_every_mode
+                                   ? check_state_dep_static_role(labels[i]->static_role) == 1
+                                   : check_help_entry_permission(info) == 1;
+        if (permitted)
             ++i;
         else
             labels.del(i);
