@@ -48,6 +48,8 @@ public:
     /// The mode where the candidates were found, when that is not the current one.
     std::optional<std::string> found_mode;
     unsigned modes_consulted = 0; ///< besides the current one
+    /// Behind a pipe or a redirection: the words of the command whose output goes there.
+    std::optional<std::string> piped_command;
 
 private:
     const tlv_ptrs_c* m_args = nullptr;

@@ -126,7 +126,10 @@ private:
         ++m_labels.modes_consulted;
 
         bool any = false;
+        m_labels.piped_command.reset();
         while (pipe_follows() && advance_to_next_segment()) {
+            if (!any)
+                m_labels.piped_command = words_before_output();
             any = true;
             m_labels.clear();
             m_context.segment_start = m_start;
@@ -136,6 +139,15 @@ private:
             }
         }
         return any;
+    }
+
+    // The command's words as the candidates at its pipe have them.
+    std::optional<std::string> words_before_output() const
+    {
+        for (const help_label_c* label : m_labels)
+            if (label->words_before && (label->name == "|" || label->name == ">"))
+                return label->words_before;
+        return std::nullopt;
     }
 
     bool advance_to_next_segment()
