@@ -61,9 +61,10 @@ command_pattern_c::relation_t relate_begun(words_t pattern, words_t typed,
             return goes_on ? unrelated : certain ? covers : leads_to;
         if (typed.empty())
             return goes_on ? leads_to : unrelated;
-        if (pattern.empty())
-            return unrelated;
         const std::string& word = typed[0];
+        // What follows a pipe goes with the command before it.
+        if (pattern.empty())
+            return word != "|" ? unrelated : certain ? covers : leads_to;
         if (word_matches(pattern[0], word))
             continue;
         if (!is_placeholder(word) &&

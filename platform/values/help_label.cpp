@@ -47,5 +47,6 @@ void help_label_ptrs_c::copy_settings(const help_label_ptrs_c& other)
     step = other.step;
     found_mode = other.found_mode;
     modes_consulted = other.modes_consulted;
+    piped_command = other.piped_command;
     m_args = other.m_args;
 }

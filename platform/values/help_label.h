@@ -20,6 +20,8 @@ struct help_label_c : malloc_c {
     const pnode_c* node = nullptr; ///< that token's node; null for a candidate from elsewhere
     /// The words before it on its path, keywords in full; none for a candidate from elsewhere.
     std::optional<std::string> words_before = std::nullopt;
+    /// Offered by the commands of every mode, which the user's roles do not restrict.
+    bool in_every_mode = false;
 };
 
 class help_label_ptrs_c : public array<help_label_c*, ARRAY_DELETES> {
@@ -46,6 +48,8 @@ public:
     /// The mode where the candidates were found, when that is not the current one.
     std::optional<std::string> found_mode;
     unsigned modes_consulted = 0; ///< besides the current one
+    /// Behind a pipe or a redirection: the words of the command whose output goes there.
+    std::optional<std::string> piped_command;
 
 private:
     const tlv_ptrs_c* m_args = nullptr;

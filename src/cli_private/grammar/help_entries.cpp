@@ -26,17 +26,20 @@ std::string range_suffix(const pnode_c& node)
     return "";
 }
 
-/// The words of the path before `step`, as the command has them: a keyword in full.
+/// The words of the path before `step`, as the command has them: a keyword in full, a value as
+/// the executed line spells it ("5" for "05").
 std::string words_before(const pnode_ref_c& step)
 {
-    std::vector<std::string_view> words;
+    std::vector<std::string> words;
     for (const pnode_ref_c* earlier = step.parent; earlier && earlier->parent;
          earlier = earlier->parent) {
         const pnode_c& node = *earlier->node;
         if (node.is_keyword() && node.data)
-            words.push_back(node.data_as<keyword_token_data_c>()->keyword.view());
+            words.emplace_back(node.data_as<keyword_token_data_c>()->keyword.view());
+        else if (earlier->tlv.type != tlv_type::none)
+            words.push_back(earlier->tlv.to_string());
         else if (earlier->word_start && earlier->rest)
-            words.push_back(text_trim({earlier->word_start, earlier->rest}));
+            words.emplace_back(text_trim({earlier->word_start, earlier->rest}));
     }
     std::string text;
     for (auto word = words.rbegin(); word != words.rend(); ++word)

@@ -110,7 +110,10 @@ private:
     {
         if (mode_c* global = m_modes.find_mode(mode_path::global)) {
             ++m_labels.modes_consulted;
+            const uint32_t first = m_labels.count();
             complete_in(*global);
+            for (uint32_t i = first; i < m_labels.count(); ++i)
+                m_labels[i]->in_every_mode = true;
         }
     }
 
@@ -123,7 +126,10 @@ private:
         ++m_labels.modes_consulted;
 
         bool any = false;
+        m_labels.piped_command.reset();
         while (pipe_follows() && advance_to_next_segment()) {
+            if (!any)
+                m_labels.piped_command = words_before_output();
             any = true;
             m_labels.clear();
             m_context.segment_start = m_start;
@@ -133,6 +139,15 @@ private:
             }
         }
         return any;
+    }
+
+    // The command's words as the candidates at its pipe have them.
+    std::optional<std::string> words_before_output() const
+    {
+        for (const help_label_c* label : m_labels)
+            if (label->words_before && (label->name == "|" || label->name == ">"))
+                return label->words_before;
+        return std::nullopt;
     }
 
     bool advance_to_next_segment()

@@ -200,16 +200,25 @@ void clic_c::remove_forbidden_candidates(const parse_context_c& context, const c
     const mode_stack_c& stack = m_dispatcher->get_mode_stack();
     const int found_in = context.mode_name ? stack.find(context.mode_name) : -1;
     const char* fq = found_in >= 0 ? stack[found_in]->fq.c_str() : stack.get_fq();
-    // Behind a pipe the segment's words are not the command's.
+    // Behind a pipe the segment's words are not the command's: what goes there is the command's.
     const bool in_pipe = context.segment_start && context.segment_start != line;
+    const std::optional<std::string>& piped = labels.piped_command;
     for (uint32_t i = 0; i < labels.count();) {
         // The words that the path has taken stand for what is typed, also for an abbreviation.
         const std::optional<std::string>& before = labels[i]->words_before;
-        const std::string words = before && !in_pipe ? *before + " " : line;
+        std::string words = line;
+        if (in_pipe && piped)
+            words = *piped + " | ";
+        else if (!in_pipe && before)
+            words = *before + " ";
         cli_role_parse_info_t info;
         set_cli_role_parse_info(info, words, fq, labels[i]->name, nullptr, labels[i]->static_role);
         set_cli_role_help_follows(info, follows_of(*labels[i]));
-        if (check_help_entry_permission(info) == 1)
+        // As when they run, the commands of every mode answer to no role.
+        const bool permitted = labels[i]->in_every_mode
+                                   ? check_state_dep_static_role(labels[i]->static_role) == 1
+                                   : check_help_entry_permission(info) == 1;
+        if (permitted)
             ++i;
         else
             labels.del(i);
