@@ -8,6 +8,10 @@
 #include <sys/types.h>
 
 constexpr char CLI_STARTUP_CONFIG[] = "/bootflash/routing-sw/pconfig.0";
+/// The start-up configuration in the form the server took it, where that is not its own: ranges
+/// as their members, passwords as they are stored. It is exactly as old as the start-up
+/// configuration it was made from.
+constexpr char CLI_STARTUP_AS_LOADED[] = "/bootflash/routing-sw/pconfig.loaded";
 constexpr unsigned CLI_SAVED_CONFIG_COUNT = 10;
 /// A configuration holds secrets that not every user may see.
 constexpr mode_t CLI_SAVED_CONFIG_MODE = 0640;
@@ -21,3 +25,7 @@ inline std::string cli_saved_config_path(unsigned number)
     return std::string(number < on_bootflash ? "" : "/disk") + "/bootflash/routing-sw/pconfig." +
            std::to_string(number);
 }
+
+/// Where the start-up configuration is in the form the server took it when it started; the
+/// start-up configuration itself when that is its form, or when it has changed since.
+const char* cli_startup_config_as_loaded();

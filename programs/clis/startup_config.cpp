@@ -9,6 +9,8 @@
 
 #include <ctime>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,6 +179,25 @@ bool save_running(server_t& server, const save_origin_t& origin)
         return false;
     set_unsaved(server, false);
     return true;
+}
+
+void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken)
+{
+    const std::string path = cli_host_path(CLI_STARTUP_AS_LOADED);
+    const std::string listing = all_taken ? running_listing(server) : std::string();
+    struct stat startup;
+    if (!all_taken || listing == lines_of(text) || stat(host_path_of(0).c_str(), &startup) != 0) {
+        unlink(path.c_str());
+        return;
+    }
+    // As old as the start-up configuration: once that changes, this one is out of date.
+    const timespec times[] = {startup.st_mtim, startup.st_mtim};
+    if (!cli_replace_file(path, listing, CLI_SAVED_CONFIG_MODE) ||
+        utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        cli_syslog(LOG_ERR, "Cannot keep the start-up configuration as loaded: %s",
+                   std::strerror(errno));
+        unlink(path.c_str());
+    }
 }
 
 void register_startup_commands(server_t& server)

@@ -22,4 +22,9 @@ std::string running_listing(server_t& server);
 /// Each line that is no command is reported, on standard error and in the syslog.
 void load_startup(server_t& server);
 
+/// Keeps the records that the start-up configuration `text` has just become, where the listing of
+/// them differs from it: a candidate configuration starts from them, and a rollback goes back to
+/// them. A start-up configuration of which a line was refused (not `all_taken`) stands for itself.
+void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken);
+
 void register_startup_commands(server_t& server);

@@ -128,11 +128,13 @@ void load_startup(server_t& server)
     if (!text) {
         if (errno != ENOENT)
             report(text_format("cannot read %s: %s", CLI_STARTUP_CONFIG, std::strerror(errno)));
+        keep_startup_as_loaded(server, {}, false);
         return;
     }
 
     loader_c loader(server, text->find("\n ") != text->npos);
     refused_blocks_c blocks;
+    bool all_taken = true;
     std::string last_change;
     int number = 0;
     for (std::string_view rest = *text; !rest.empty();) {
@@ -149,10 +151,13 @@ void load_startup(server_t& server)
         } else {
             continue;
         }
+        all_taken = false;
         // Nobody knows where the secrets of a line that does not parse are.
         report(cli_not_applied_report(CLI_STARTUP_CONFIG, number, cli_first_word(line)));
     }
 
+    // Until it is read again, the start-up configuration stands for these records.
+    keep_startup_as_loaded(server, *text, all_taken);
     const write_guard_c guard = server.write();
     server.state.set_dirty(0);
     server.state.set_last_change(last_change.c_str());

@@ -51,6 +51,28 @@ TEST_F(replay, the_candidate_holds_what_the_start_took_even_a_port_that_is_not_t
     EXPECT_EQ(sw.running_config(), "!\nvlan 7\n" + before);
 }
 
+TEST_F(replay, the_candidate_holds_a_start_written_by_hand_as_the_start_took_it)
+{
+    // The server keeps a range as its members and a password as its hash.
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, "hostname one\nusername ann password Secret123x\n"
+                                 "shared-key hello\nvlan 2-4\n name blue\n");
+    sw.start();
+    const std::string before = sw.running_config();
+    for (const char* unchanged : {"configure file\ncommit", "clear candidate-config\ncommit"}) {
+        EXPECT_EQ(runs(unchanged), "% No Changes\n") << unchanged;
+        EXPECT_EQ(sw.running_config(), before) << unchanged;
+    }
+    EXPECT_EQ(runs("rollback"), "% No changes found\n");
+    EXPECT_EQ(runs("configure file\nvlan 7\nshow candidate-config changed"), "vlan 7\n exit\n");
+    runs("commit");
+    EXPECT_EQ(sw.running_config(), before + "!\nvlan 7\n");
+
+    // One that is written again stands for itself.
+    sw.write(CLI_STARTUP_CONFIG, "hostname two\n");
+    EXPECT_EQ(runs("clear candidate-config\nshow candidate-config"), "hostname two\n");
+}
+
 TEST_F(replay, a_refused_line_fails_every_command_that_would_apply_it_and_changes_nothing)
 {
     sw.stop();

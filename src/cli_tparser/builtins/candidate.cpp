@@ -60,6 +60,11 @@ bool clic_can_access(const std::string& path, int mode)
     return !path.empty() && access(cli_host_path(path).c_str(), mode) == 0;
 }
 
+std::optional<std::string> clic_read_startup()
+{
+    return cli_read_file(cli_host_path(cli_startup_config_as_loaded()));
+}
+
 bool clic_file_copy_startup(clic_c&, const char* name)
 {
     uid_t uid;
@@ -69,7 +74,7 @@ bool clic_file_copy_startup(clic_c&, const char* name)
         cli_debug_history("sys: clic_get_cli_tamber_uid: %s", "Couldn't get uid for cli or tamber");
         return false;
     }
-    const std::optional<std::string> startup = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    const std::optional<std::string> startup = clic_read_startup();
     if (!startup && errno != ENOENT)
         return false;
 

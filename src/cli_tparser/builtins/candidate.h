@@ -5,6 +5,8 @@
 #include "cli_tparser/process/arguments.h"
 #include "cli_tparser/process/utilities.h"
 
+#include <optional>
+
 struct _cli_data_t;
 class fixed_string_c;
 
@@ -18,6 +20,8 @@ bool clic_valid_config_filename(std::string_view name);
 /// `access` for a path of the switch.
 bool clic_can_access(const std::string& path, int mode);
 
+/// The start-up configuration as the running configuration holds it, once it has been loaded.
+std::optional<std::string> clic_read_startup();
 /// Resets a configuration file and its snapshot from the start-up configuration; without one they
 /// become empty.
 bool clic_file_copy_startup(clic_c& session, const char* name);

@@ -20,7 +20,7 @@ bool follow_startup(clic_c& session)
 {
     if (session.is_file_config() || clic_c::is_file_changed(CLIC_CANDIDATE))
         return true;
-    const auto startup = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    const auto startup = clic_read_startup();
     const auto snapshot = cli_read_file(cli_host_path(clic_snapshot_path(CLIC_CANDIDATE)));
     return !startup || !snapshot || *startup == *snapshot ||
            clic_file_copy_startup(session, CLIC_CANDIDATE);

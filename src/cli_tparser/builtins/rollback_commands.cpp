@@ -11,6 +11,7 @@
 #include "cli_tparser/session/file_lock.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 
 #include <sys/stat.h>
@@ -58,7 +59,8 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
         return fail("% Failed to setup rollback (1)");
     if (!changes)
         return fail("%Error creating tmp file.");
-    const clic_difference_t difference = clic_write_difference(running.path(), saved, changes);
+    const clic_difference_t difference = clic_write_difference(
+        running.path(), number == 0 ? cli_startup_config_as_loaded() : saved, changes);
     if (difference == clic_difference_t::failed)
         return fail("% Failed to setup rollback (cdiff)");
     if (difference == clic_difference_t::none) {
