@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -87,10 +88,16 @@ bool hold_addresses(void* address, size_t size, int placing)
     void* held = mmap(address, size, PROT_NONE,
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | placing, -1, 0);
     // A kernel that does not know MAP_FIXED_NOREPLACE takes the address as a hint.
-    if (held != address && held != MAP_FAILED)
+    if (held != address && held != MAP_FAILED) {
         munmap(held, size);
+        errno = EEXIST;
+    }
     return held == address;
 }
+
+/// Why the segments' addresses are not held: EEXIST where other memory is there, ENOMEM where the
+/// process's address space is limited below their size.
+int g_hold_error = 0;
 
 /// Before any other constructor of this library, and so before the program's own.
 [[gnu::constructor(101)]] void hold_segment_range()
@@ -98,6 +105,7 @@ bool hold_addresses(void* address, size_t size, int placing)
     g_cli_segment_range_held =
         hold_addresses(reinterpret_cast<void*>(CLI_SEGMENT_BASE),
                        CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN, MAP_FIXED_NOREPLACE);
+    g_hold_error = g_cli_segment_range_held ? 0 : errno;
 }
 
 /// Says once why no segment is mapped, and fails as a missing segment does.
@@ -106,7 +114,7 @@ bool refuse_taken_range()
     static bool told = false;
     if (!std::exchange(told, true))
         std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, cli_segment_range_taken());
-    errno = EADDRINUSE;
+    errno = g_hold_error == EEXIST ? EADDRINUSE : g_hold_error;
     return false;
 }
 
@@ -116,13 +124,18 @@ bool g_cli_segment_range_held = false;
 
 const char* cli_segment_range_taken()
 {
-    static char text[128];
+    static char text[160];
     if (g_cli_segment_range_held)
         return nullptr;
-    std::snprintf(text, sizeof text,
-                  "the addresses of the shared segments, %#" PRIxPTR "-%#" PRIxPTR
-                  ", are taken by other memory of this process",
-                  CLI_SEGMENT_BASE, CLI_SEGMENT_BASE + CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN - 1);
+    const int named = std::snprintf(
+        text, sizeof text, "the addresses of the shared segments, %#" PRIxPTR "-%#" PRIxPTR ", ",
+        CLI_SEGMENT_BASE, CLI_SEGMENT_BASE + CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN - 1);
+    if (g_hold_error == EEXIST)
+        std::snprintf(text + named, sizeof text - named,
+                      "are taken by other memory of this process");
+    else
+        std::snprintf(text + named, sizeof text - named, "cannot be reserved: %s",
+                      std::strerror(g_hold_error));
     return text;
 }
 

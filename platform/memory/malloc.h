@@ -37,8 +37,9 @@ constexpr auto CLI_SEGMENT_BASE =
 constexpr size_t CLI_SEGMENT_SPAN = size_t{CLI_WIDE_ADDRESSES ? 1024 : 256} << 20;
 constexpr size_t CLI_SEGMENT_COUNT = 2;
 
-/// False where something else was at the segments' addresses first: then no segment can be mapped,
-/// and nothing there is taken for one.
+/// False where the segments' addresses could not be reserved, because something else was there
+/// first or the address space is limited: then no segment can be mapped, and nothing there is taken
+/// for one.
 extern bool g_cli_segment_range_held;
 
 inline bool cli_in_segment(const void* address)

@@ -94,7 +94,7 @@ int clic_setup_parsetree_sup()
 {
     if (open_server_segment())
         return 1;
-    // Where the segments' addresses are taken, no segment will ever open.
+    // Where the segments' addresses could not be reserved, no segment will ever open.
     const bool hopeless = cli_segment_range_taken() != nullptr;
     if (!hopeless) {
         std::printf("System coming up. Please wait..\n");
