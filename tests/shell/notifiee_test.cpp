@@ -16,6 +16,9 @@ component demo;
 mode-def "/exec/configure/group" "%s(config-group)";
 command "demo_group"; mode "/exec/configure"; syntax "group <members>"; keyword group "h";
     vlan-mrange <members> "h"; key <members>; chmode "/exec/configure/group"; end;
+command "demo_span"; mode "/exec/configure"; syntax "span <vlan-id-create-delete>"; keyword span "h";
+    vlan-mrange <vlan-id-create-delete> "h"; key <vlan-id-create-delete>; chmode "/exec/configure/vlan";
+    notifiees "listener"; end;
 command "demo_tell"; mode "/exec/configure/group"; syntax "tell <text>"; keyword tell "h";
     string <text> "h"; notifiees "listener"; end;
 command "demo_tell"; mode "/exec/configure/if-common"; syntax "tell <text>"; keyword tell "h";
@@ -88,6 +91,9 @@ TEST_F(notifiees, each_hears_once_for_each_member_of_a_range_and_once_for_anothe
          "switch(config-vlan)#",
          {"vlan 10|tell t", "vlan 11|tell t", "vlan 12|tell t"}},
         {"vlan 13", "switch(config-vlan)#", {"vlan 13|tell t"}},
+        // The command that enters a range has not run inside it.
+        {"span 24-25", "switch(config-vlan)#", {"span 24-25", "span 24|tell t", "span 25|tell t"}},
+        {"span 26", "switch(config-vlan)#", {"span 26", "span 26|tell t"}},
         // Only the shell knows the mode of this list; it tells of the whole list.
         {"group 20-22", "switch(config-group)#", {"group 20-22|tell t"}},
         {"group 23", "switch(config-group)#", {"group 23|tell t"}},
