@@ -25,6 +25,9 @@ command "demo_tell"; mode "/exec/configure/if-common"; syntax "tell <text>"; key
     string <text> "h"; notifiees "listener"; end;
 command "demo_tell"; mode "/exec/configure/vlan"; syntax "tell <text>"; keyword tell "h";
     string <text> "h"; notifiees "listener"; end;
+component twin;
+command "twin_tell"; mode "/exec/configure/vlan"; syntax "twin <text>"; keyword twin "h";
+    string <text> "h"; notifiees "listener"; end;
 )cli";
 
 constexpr char log_path[] = "/tmp/listener.log";
@@ -108,4 +111,39 @@ TEST_F(notifiees, each_hears_once_for_each_member_of_a_range_and_once_for_anothe
         cli_wait_until(std::chrono::seconds(10), [&] { return heard().size() >= expected.size(); });
         EXPECT_EQ(heard(), expected) << entry;
     }
+}
+
+TEST_F(notifiees, each_hears_once_of_a_member_that_several_instances_take)
+{
+    const auto instance = [this](const char* tag) {
+        return [this, tag] {
+            cli_init("twin", tag, 0);
+            cli_register_default_cmd([](_cli_data_t*, void*) -> int { return CLI_OK; }, nullptr);
+            cli_ready("twin", tag);
+            the_switch.write(std::string("/tmp/twin-") + tag, "");
+            cli_main_loop();
+            return 0;
+        };
+    };
+    const child_process_c one{instance("1")}, two{instance("2")};
+    ASSERT_TRUE(cli_wait_until(std::chrono::seconds(20), [&] {
+        return the_switch.exists("/tmp/twin-1") && the_switch.exists("/tmp/twin-2");
+    }));
+
+    terminal_session_c shell;
+    shell.run("configure terminal", "switch(config)#");
+    for (const char* entry : {"vlan 10-11", "vlan 12"}) {
+        shell.run(entry, "switch(config-vlan)#");
+        shell.run("twin t", "switch(config-vlan)#");
+        shell.run("exit", "switch(config)#");
+    }
+    // The server tells of this one last, when it has told of the others.
+    shell.run("vlan 13", "switch(config-vlan)#");
+    shell.run("tell last", "switch(config-vlan)#");
+    shell.run("exit", "switch(config)#");
+    ASSERT_TRUE(cli_wait_until(std::chrono::seconds(10), [&] {
+        return the_switch.read(log_path).find("vlan 13|tell last") != std::string::npos;
+    }));
+    EXPECT_THAT(heard(), testing::ElementsAre("vlan 10|twin t", "vlan 11|twin t", "vlan 12|twin t",
+                                              "vlan 13|tell last"));
 }
