@@ -25,6 +25,8 @@ command "demo_tell"; mode "/exec/configure/if-common"; syntax "tell <text>"; key
     string <text> "h"; notifiees "listener"; end;
 command "demo_tell"; mode "/exec/configure/vlan"; syntax "tell <text>"; keyword tell "h";
     string <text> "h"; notifiees "listener"; end;
+command "note_cmd"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "h";
+    handler function qel_terminal_no_xml_input qel; notifiees "listener"; end;
 component twin;
 command "twin_tell"; mode "/exec/configure/vlan"; syntax "twin <text>"; keyword twin "h";
     string <text> "h"; notifiees "listener"; end;
@@ -111,6 +113,24 @@ TEST_F(notifiees, each_hears_once_for_each_member_of_a_range_and_once_for_anothe
         cli_wait_until(std::chrono::seconds(10), [&] { return heard().size() >= expected.size(); });
         EXPECT_EQ(heard(), expected) << entry;
     }
+}
+
+TEST_F(notifiees, each_hears_of_a_command_that_a_library_runs_in_a_range)
+{
+    terminal_session_c shell;
+    shell.run("configure terminal", "switch(config)#");
+    const std::pair<const char*, const char*> entries[] = {
+        {"interface ethernet1/1-2", "switch(config-if-range)#"},
+        {"interface ethernet1/3", "switch(config-if)#"},
+    };
+    for (const auto& [entry, prompt] : entries) {
+        shell.run(entry, prompt);
+        shell.run("mark", prompt);
+        shell.run("exit", "switch(config)#");
+    }
+    // No server spreads it over the members: it ran once, for them all.
+    EXPECT_THAT(heard(),
+                testing::ElementsAre("interface ethernet1/1-2|mark", "interface ethernet1/3|mark"));
 }
 
 TEST_F(notifiees, each_hears_once_of_a_member_that_several_instances_take)
