@@ -10,6 +10,7 @@
 #include "programs/clis/proxy.h"
 
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -32,11 +33,13 @@ public:
             notifies ? std::vector{*only} : m_server.parser.receivers_of(*command.definition, msg);
         if (receivers.empty())
             fail(CLI_ERROR_CANT_OPEN_MSG_QUE);
+        // The batch of one instance tells the notifiees, or they would hear of it from each.
+        bool told = false;
         for (const receiver_t& receiver : receivers) {
             if (only && receiver.full_name != only->full_name)
                 continue;
             match_batch_comp_tag_c& batch = batch_for(receiver);
-            if (m_notifies)
+            if (m_notifies && !std::exchange(told, true))
                 batch.set_token_data(command.definition);
             note(batch.match_send(receiver.full_name.c_str(), *command.definition,
                                   notifies ? CLI_REASON_NOTIFY : CLI_REASON_EXECUTE, msg, 1,

@@ -89,3 +89,18 @@ TEST(configuration_session, a_name_that_is_no_file_name_is_refused)
                 HasSubstr("% Invalid session name ../s1"));
     EXPECT_FALSE(the_switch.exists("/var/run/s1"));
 }
+
+TEST(configuration_session, one_entered_only_to_verify_ends_with_configuration_mode)
+{
+    const test_switch_c the_switch;
+    the_switch.write("/bootflash/after", "cli alias name zz show hostname\nhostname after\n");
+    const program_result_t result =
+        the_switch.shell("terminal verify-only\nconfigure session s1\nhostname inside\nend\n"
+                         "terminal no verify-only\ncopy /bootflash/after running-config\n");
+    EXPECT_THAT(result.output, Not(HasSubstr("Incomplete command")));
+    // Both lines were taken as in configuration mode.
+    EXPECT_EQ(the_switch.shell("zz").output, "after\n");
+    const std::string accounted = the_switch.read(AAA_ACCOUNTING_LOG);
+    EXPECT_THAT(accounted, HasSubstr("cmd=configure terminal ; hostname after (SUCCESS)"));
+    EXPECT_THAT(accounted, Not(HasSubstr("configure session")));
+}

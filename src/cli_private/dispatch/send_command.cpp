@@ -37,6 +37,24 @@ void set_mode_data(msg_c& msg, const mode_stack_c& stack)
     if (uint32_t data = 0; stack.get_mode_data(&data))
         msg.set(tlv_type::opaque, field::mode_session_data, &data, sizeof data);
 }
+
+/// For a range, the server tells the notifiees of a command that it spreads over the members: only
+/// it knows which members took the command. A handler of the shell's own runs once for them all.
+bool server_tells_members(const command_token_data_c& command)
+{
+    return command.handler_kind == handler_kind_t::component &&
+           !is_client_component(command.component);
+}
+
+/// The command `fq` that has just entered the range has not run inside it.
+bool ran_inside_range(const mode_stack_c& stack, std::string_view fq)
+{
+    const int around = stack.get_size() - (fq == stack.get_fq() ? 1 : 0);
+    for (int i = 1; i < around; ++i)
+        if (is_inside_range(stack[i]->args))
+            return true;
+    return false;
+}
 } // namespace
 
 int reply_timeout(const command_token_data_c& command)
@@ -192,8 +210,8 @@ void command_dispatcher_c::send_notifiees(parse_context_c& context, const char* 
     if (g_rollback_command)
         message.set(field::is_rollback, 1);
     set_mode_data(message, m_mode_stack);
-    // For a range, the server tells the notifiees: only it knows which members took the command.
-    if (!m_collected_send && is_inside_range(message))
+    if (!m_collected_send && server_tells_members(command) &&
+        (ran_inside_range(m_mode_stack, fq) || is_inside_range(m_msg_xtra)))
         return;
     message.set_cmd_args(context);
     message.set_timeout(m_timeout ? m_timeout : msg_c::DEFAULT_TIMEOUT);

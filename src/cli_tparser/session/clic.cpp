@@ -253,7 +253,9 @@ void clic_c::pop_to_exec()
 
 void clic_c::leave_finished_session()
 {
-    if (ssnmgr_gl_session_name[0] == '\0' || !m_dispatcher->get_mode_stack().is_in(mode_path::exec))
+    // A session entered only to verify its lines has no name, but ends the same way.
+    const bool in_session = ssnmgr_gl_session_name[0] != '\0' || cli_permission_config_session();
+    if (!in_session || !m_dispatcher->get_mode_stack().is_in(mode_path::exec))
         return;
     ssnmgr_set_session(nullptr);
     cli_user_static_role_rem(static_role::config_session);

@@ -297,7 +297,7 @@ private:
     int send_to_peer(const char* line, int local_result);
     bool wait_for_parse_tree();
     int run_command(const char* command);
-    /// A configuration session lasts until its shell is back in exec mode.
+    /// A configuration session, named or verified only, lasts until its shell is back in exec mode.
     void leave_finished_session();
     int handle_managed_command(const char* command, filter_c* filter, fixed_string_c* out);
     void follow_mode_stack();
