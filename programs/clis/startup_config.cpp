@@ -190,9 +190,14 @@ void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_ta
         unlink(path.c_str());
         return;
     }
+    // No one may read it who may not read the start-up configuration: it has that file's owner
+    // and group, or else only ours, and no more rights than that file.
+    const mode_t mode = CLI_SAVED_CONFIG_MODE & startup.st_mode;
     // As old as the start-up configuration: once that changes, this one is out of date.
     const timespec times[] = {startup.st_mtim, startup.st_mtim};
-    if (!cli_replace_file(path, listing, CLI_SAVED_CONFIG_MODE) ||
+    if (!cli_replace_file(path, listing, mode & S_IRWXU) ||
+        (chown(path.c_str(), startup.st_uid, startup.st_gid) == 0 &&
+         chmod(path.c_str(), mode) != 0) ||
         utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
         cli_syslog(LOG_ERR, "Cannot keep the start-up configuration as loaded: %s",
                    std::strerror(errno));

@@ -2,6 +2,10 @@
 // command replays the text.
 #include "tests/config_files/fixture.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using replay = config_files_t;
@@ -71,6 +75,46 @@ TEST_F(replay, the_candidate_holds_a_start_written_by_hand_as_the_start_took_it)
     // One that is written again stands for itself.
     sw.write(CLI_STARTUP_CONFIG, "hostname two\n");
     EXPECT_EQ(runs("clear candidate-config\nshow candidate-config"), "hostname two\n");
+}
+
+TEST_F(replay, the_start_as_it_was_taken_is_read_by_no_one_who_may_not_read_the_start)
+{
+    // Only the superuser can give a file away and become somebody else.
+    if (geteuid() != 0)
+        return;
+    const std::string startup = cli_host_path(CLI_STARTUP_CONFIG);
+    const std::string as_loaded = cli_host_path(CLI_STARTUP_AS_LOADED);
+    constexpr uid_t nobody = 65534;
+    const struct {
+        mode_t mode;
+        uid_t owner;
+        gid_t group;
+        mode_t kept;
+    } cases[] = {
+        {0600, 0, 0, 0600}, {0640, nobody, 1, 0640}, {0400, 0, 1, 0400}, {0644, 0, 0, 0640}};
+    for (const auto& c : cases) {
+        sw.stop();
+        sw.write(CLI_STARTUP_CONFIG, "vlan 2-3\n", c.mode);
+        ASSERT_EQ(chown(startup.c_str(), c.owner, c.group), 0);
+        sw.start();
+        struct stat kept {};
+        ASSERT_EQ(stat(as_loaded.c_str(), &kept), 0) << std::oct << c.mode;
+        EXPECT_EQ(kept.st_mode & 07777, c.kept) << std::oct << c.mode;
+        EXPECT_EQ(kept.st_uid, c.owner) << std::oct << c.mode;
+        EXPECT_EQ(kept.st_gid, c.group) << std::oct << c.mode;
+    }
+
+    // One who may read the start-up configuration, but not this copy, is given the file itself.
+    ASSERT_EQ(chmod(cli_host_path("/").c_str(), 0755), 0);
+    const auto read_as_nobody = [] {
+        return child_process_c([] {
+                   return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 &&
+                          setuid(nobody) == 0 &&
+                          std::string_view(cli_startup_config_as_loaded()) == CLI_STARTUP_CONFIG;
+               })
+            .wait();
+    };
+    EXPECT_EQ(read_as_nobody(), 1);
 }
 
 TEST_F(replay, a_refused_line_fails_every_command_that_would_apply_it_and_changes_nothing)
