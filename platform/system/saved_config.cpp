@@ -5,15 +5,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+bool same_time(const timespec& one, const timespec& other)
+{
+    return one.tv_sec == other.tv_sec && one.tv_nsec == other.tv_nsec;
+}
+
+bool later(const timespec& one, const timespec& other)
+{
+    return one.tv_sec != other.tv_sec ? one.tv_sec > other.tv_sec : one.tv_nsec > other.tv_nsec;
+}
+
+} // namespace
+
 const char* cli_startup_config_as_loaded()
 {
     const std::string as_loaded = cli_host_path(CLI_STARTUP_AS_LOADED);
     struct stat startup, loaded;
-    // Who may read the start-up configuration but not this copy of it reads the file itself.
-    const bool current = stat(cli_host_path(CLI_STARTUP_CONFIG).c_str(), &startup) == 0 &&
-                         stat(as_loaded.c_str(), &loaded) == 0 &&
-                         access(as_loaded.c_str(), R_OK) == 0 &&
-                         startup.st_mtim.tv_sec == loaded.st_mtim.tv_sec &&
-                         startup.st_mtim.tv_nsec == loaded.st_mtim.tv_nsec;
+    // Who may read the start-up configuration but not this copy of it reads the file itself. A
+    // change of the start-up configuration that keeps its time of change is still a change of its
+    // status, which nobody can set back.
+    const bool current =
+        stat(cli_host_path(CLI_STARTUP_CONFIG).c_str(), &startup) == 0 &&
+        stat(as_loaded.c_str(), &loaded) == 0 && access(as_loaded.c_str(), R_OK) == 0 &&
+        same_time(startup.st_mtim, loaded.st_mtim) && !later(startup.st_ctim, loaded.st_ctim);
     return current ? CLI_STARTUP_AS_LOADED : CLI_STARTUP_CONFIG;
 }

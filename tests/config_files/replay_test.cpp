@@ -2,6 +2,7 @@
 // command replays the text.
 #include "tests/config_files/fixture.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,8 +73,12 @@ TEST_F(replay, the_candidate_holds_a_start_written_by_hand_as_the_start_took_it)
     runs("commit");
     EXPECT_EQ(sw.running_config(), before + "!\nvlan 7\n");
 
-    // One that is written again stands for itself.
+    // One that is written again stands for itself, even where its time of change is set back.
+    struct stat loaded {};
+    ASSERT_EQ(stat(cli_host_path(CLI_STARTUP_AS_LOADED).c_str(), &loaded), 0);
     sw.write(CLI_STARTUP_CONFIG, "hostname two\n");
+    const timespec times[] = {loaded.st_atim, loaded.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, cli_host_path(CLI_STARTUP_CONFIG).c_str(), times, 0), 0);
     EXPECT_EQ(runs("clear candidate-config\nshow candidate-config"), "hostname two\n");
 }
 
