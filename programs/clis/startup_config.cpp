@@ -181,12 +181,28 @@ bool save_running(server_t& server, const save_origin_t& origin)
     return true;
 }
 
-void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken)
+namespace {
+
+bool same_file(const struct stat& a, const struct stat& b)
+{
+    const auto same_time = [](const timespec& x, const timespec& y) {
+        return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+    };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           same_time(a.st_mtim, b.st_mtim) && same_time(a.st_ctim, b.st_ctim);
+}
+
+} // namespace
+
+void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken,
+                            const struct stat* before)
 {
     const std::string path = cli_host_path(CLI_STARTUP_AS_LOADED);
     const std::string listing = all_taken ? running_listing(server) : std::string();
     struct stat startup;
-    if (!all_taken || listing == lines_of(text) || stat(host_path_of(0).c_str(), &startup) != 0) {
+    // A start-up configuration changed while it was loaded is not what these records came from.
+    if (!all_taken || before == nullptr || listing == lines_of(text) ||
+        stat(host_path_of(0).c_str(), &startup) != 0 || !same_file(*before, startup)) {
         unlink(path.c_str());
         return;
     }

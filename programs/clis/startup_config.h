@@ -4,6 +4,8 @@
 
 #include "programs/clis/server.h"
 
+#include <sys/stat.h>
+
 /// Who saves a configuration, and by which command; the file's heading says so.
 struct save_origin_t {
     std::string_view user;
@@ -24,7 +26,9 @@ void load_startup(server_t& server);
 
 /// Keeps the records that the start-up configuration `text` has just become, where the listing of
 /// them differs from it: a candidate configuration starts from them, and a rollback goes back to
-/// them. A start-up configuration of which a line was refused (not `all_taken`) stands for itself.
-void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken);
+/// them. A start-up configuration of which a line was refused (not `all_taken`) stands for itself,
+/// and so does one that is no longer the file `before` describes, as it was before it was read.
+void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken,
+                            const struct stat* before);
 
 void register_startup_commands(server_t& server);

@@ -124,11 +124,14 @@ private:
 
 void load_startup(server_t& server)
 {
-    const std::optional<std::string> text = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
+    const std::string path = cli_host_path(CLI_STARTUP_CONFIG);
+    struct stat before;
+    const bool known = stat(path.c_str(), &before) == 0;
+    const std::optional<std::string> text = cli_read_file(path);
     if (!text) {
         if (errno != ENOENT)
             report(text_format("cannot read %s: %s", CLI_STARTUP_CONFIG, std::strerror(errno)));
-        keep_startup_as_loaded(server, {}, false);
+        keep_startup_as_loaded(server, {}, false, nullptr);
         return;
     }
 
@@ -157,7 +160,7 @@ void load_startup(server_t& server)
     }
 
     // Until it is read again, the start-up configuration stands for these records.
-    keep_startup_as_loaded(server, *text, all_taken);
+    keep_startup_as_loaded(server, *text, all_taken, known ? &before : nullptr);
     const write_guard_c guard = server.write();
     server.state.set_dirty(0);
     server.state.set_last_change(last_change.c_str());
