@@ -29,9 +29,14 @@ bool copy_up(unsigned number)
     const std::optional<std::string> text = cli_read_file(host_path_of(number));
     if (!text)
         return errno == ENOENT;
+    // A copy may be read by no one who may not read the configuration it keeps.
+    struct stat source;
+    const mode_t mode = stat(host_path_of(number).c_str(), &source) == 0
+                            ? CLI_SAVED_CONFIG_MODE & source.st_mode
+                            : S_IRUSR | S_IWUSR;
     const std::string target = host_path_of(number + 1);
     return cli_make_directories(cli_parent_directory(target)) &&
-           cli_replace_file(target, *text, CLI_SAVED_CONFIG_MODE);
+           cli_replace_file(target, *text, mode);
 }
 
 /// Leaves the start-up configuration in place, and a copy of it as number 1.

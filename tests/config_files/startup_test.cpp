@@ -2,6 +2,7 @@
 #include "platform/runtime/server_requests.h"
 #include "tests/config_files/fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,18 @@ TEST_F(startup, ten_generations_are_kept)
                     HasSubstr("hostname h" + std::to_string(11 - age) + "\n"));
     EXPECT_TRUE(sw.exists("/disk/bootflash/routing-sw/pconfig.4"));
     EXPECT_FALSE(sw.exists("/disk/bootflash/routing-sw/pconfig.10"));
+}
+
+TEST_F(startup, a_kept_generation_is_read_by_no_one_who_may_not_read_the_configuration)
+{
+    sw.write(CLI_STARTUP_CONFIG, "hostname mine\nusername ann password Secret123x\n");
+    const std::string first = cli_host_path(cli_saved_config_path(0));
+    ASSERT_EQ(chmod(first.c_str(), 0600), 0);
+    save("hostname next");
+    struct stat kept;
+    ASSERT_EQ(stat(cli_host_path(cli_saved_config_path(1)).c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 07777, 0600u);
+    EXPECT_THAT(saved(1), HasSubstr("Secret123x"));
 }
 
 TEST_F(startup, a_save_that_cannot_be_written_fails_and_moves_nothing)
