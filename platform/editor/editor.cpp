@@ -1,6 +1,7 @@
 #include "platform/editor/editor.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -86,15 +88,22 @@ public:
         keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
         keys.c_cc[VMIN] = 1;
         keys.c_cc[VTIME] = 0;
-        tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+        // A read returns at once when no key waits: an interrupt empties the terminal's input.
+        termios reading = keys;
+        reading.c_cc[VMIN] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &reading);
+        // A signal that would make the editor drop the line waits for it, and the line is dropped.
+        sigset_t dropping{}, pending{};
+        sigemptyset(&dropping);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&dropping, signal);
+        pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
         bool whole = false;
         std::optional<char> editors_key;
         // The editor lays out a line that reaches the screen's edge in a way of its own.
-        for (int waiting = 0; !whole && !editors_key && prompt.size() + line.size() + 1 < columns;
-             --waiting) {
+        while (!whole && !editors_key && prompt.size() + line.size() + 1 < columns) {
             char key = 0;
-            if ((waiting == 0 && (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0)) ||
-                read(STDIN_FILENO, &key, 1) != 1)
+            if (read(STDIN_FILENO, &key, 1) != 1)
                 break;
             if (key == '\r' || key == '\n')
                 whole = true;
@@ -104,6 +113,15 @@ public:
                 editors_key = key;
         }
         tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+        sigpending(&pending);
+        if (std::ranges::any_of(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP},
+                                [&](int signal) { return sigismember(&pending, signal) == 1; })) {
+            // The editor unblocks them while it waits, takes the signal, and ends the line.
+            line.clear();
+            m_signals_blocked = true;
+            return false;
+        }
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
         if (editors_key)
             hand_back(*editors_key, keys, editing);
         if (whole) {
@@ -142,6 +160,8 @@ public:
         // The editor put back on the terminal what the other one had when the line began.
         if (line_ended && std::exchange(m_settings_changed, false))
             tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+        if (line_ended && std::exchange(m_signals_blocked, false))
+            pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
     }
 
     paste_reader_c()
@@ -189,7 +209,9 @@ private:
     bool m_usable = false;
     bool m_handed = false;
     bool m_settings_changed = false;
-    termios m_saved{}; ///< the terminal's settings outside the editor
+    bool m_signals_blocked = false;
+    sigset_t m_signals{}; ///< the signal mask outside
+    termios m_saved{};    ///< the terminal's settings outside the editor
 };
 
 bool strict_groups = false;
