@@ -1,15 +1,22 @@
 #include "platform/editor/editor.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 GetLine* gl_in_lib = nullptr;
@@ -41,7 +48,179 @@ struct editor_state_t {
     std::list<gl_key_action_t> actions;
 };
 
+/// Lines of a paste, taken past the editor's key loop.
+///
+/// For each key the editor waits, reads one byte, echoes it and changes the signal mask five times,
+/// which makes a pasted line cost several times a piped one. So while keys wait at the start of
+/// an empty line, this reads them itself, a byte at a time so that it takes no key beyond the one
+/// it looks at, and a plain line that fits the screen is shown whole, as the editor would show it.
+/// Anything else is the editor's: the plain text read so far becomes the line it starts with, and
+/// a key that is not plain text (`?`, Tab, a control key, an escape sequence, a byte of a
+/// multibyte character) is handed to it through a pseudo-terminal of this process, as a terminal
+/// cannot be given a key back. The editor reads that key from there as from the terminal; once
+/// it has, its input is the terminal again, before any action that the key runs.
+class paste_reader_c {
+public:
+    /// Whether keys wait and lines can be taken here at all.
+    bool keys_wait(GetLine* editor) const
+    {
+        int waiting = 0;
+        return m_usable && gl_echo_mode(editor, -1) == 1 &&
+               ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+    }
+
+    /// Reads keys until a line ends or something is the editor's. True when `line` is a whole line
+    /// that has been shown; false when the editor is to go on with `line`, and with a key handed to
+    /// it if there was one.
+    bool take_line(GetLine* editor, const std::string& prompt, std::string& line)
+    {
+        line.clear();
+        const auto plain = [](char key) { return key >= ' ' && key < 0x7f && key != '?'; };
+        termios editing{};
+        if (!std::ranges::all_of(prompt, [&](char c) { return plain(c) && c != '%'; }) ||
+            tcgetattr(STDIN_FILENO, &editing) != 0)
+            return false;
+        const auto columns =
+            static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
+        // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
+        termios keys = editing;
+        keys.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        // A read returns at once when no key waits: an interrupt empties the terminal's input.
+        termios reading = keys;
+        reading.c_cc[VMIN] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &reading);
+        // A signal that would make the editor drop the line waits for it, and the line is dropped.
+        sigset_t dropping{}, pending{};
+        sigemptyset(&dropping);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&dropping, signal);
+        pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
+        bool whole = false;
+        std::optional<char> editors_key;
+        // The editor lays out a line that reaches the screen's edge in a way of its own.
+        while (!whole && !editors_key && prompt.size() + line.size() + 1 < columns) {
+            char key = 0;
+            if (read(STDIN_FILENO, &key, 1) != 1)
+                break;
+            if (key == '\r' || key == '\n')
+                whole = true;
+            else if (plain(key))
+                line += key;
+            else
+                editors_key = key;
+        }
+        tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+        sigpending(&pending);
+        if (std::ranges::any_of(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP},
+                                [&](int signal) { return sigismember(&pending, signal) == 1; })) {
+            // The editor unblocks them while it waits, takes the signal, and ends the line.
+            line.clear();
+            m_signals_blocked = true;
+            return false;
+        }
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        if (editors_key)
+            hand_back(*editors_key, keys, editing);
+        if (whole) {
+            const std::string shown = "\r" + prompt + line + "\r\n";
+            std::fflush(stdout);
+            for (size_t at = 0; at < shown.size();) {
+                const ssize_t written = write(STDOUT_FILENO, shown.data() + at, shown.size() - at);
+                if (written < 0 && errno != EINTR)
+                    break;
+                at += written > 0 ? static_cast<size_t>(written) : 0;
+            }
+        }
+        return whole;
+    }
+
+    /// Watched by the editor: readable while it has a key of the other terminal to take.
+    int wake_fd() const { return m_wake; }
+
+    /// Makes the terminal the editor's input again once the editor has taken the handed key,
+    /// giving it the settings that the editor keeps on its input. When the line has ended, this
+    /// happens at once, and the terminal's settings outside the editor are put back.
+    void take_terminal_back(bool line_ended)
+    {
+        int left = 0;
+        if (m_handed && (line_ended || (ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
+            termios editing{};
+            const bool known = tcgetattr(STDIN_FILENO, &editing) == 0;
+            tcflush(m_other, TCIFLUSH);
+            dup2(m_terminal, STDIN_FILENO);
+            if (known && !line_ended)
+                tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+            eventfd_t count = 0;
+            eventfd_read(m_wake, &count);
+            m_handed = false;
+        }
+        // The editor put back on the terminal what the other one had when the line began.
+        if (line_ended && std::exchange(m_settings_changed, false))
+            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+        if (line_ended && std::exchange(m_signals_blocked, false))
+            pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+    }
+
+    paste_reader_c()
+    {
+        m_terminal = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        char name[64];
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+            ptsname_r(master, name, sizeof name) == 0)
+            m_other = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        m_master = master;
+        m_usable = m_terminal >= 0 && m_wake >= 0 && m_master >= 0 && m_other >= 0;
+    }
+    ~paste_reader_c()
+    {
+        for (const int fd : {m_terminal, m_wake, m_master, m_other})
+            if (fd >= 0)
+                close(fd);
+    }
+    paste_reader_c(const paste_reader_c&) = delete;
+    paste_reader_c& operator=(const paste_reader_c&) = delete;
+
+private:
+    /// The editor reads `key` next, from the other terminal, which has the terminal's settings for
+    /// reading keys; it keeps those to put back when the line ends.
+    void hand_back(char key, const termios& keys, const termios& saved)
+    {
+        m_saved = saved;
+        winsize size{};
+        if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0)
+            ioctl(m_other, TIOCSWINSZ, &size);
+        if (tcsetattr(m_other, TCSANOW, &keys) != 0 || write(m_master, &key, 1) != 1)
+            return;
+        tcsetattr(m_terminal, TCSANOW, &keys);
+        dup2(m_other, STDIN_FILENO);
+        eventfd_write(m_wake, 1);
+        m_handed = m_settings_changed = true;
+    }
+
+    int m_terminal = -1; ///< the terminal, under a number of its own
+    int m_wake = -1;
+    int m_master = -1;
+    int m_other = -1; ///< the other terminal's side that the editor reads
+    bool m_usable = false;
+    bool m_handed = false;
+    bool m_settings_changed = false;
+    bool m_signals_blocked = false;
+    sigset_t m_signals{}; ///< the signal mask outside
+    termios m_saved{};    ///< the terminal's settings outside the editor
+};
+
 bool strict_groups = false;
+
+paste_reader_c& paste_reader()
+{
+    static paste_reader_c reader;
+    return reader;
+}
 
 editor_state_t& state_of(GetLine* editor)
 {
@@ -146,6 +325,7 @@ private:
 
 GlAfterAction run_key_action(GetLine* editor, void* data, int, size_t cursor, const char* line)
 {
+    paste_reader().take_terminal_back(false);
     auto& state = state_of(editor);
     state.buffer = line;
     const output_processing_c output;
@@ -258,6 +438,14 @@ GetLine* gl_create(size_t max_line_length)
     gl_configure_getline(editor, "nobeep", nullptr, nullptr);
     gl_automatic_history(editor, 0);
     gl_trap_signal(editor, restart_signal, GLS_DONT_FORWARD, GLS_ABORT, 0);
+    if (paste_reader().wake_fd() >= 0)
+        gl_watch_fd(
+            editor, paste_reader().wake_fd(), GLFD_READ,
+            [](GetLine*, void*, int, GlFdEvent) {
+                paste_reader().take_terminal_back(false);
+                return GLFD_CONTINUE;
+            },
+            nullptr);
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
         gl_bind_keyseq(editor, GL_USER_KEY, key, "ring-bell");
@@ -282,11 +470,22 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     state.last_line_kept = false;
     load_recallable_lines(editor, state);
 
+    std::string pasted;
+    if (paste_reader().keys_wait(editor) &&
+        paste_reader().take_line(editor, state.prompt, pasted)) {
+        state.buffer = pasted;
+        gl_add_history_line(editor, state.buffer.c_str());
+        return state.buffer.c_str();
+    }
+    if (!pasted.empty())
+        state.replacement = pasted;
+
     const char* line = nullptr;
     do {
         const std::string start = state.replacement.value_or("");
         state.replacement.reset();
         line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+        paste_reader().take_terminal_back(true);
     } while (!line && state.replacement);
     state.replacement.reset();
     if (!line)

@@ -8,6 +8,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <tuple>
+
+#include <fcntl.h>
+#include <termios.h>
 
 #include <gmock/gmock.h>
 
@@ -123,6 +127,56 @@ TEST_F(terminal, a_port_recalls_its_lines_after_it_changes_its_kind)
         }
         shell.press(control_u);
     }
+}
+
+TEST_F(terminal, a_paste_runs_each_line_once_and_keeps_help_completion_and_long_lines)
+{
+    // All keys arrive at once, as a paste does, on a screen narrower than one of the lines.
+    terminal_session_c shell({}, 24, 80);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    // How the shell leaves the terminal between lines: as it is while a command runs.
+    const auto settings_between_lines = [&] {
+        shell.clear();
+        shell.press("wait 600\r");
+        EXPECT_TRUE(shell.shows("\n1\n"));
+        termios settings{};
+        const unique_fd_c terminal(
+            open(text_format("/proc/%d/fd/0", shell.pid()).c_str(), O_RDONLY | O_NOCTTY));
+        EXPECT_EQ(tcgetattr(terminal.get(), &settings), 0);
+        shell.press(control_c);
+        EXPECT_TRUE(shell.prompts("switch#"));
+        return std::tuple(settings.c_iflag, settings.c_oflag, settings.c_lflag);
+    };
+    const auto settings = settings_between_lines();
+    shell.clear();
+    const std::string long_text = "uplink " + std::string(80, 'x') + " end";
+    shell.press("conf t\rinterface ethernet1/2\r description " + long_text + "\rxyz" + control_u +
+                "shutd\t\rshow interface ethernet1/2 ?\rend\rshow privilee\033[Dg\r");
+    ASSERT_TRUE(shell.waits_until([&] {
+        const auto lines = shell.lines();
+        return lines.size() > 2 && lines.back() == "switch#" && shell.is_editing();
+    }));
+    const std::string screen = shell.screen();
+    EXPECT_THAT(screen, HasSubstr("switch(config-if)#  description " + long_text + "\n"));
+    EXPECT_THAT(screen, HasSubstr("switch(config-if)# shutdown\n"));
+    EXPECT_THAT(screen, HasSubstr("  <CR>\n"));
+    EXPECT_THAT(screen, HasSubstr("switch(config-if)# show interface ethernet1/2\n"));
+    EXPECT_THAT(screen, HasSubstr("  Description: " + long_text));
+    EXPECT_THAT(screen, HasSubstr("switch(config-if)# end\nswitch# show privilege\n"
+                                  "Current privilege level is 15\nswitch#"));
+    EXPECT_THAT(the_switch.running_config(),
+                HasSubstr("interface ethernet1/2\n description " + long_text + "\n shutdown\n"));
+    const std::string ran = the_switch.read("/var/log/accounting.log");
+    for (const std::string& line : {"description " + long_text, std::string("shutdown")}) {
+        const std::string record = "interface ethernet1/2 ; " + line + " (SUCCESS)";
+        EXPECT_EQ(ran.find(record), ran.rfind(record)) << ran;
+        EXPECT_NE(ran.find(record), std::string::npos) << ran;
+    }
+
+    shell.press(up);
+    EXPECT_TRUE(shell.prompts("switch# show privilege"));
+    shell.press(control_u);
+    EXPECT_EQ(settings_between_lines(), settings);
 }
 
 TEST_F(terminal, a_full_history_recalls_its_newest_lines_only)
