@@ -11,6 +11,7 @@
 #include "platform/values/text.h"
 
 #include <csignal>
+#include <cstdint>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -97,10 +98,10 @@ TEST_F(Handlers, AHandlerBuiltApartFindsItsNamesAndFlagsAtTheSharedOffsets)
                       "reserved 0\n");
 }
 
+// The block's shared offsets are those of 32-bit words, which the switch's processors have.
+#if UINTPTR_MAX == 0xffffffffu
 TEST_F(Handlers, AHandlerBuiltApartReadsItsBlockAtTheSharedOffsets)
 {
-    if (sizeof(void*) != 4)
-        GTEST_SKIP() << "the offsets are those of 32-bit words";
     configuration("block <count>", R"(handler function read_param_block param_block_reader;
         attribute dont-fork; command-id 12; integer <count> "Count" 1 100)");
     prepare({"configure"});
@@ -108,6 +109,7 @@ TEST_F(Handlers, AHandlerBuiltApartReadsItsBlockAtTheSharedOffsets)
     EXPECT_EQ(output, "args 1 marker 1 endpoint open command 12 perms 512 mode 1 line block 42\n"
                       "arg 11030001 type 40100001 subtype 40100001 value 42 reserved 0\n");
 }
+#endif
 
 TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)
 {
