@@ -4,6 +4,7 @@
 #include "platform/values/text.h"
 #include "tests/faults/faults.h"
 #include "tests/support/terminal_session.h"
+#include "tests/support/test_component.h"
 
 #include <csignal>
 #include <filesystem>
@@ -102,19 +103,13 @@ TEST(load, one_refused_member_of_a_long_list_is_the_only_one_not_recorded)
 {
     const test_switch_c sw(R"(component picky;
 command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;)");
-    child_process_c picky([&] {
-        cli_init("picky", "", 0);
-        const auto mark = [](_cli_data_t* data, void*) -> int {
-            const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
-            return vlan->to_string() == "1234" ? cli_cmd_error(data, "Not this one") : CLI_OK;
-        };
-        cli_register_cmd("mark", mark, nullptr);
-        cli_ready("picky", "");
-        sw.write("/tmp/ready", "");
-        cli_main_loop();
-        return 0;
-    });
-    ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1), [&] { return sw.exists("/tmp/ready"); }));
+    const auto mark = [](_cli_data_t* data, void*) -> int {
+        const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
+        return vlan->to_string() == "1234" ? cli_cmd_error(data, "Not this one") : CLI_OK;
+    };
+    const test_component_c picky(
+        sw, "picky", [&] { cli_register_cmd("mark", mark, nullptr); }, "/tmp/ready");
+    ASSERT_TRUE(picky.wait_until_ready());
 
     const program_result_t result = sw.configure("vlan 2-2001\nmark");
     EXPECT_NE(result.status, 0);

@@ -3,6 +3,7 @@
 #include "platform/system/clock.h"
 #include "platform/values/text.h"
 #include "tests/support/terminal_session.h"
+#include "tests/support/test_component.h"
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
@@ -47,21 +48,7 @@ int note(_cli_data_t* data, void* root_pointer)
 
 class notifiees : public testing::Test {
 protected:
-    int serve()
-    {
-        cli_init("listener", nullptr, 0);
-        cli_register_default_cmd(note, static_cast<temp_root_c*>(&the_switch));
-        cli_ready("listener", nullptr);
-        the_switch.write(log_path, "");
-        cli_main_loop();
-        return 0;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(
-            cli_wait_until(std::chrono::seconds(20), [&] { return the_switch.exists(log_path); }));
-    }
+    void SetUp() override { ASSERT_TRUE(listener.wait_until_ready()); }
 
     std::vector<std::string> heard() const
     {
@@ -75,7 +62,10 @@ protected:
     }
 
     test_switch_c the_switch{definitions};
-    child_process_c listener{[this] { return serve(); }};
+    test_component_c listener{
+        the_switch, "listener",
+        [this] { cli_register_default_cmd(note, static_cast<temp_root_c*>(&the_switch)); },
+        log_path};
 };
 
 } // namespace

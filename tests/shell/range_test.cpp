@@ -6,6 +6,7 @@
 #include "platform/values/range_records.h"
 #include "platform/values/text.h"
 #include "tests/support/terminal_session.h"
+#include "tests/support/test_component.h"
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
@@ -63,27 +64,18 @@ int mark(_cli_data_t* data, void* root_pointer)
 
 class ranges : public testing::Test {
 protected:
-    int serve()
-    {
-        cli_init("probe", nullptr, 0);
-        for (const char* name : {"probe_mark", "_cli_line_access_class_cmd"})
-            cli_register_cmd(name, mark, static_cast<temp_root_c*>(&the_switch));
-        cli_ready("probe", nullptr);
-        the_switch.write(log_path, "");
-        cli_main_loop();
-        return 0;
-    }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(
-            cli_wait_until(std::chrono::seconds(20), [&] { return the_switch.exists(log_path); }));
-    }
+    void SetUp() override { ASSERT_TRUE(probe.wait_until_ready()); }
 
     std::string received() const { return the_switch.read(log_path); }
 
     test_switch_c the_switch{definitions};
-    child_process_c probe{[this] { return serve(); }};
+    test_component_c probe{the_switch, "probe",
+                           [this] {
+                               for (const char* name : {"probe_mark", "_cli_line_access_class_cmd"})
+                                   cli_register_cmd(name, mark,
+                                                    static_cast<temp_root_c*>(&the_switch));
+                           },
+                           log_path};
 };
 
 } // namespace

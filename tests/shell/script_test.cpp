@@ -5,6 +5,7 @@
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
+#include "tests/support/test_component.h"
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
@@ -106,34 +107,12 @@ command "without_handler"; mode "/exec/configure/vlan"; syntax "odd"; keyword od
     EXPECT_EQ(the_switch.shell("copy /volatile/lines running-config").status, 1);
 }
 
-namespace {
-
-/// The component "picky", whose one command "mark" is served by `mark`.
-std::function<int()> picky_component(const test_switch_c& the_switch, cli_handler_t mark)
-{
-    return [&the_switch, mark] {
-        cli_init("picky", "", 0);
-        cli_register_cmd("mark", mark, nullptr);
-        cli_ready("picky", "");
-        the_switch.write("/tmp/ready", "");
-        cli_main_loop();
-        return 0;
-    };
-}
-
-bool picky_is_ready(const test_switch_c& the_switch)
-{
-    return cli_wait_until(std::chrono::minutes(1), [&] { return the_switch.exists("/tmp/ready"); });
-}
-
-} // namespace
-
 TEST(script, a_line_that_fails_for_some_members_fails_the_script_and_the_file)
 {
     const test_switch_c the_switch(R"(component picky;
 command "mark"; mode "/exec/configure/vlan"; syntax "mark"; keyword mark "Mark"; end;
 command "mark"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "Mark"; end;)");
-    const child_process_c picky(picky_component(the_switch, [](_cli_data_t* data, void*) -> int {
+    const auto mark = [](_cli_data_t* data, void*) -> int {
         const tlv_c* vlan = data->args.find("/exec/configure:<vlan-id-create-delete>");
         const tlv_c* port = data->args.find("/exec/configure:<interface>");
         if (vlan && vlan->to_string() == "3")
@@ -141,8 +120,10 @@ command "mark"; mode "/exec/configure/if-common"; syntax "mark"; keyword mark "M
         if (port && port->to_string() == "ethernet1/2")
             return cli_cmd_error(data, "Not this port");
         return CLI_OK;
-    }));
-    ASSERT_TRUE(picky_is_ready(the_switch));
+    };
+    const test_component_c picky(
+        the_switch, "picky", [&] { cli_register_cmd("mark", mark, nullptr); }, "/tmp/ready");
+    ASSERT_TRUE(picky.wait_until_ready());
 
     // VLAN lines are held back and sent as a batch; interface lines go one member at a time.
     the_switch.write("/volatile/vlans", "vlan 2-4\nmark\n");
