@@ -2,6 +2,7 @@
 // does for a shell, leaving room for itself but not for the segments' addresses.
 
 #include "platform/memory/segment.h"
+#include "tests/support/segment_range.h"
 #include "tests/support/temp_root.h"
 
 #include <gmock/gmock.h>
@@ -42,18 +43,11 @@ void limit_address_space(int, char**, char**)
 [[gnu::section(".preinit_array"),
   gnu::used]] void (*const limit_early)(int, char**, char**) = limit_address_space;
 
-std::string named_range()
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%#" PRIxPTR "-%#" PRIxPTR, CLI_SEGMENT_BASE,
-                  CLI_SEGMENT_BASE + CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN - 1);
-    return text;
-}
-
 TEST(AddressLimit, NoSegmentIsMappedAndTheReasonIsGivenWithTheRange)
 {
     const temp_root_c root;
-    const std::string expected = named_range() + ", cannot be reserved: " + std::strerror(ENOMEM);
+    const std::string expected =
+        segment_range_text() + ", cannot be reserved: " + std::strerror(ENOMEM);
     ASSERT_NE(cli_segment_range_taken(), nullptr);
     EXPECT_THAT(cli_segment_range_taken(), testing::HasSubstr(expected));
     const auto attempt = [] {

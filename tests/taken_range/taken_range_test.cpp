@@ -3,6 +3,7 @@
 
 #include "cli_tparser/shell_api/parse_trees.h"
 #include "platform/memory/segment.h"
+#include "tests/support/segment_range.h"
 #include "tests/support/temp_root.h"
 
 #include <gmock/gmock.h>
@@ -30,14 +31,6 @@ void take_a_page(int, char**, char**)
 [[gnu::section(".preinit_array"), gnu::used]] void (*const take_early)(int, char**,
                                                                        char**) = take_a_page;
 
-std::string named_range()
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%#" PRIxPTR "-%#" PRIxPTR, CLI_SEGMENT_BASE,
-                  CLI_SEGMENT_BASE + CLI_SEGMENT_COUNT * CLI_SEGMENT_SPAN - 1);
-    return text;
-}
-
 TEST(TakenRange, MemoryThereIsNeverTakenForASegment)
 {
     char* foreign = foreign_page();
@@ -57,7 +50,7 @@ TEST(TakenRange, NoSegmentIsCreatedOrOpenedAndTheRangeIsNamedOnce)
 {
     const temp_root_c root;
     ASSERT_NE(cli_segment_range_taken(), nullptr);
-    EXPECT_THAT(cli_segment_range_taken(), testing::HasSubstr(named_range()));
+    EXPECT_THAT(cli_segment_range_taken(), testing::HasSubstr(segment_range_text()));
     const auto attempt = [] {
         const int made =
             cli_smalloc_create() +
@@ -66,14 +59,14 @@ TEST(TakenRange, NoSegmentIsCreatedOrOpenedAndTheRangeIsNamedOnce)
         std::exit(made == 0 && errno == EADDRINUSE && !cli_get_fixed_data() ? 3 : 1);
     };
     EXPECT_EXIT(attempt(), testing::ExitedWithCode(3),
-                "^taken_range_test: [^\n]*" + named_range() + "[^\n]*\n$");
+                "^taken_range_test: [^\n]*" + segment_range_text() + "[^\n]*\n$");
 }
 
 TEST(TakenRange, AShellSaysSoAndEnds)
 {
     const temp_root_c root;
     EXPECT_EXIT(clic_setup_parsetree_sup(), testing::ExitedWithCode(EXIT_FAILURE),
-                named_range() + ", are taken");
+                segment_range_text() + ", are taken");
 }
 
 } // namespace
