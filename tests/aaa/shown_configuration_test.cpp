@@ -6,6 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -103,6 +107,41 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
                 }
             }
         }
+    }
+}
+
+TEST_F(shown_configuration, is_offered_by_help_only_to_whom_may_see_it)
+{
+    const auto offers = [&](const char* line) {
+        std::set<std::string> names;
+        const std::string output = sw.shell(std::string("__help__") + line).output;
+        for (const std::string_view help_line : text_split(output, "\n"))
+            if (const size_t tab = help_line.find('\t'); tab != help_line.npos && tab > 1)
+                names.emplace(text_trim(help_line.substr(1, tab - 1)));
+        return names;
+    };
+    const std::set<std::string> showing = {"running-config", "startup-config", "candidate-config",
+                                           "rollback",       "diff",           "here"};
+    const auto intersection = [](const std::set<std::string>& a, const std::set<std::string>& b) {
+        std::set<std::string> both;
+        std::ranges::set_intersection(a, b, std::inserter(both, both.end()));
+        return both;
+    };
+    EXPECT_EQ(intersection(offers("show "), showing), showing);
+    EXPECT_TRUE(offers("this ").contains("config"));
+
+    const std::string user = user_name();
+    for (const std::string& rules :
+         {"user " + user + " network-operator\n",
+          "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"}) {
+        SCOPED_TRACE(rules);
+        sw.write(AAA_RULES_FILE, rules);
+        const std::set<std::string> shown = offers("show ");
+        EXPECT_TRUE(shown.contains("hostname"));
+        EXPECT_THAT(intersection(shown, showing), testing::IsEmpty());
+        const std::set<std::string> after_this = offers("this ");
+        EXPECT_TRUE(after_this.contains("<CR>"));
+        EXPECT_FALSE(after_this.contains("config"));
     }
 }
 
