@@ -13,6 +13,10 @@
 //   authorization {exec | config | fallback}...   switches command authorization on
 //   authorize NAME {permit | deny} PATTERN        decides in place of the user's roles
 //
+// A command that prints a configuration, whatever its words (show startup-config, show here, a
+// difference of two configurations), is refused as well to a user whom no role permits "show
+// running-config".
+//
 // Without a line the root's owner is a network-admin and anyone else a network-operator. A file
 // with a fault grants nothing: the owner stays an administrator, to mend it, and nobody else has
 // a role.

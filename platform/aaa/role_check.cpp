@@ -155,6 +155,14 @@ const char* check_roles(const aaa_user_t& user, std::string_view fq, unsigned sc
     return refusal;
 }
 
+// Whatever command prints the configuration, it shows what "show running-config" shows.
+const char* check_configuration(const aaa_user_t& user)
+{
+    std::string fq;
+    cli_fq_append_cmd(CLI_FQ_EXEC_ROOT, "show running-config", fq);
+    return check_roles(user, fq, 0, nullptr);
+}
+
 // The words before the one being completed, then the candidate unless it ends the command.
 command_words_t words_with_candidate(std::string_view line, std::string_view candidate,
                                      unsigned follows)
@@ -221,10 +229,17 @@ bool role_user_is_admin()
 int check_user_permission(cli_role_parse_info_t& info)
 {
     const std::string_view command = info.fq.empty() ? info.line : info.fq;
-    const char* const refusal = check_roles(session_user(), command, info.scope, info.touched);
+    const char* refusal = check_roles(session_user(), command, info.scope, info.touched);
+    if (!refusal && info.shows_configuration)
+        refusal = check_configuration(session_user());
     if (refusal)
         info.error = refusal;
     return refusal ? 0 : 1;
+}
+
+const char* check_configuration_permission()
+{
+    return check_configuration(session_user());
 }
 
 int check_help_entry_permission(const cli_role_parse_info_t& info)

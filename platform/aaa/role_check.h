@@ -53,6 +53,9 @@ struct cli_role_parse_info_t {
     const role_attribute_table_* touched = nullptr;
     unsigned scope = 0; // the scope word of the command or candidate
     std::string_view target_mode;
+    // The command prints a configuration, whatever its words say: it is then also refused to a
+    // user who may not see the running configuration.
+    bool shows_configuration = false;
     const char* error = "No error";       // why the last check refused; a static text
     unsigned follows = help_follows::any; // for a help candidate, as far as the caller knows
 };
@@ -80,6 +83,12 @@ inline void set_cli_role_help_follows(cli_role_parse_info_t& info, unsigned foll
     info.follows = follows;
 }
 
+// Says that the command prints a configuration.
+inline void set_cli_role_shows_configuration(cli_role_parse_info_t& info)
+{
+    info.shows_configuration = true;
+}
+
 // Names the mode that the command enters.
 inline void set_cli_role_chmode_info(cli_role_parse_info_t& info, std::string_view target_mode)
 {
@@ -88,6 +97,10 @@ inline void set_cli_role_chmode_info(cli_role_parse_info_t& info, std::string_vi
 
 // 1 when the session's roles permit the command; else 0, with the reason in `info.error`.
 int check_user_permission(cli_role_parse_info_t& info);
+
+// Null when the session's roles permit "show running-config"; else why not, a static text. A
+// command of every mode that prints a configuration asks this, and no other role check.
+const char* check_configuration_permission();
 
 // 1 when the candidate may lead to a permitted command, or while the process holds all the static
 // roles of static_role::network_admin without its user having them; else 0. A candidate is hidden

@@ -84,12 +84,15 @@ line_handler_c::outcome_t line_handler_c::run_stages(std::initializer_list<stage
 
 const char* line_handler_c::role_refusal() const
 {
+    // The commands of every mode answer to no role, unless they show what a role may keep back.
     if (is_global_command(*m_command))
-        return nullptr;
+        return prints_configuration(*m_command) ? check_configuration_permission() : nullptr;
     cli_role_parse_info_t info;
     set_cli_role_parse_info(info, m_expanded, m_fq, {}, &m_context.role_attributes,
                             m_command->scope);
     set_cli_role_chmode_info(info, m_command->chmode_mode);
+    if (prints_configuration(*m_command))
+        set_cli_role_shows_configuration(info);
     cli_user_static_role_redundancy(g_cli_sup_state);
     return check_user_permission(info) == 1 ? nullptr : info.error;
 }

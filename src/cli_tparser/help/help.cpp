@@ -3,6 +3,7 @@
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_aliases.h"
+#include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/grammar/cli_pnode_handler.h"
 #include "cli_private/grammar/parse_context.h"
@@ -19,6 +20,7 @@
 #include "platform/values/text.h"
 
 #include <cerrno>
+#include <unordered_set>
 
 #include <glib.h>
 #include <unistd.h>
@@ -123,6 +125,40 @@ public:
     unsigned bits = help_follows::nothing;
 };
 
+/// Whether every command that the candidate leads to prints a configuration.
+bool leads_only_to_configuration(const help_label_c& label)
+{
+    /// The leaves that may follow one node.
+    class following_c final : public adjacency_c {
+    public:
+        void add_leaf(pnode_c& leaf) override { leaves.push_back(&leaf); }
+        std::vector<pnode_c*> leaves;
+    };
+
+    if (!label.node)
+        return false;
+    // The walk only reads the graph.
+    std::vector<pnode_c*> pending{const_cast<pnode_c*>(label.node)};
+    std::unordered_set<const pnode_c*> seen(pending.begin(), pending.end());
+    bool any = false;
+    while (!pending.empty()) {
+        pnode_c* const node = pending.back();
+        pending.pop_back();
+        if (const command_token_data_c* command = node->command()) {
+            if (!prints_configuration(*command))
+                return false;
+            any = true;
+            continue;
+        }
+        following_c following;
+        following.add_following(*node);
+        for (pnode_c* leaf : following.leaves)
+            if (seen.insert(leaf).second)
+                pending.push_back(leaf);
+    }
+    return any;
+}
+
 /// What may follow a candidate, for the role check.
 unsigned follows_of(const help_label_c& label)
 {
@@ -193,9 +229,14 @@ void clic_c::remove_forbidden_candidates(const parse_context_c& context, const c
     // Where AAA decides, the local roles hide nothing.
     const unsigned roles = cli_user_static_role;
     const scope_exit_c restore_roles([roles] { cli_user_static_role = roles; });
-    if (g_cli_tacacs_authorization & (get_history_id() ? author_config : author_exec))
+    const bool aaa_decides =
+        (g_cli_tacacs_authorization & (get_history_id() ? author_config : author_exec)) != 0;
+    if (aaa_decides)
         cli_user_static_role_add(static_role::network_admin);
     cli_user_static_role_redundancy(g_cli_sup_state);
+    // Whatever its words, a command that prints a configuration is refused to whom the roles keep
+    // "show running-config" from, also among the commands of every mode.
+    const bool configuration_kept = !aaa_decides && check_configuration_permission();
 
     const mode_stack_c& stack = m_dispatcher->get_mode_stack();
     const int found_in = context.mode_name ? stack.find(context.mode_name) : -1;
@@ -215,9 +256,10 @@ void clic_c::remove_forbidden_candidates(const parse_context_c& context, const c
         set_cli_role_parse_info(info, words, fq, labels[i]->name, nullptr, labels[i]->static_role);
         set_cli_role_help_follows(info, follows_of(*labels[i]));
         // As when they run, the commands of every mode answer to no role.
-        const bool permitted = labels[i]->in_every_mode
-                                   ? check_state_dep_static_role(labels[i]->static_role) == 1
-                                   : check_help_entry_permission(info) == 1;
+        const bool permitted =
+            (labels[i]->in_every_mode ? check_state_dep_static_role(labels[i]->static_role) == 1
+                                      : check_help_entry_permission(info) == 1) &&
+            !(configuration_kept && leads_only_to_configuration(*labels[i]));
         if (permitted)
             ++i;
         else

@@ -1,0 +1,148 @@
+// A user whose roles keep "show running-config" from him sees the configuration, and its secrets,
+// through no other command.
+#include "platform/aaa/aaa_rules.h"
+#include "platform/values/text.h"
+#include "tests/support/test_switch.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+constexpr char refusal[] = "% Permission denied for the role";
+
+std::string user_name()
+{
+    return getpwuid(geteuid())->pw_name;
+}
+
+/// A hashed password and a reversible key, as a configuration holds them.
+bool shows_a_secret(const std::string& text)
+{
+    return text.find("password 5 ") != text.npos || text.find("shared-key 3 ") != text.npos;
+}
+
+class shown_configuration : public testing::Test {
+protected:
+    /// The start-up and the saved configuration hold the secrets, the candidate copies them, and
+    /// the running one has since changed the key.
+    shown_configuration()
+    {
+        sw.configure("username bob password hunter2\nshared-key sesame\n"
+                     "interface ethernet1/1\n description up");
+        sw.shell("copy running-config startup-config\nclear candidate-config");
+        sw.configure("shared-key other");
+    }
+
+    test_switch_c sw;
+};
+
+TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
+{
+    struct command_t {
+        const char* lines; ///< the last one prints; those before lead to where it is typed
+        const char* shown; ///< what it shows an administrator; null when nothing is certain
+        bool refused = true;
+    };
+    const command_t commands[] = {
+        {"show running-config", "shared-key 3 "},
+        {"show running-config interface ethernet1/1", "description up"},
+        {"show startup-config", "password 5 "},
+        {"cli show running local", "shared-key 3 "},
+        {"show here", "shared-key 3 "},
+        {"sh her", "shared-key 3 "},
+        {"SHOW HERE", "shared-key 3 "},
+        {"terminal alias seen show here\nseen", "shared-key 3 "},
+        {"show candidate-config", "password 5 "},
+        {"show rollback 0", "password 5 "},
+        {"show diff startup-config running-config", "shared-key 3 "},
+        {"show diff rollback 0 running-config", "shared-key 3 "},
+        {"this config", "shared-key 3 "},
+        {"configure terminal\nshow here", "shared-key 3 "},
+        {"configure terminal\ninterface ethernet1/1\nshow here", "description up"},
+        {"configure terminal\ndo show startup-config", "password 5 "},
+        {"configure file\nshow here", "password 5 "},
+        // Its sections are judged each by itself.
+        {"show tech-support", nullptr, false},
+    };
+    const std::string user = user_name();
+    const std::pair<const char*, std::string> roles[] = {
+        {"network-operator", "user " + user + " network-operator\n"},
+        {"a role of its own",
+         "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"},
+    };
+    const auto shows = [&](const command_t& command, const char* pipe) {
+        const program_result_t result = sw.shell(command.lines + std::string(pipe));
+        return result.output + result.errors;
+    };
+
+    for (const char* pipe : {"", " | include ."}) {
+        for (const command_t& command : commands) {
+            if (command.shown) {
+                EXPECT_THAT(shows(command, pipe), HasSubstr(command.shown)) << command.lines;
+            }
+        }
+    }
+    for (const auto& [role, rules] : roles) {
+        sw.write(AAA_RULES_FILE, rules);
+        for (const char* pipe : {"", " | include ."}) {
+            for (const command_t& command : commands) {
+                SCOPED_TRACE(text_format("%s: %s%s", role, command.lines, pipe));
+                const std::string text = shows(command, pipe);
+                EXPECT_FALSE(shows_a_secret(text)) << text;
+                if (command.shown) {
+                    EXPECT_THAT(text, Not(HasSubstr(command.shown)));
+                }
+                if (command.refused) {
+                    EXPECT_THAT(text, HasSubstr(refusal));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(shown_configuration, is_offered_by_help_only_to_whom_may_see_it)
+{
+    const auto offers = [&](const char* line) {
+        std::set<std::string> names;
+        const std::string output = sw.shell(std::string("__help__") + line).output;
+        for (const std::string_view help_line : text_split(output, "\n"))
+            if (const size_t tab = help_line.find('\t'); tab != help_line.npos && tab > 1)
+                names.emplace(text_trim(help_line.substr(1, tab - 1)));
+        return names;
+    };
+    const std::set<std::string> showing = {"running-config", "startup-config", "candidate-config",
+                                           "rollback",       "diff",           "here"};
+    const auto intersection = [](const std::set<std::string>& a, const std::set<std::string>& b) {
+        std::set<std::string> both;
+        std::ranges::set_intersection(a, b, std::inserter(both, both.end()));
+        return both;
+    };
+    EXPECT_EQ(intersection(offers("show "), showing), showing);
+    EXPECT_TRUE(offers("this ").contains("config"));
+
+    const std::string user = user_name();
+    for (const std::string& rules :
+         {"user " + user + " network-operator\n",
+          "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"}) {
+        SCOPED_TRACE(rules);
+        sw.write(AAA_RULES_FILE, rules);
+        const std::set<std::string> shown = offers("show ");
+        EXPECT_TRUE(shown.contains("hostname"));
+        EXPECT_THAT(intersection(shown, showing), testing::IsEmpty());
+        const std::set<std::string> after_this = offers("this ");
+        EXPECT_TRUE(after_this.contains("<CR>"));
+        EXPECT_FALSE(after_this.contains("config"));
+    }
+}
+
+} // namespace
