@@ -58,14 +58,14 @@ typedef struct qel_address_t {
     uint32_t prefix_length;
 } qel_address_t;
 
-/* One argument. A keyword has one only when its definition gives it a token id. */
+/* One argument. A keyword has one only when its definition gives it a token id. The record holds
+ * no length: the type says how the value is laid out. */
 typedef struct param_arg_ {
     uint32_t tid; /* the token id of the definition */
     uint32_t type;
     uint64_t if_mask; /* for interfaces, the bit of their type */
     void* value;      /* null for a keyword; owned by the block */
     uint32_t subtype; /* as `type`, except for hosts */
-    uint32_t length;  /* bytes at `value` */
 } param_arg_;
 
 /* What kind of command a block describes. */
@@ -139,7 +139,7 @@ typedef struct param_info_cpp_ {
 #define QEL_LAYOUT_ASSERT _Static_assert
 #endif
 QEL_LAYOUT_ASSERT(offsetof(param_arg_, if_mask) == 8 && offsetof(param_arg_, value) == 16 &&
-                      offsetof(param_arg_, subtype) == 20,
+                      offsetof(param_arg_, subtype) == 20 && sizeof(param_arg_) == 24,
                   "param_arg_ layout");
 QEL_LAYOUT_ASSERT(
     offsetof(param_info_cpp_, zeq_handle) == 40 && offsetof(param_info_cpp_, vty_name) == 576 &&

@@ -3,6 +3,7 @@
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_wire.h"
 #include "platform/runtime/failed_ranges.h"
+#include "platform/runtime/param_values.h"
 #include "platform/runtime/slots.h"
 #include "platform/system/root.h"
 #include "platform/transport/zeq.h"
@@ -42,8 +43,7 @@ std::string image_of(const param_info_cpp_& block, uint32_t node,
     for (const param_arg_* arg : std::span(block.args, block.arg_count)) {
         std::string bytes(
             zeq_bytes(cmd_wire::argument_t{arg->tid, arg->type, arg->subtype, 0, arg->if_mask}));
-        if (arg->value)
-            bytes.append(static_cast<const char*>(arg->value), arg->length);
+        bytes.append(static_cast<const char*>(arg->value), param_arg_value_size(*arg));
         fields.add(tlv_type::opaque, cmd_wire::argument, bytes.data(), bytes.size());
     }
     std::string image;

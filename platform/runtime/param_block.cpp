@@ -1,3 +1,4 @@
+#include "platform/runtime/param_values.h"
 #include "platform/uri/uri.h"
 #include "qel/params.h"
 
@@ -9,9 +10,9 @@ namespace {
 // Only kinds of value that cannot be secrets are shown.
 void print_value(const param_arg_& arg)
 {
-    if (arg.type == QEL_ARG_INTEGER && arg.length >= sizeof(int32_t))
+    if (arg.type == QEL_ARG_INTEGER && arg.value)
         std::printf(" value %d", *static_cast<const int32_t*>(arg.value));
-    else if (arg.type == QEL_ARG_URI && arg.length >= sizeof(uri_info_t))
+    else if (arg.type == QEL_ARG_URI && arg.value)
         std::printf(" value %s", uri_to_string(*static_cast<const uri_info_t*>(arg.value)).c_str());
     else if (arg.if_mask != 0)
         std::printf(" if_mask %#" PRIx64, arg.if_mask);
@@ -35,8 +36,8 @@ void print_pinfo(const param_info_cpp_* block)
                 block->session_id, block->vty_name, block->current_dir);
     for (int i = 0; i < block->arg_count; ++i) {
         const param_arg_& arg = *block->args[i];
-        std::printf("  argument %d: tid %#x type %#x subtype %#x length %u", i, arg.tid, arg.type,
-                    arg.subtype, arg.length);
+        std::printf("  argument %d: tid %#x type %#x subtype %#x length %zu", i, arg.tid, arg.type,
+                    arg.subtype, param_arg_value_size(arg));
         print_value(arg);
         std::printf("\n");
     }

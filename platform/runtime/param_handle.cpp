@@ -1,4 +1,5 @@
 // A parameter handle holds the block, then each argument followed by its value.
+#include "platform/runtime/param_values.h"
 #include "qel/params.h"
 
 #include <cstddef>
@@ -23,7 +24,7 @@ void* cmd_paraminfo_to_rxhandle(const param_info_cpp_* block)
         return nullptr;
     size_t size = padded(sizeof *block);
     for (const param_arg_* arg : std::span(block->args, block->arg_count))
-        size += padded(sizeof *arg) + padded(arg->length);
+        size += padded(sizeof *arg) + padded(param_arg_value_size(*arg));
     auto* next = static_cast<char*>(std::calloc(1, size));
     if (!next)
         return nullptr;
@@ -37,8 +38,9 @@ void* cmd_paraminfo_to_rxhandle(const param_info_cpp_* block)
     handle->zeq_handle = -1;
     for (param_arg_*& arg : std::span(handle->args, handle->arg_count)) {
         arg = static_cast<param_arg_*>(place(arg, sizeof *arg));
-        if (arg->value)
-            arg->value = place(arg->value, arg->length);
+        // A value whose size its type does not tell stays with the block.
+        const size_t length = param_arg_value_size(*arg);
+        arg->value = length != 0 ? place(arg->value, length) : nullptr;
     }
     return handle;
 }

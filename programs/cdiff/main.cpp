@@ -2,7 +2,7 @@
 // the file FROM into that in TO. It needs the command definitions of the running switch.
 #include "cli_private/common/host_util.h"
 #include "cli_private/modes/server_state.h"
-#include "cli_tirel/interfaces/interface_table.h"
+#include "cli_tirel/session/matching.h"
 #include "platform/memory/segment.h"
 #include "platform/system/files.h"
 #include "programs/cdiff/difference.h"
@@ -30,7 +30,7 @@ clis_c& attach_definitions()
     clis_c* const server = cli_smalloc_open(segment_id::server) ? cli_get_server() : nullptr;
     if (!server || server->version != CLIS_LAYOUT_VERSION || !server->parse_tree_ready)
         throw std::runtime_error("the CLI server's command definitions are not available");
-    tirel_install_platform_interface_table();
+    tirel_prepare_matching();
     return *server;
 }
 

@@ -5,7 +5,7 @@
 #include "cli_private/definitions/alias_file.h"
 #include "cli_private/definitions/loader.h"
 #include "cli_private/grammar/definition_state.h"
-#include "cli_tirel/interfaces/interface_table.h"
+#include "cli_tirel/session/matching.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
@@ -38,7 +38,7 @@ clis_c& build_state(const std::vector<std::string>& directories)
     if (!state)
         refuse(std::string("cannot create the shared segment: ") + std::strerror(errno));
 
-    tirel_install_platform_interface_table();
+    tirel_prepare_matching();
     if (clis_load_command_files(*state, directories) + clis_load_feature_set_cli(*state) != 0)
         refuse("the command definitions have errors");
 

@@ -4,7 +4,9 @@
 #include "cli_private/dispatch/output_pipes.h"
 #include "platform/aaa/static_role.h"
 #include "platform/runtime/cmd_frontend.h"
+#include "platform/runtime/cmd_request.h"
 #include "platform/runtime/cmd_service.h"
+#include "platform/runtime/slots.h"
 #include "platform/runtime/ssnmgr.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdint>
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/wait.h>
 
@@ -46,6 +49,13 @@ int serve_requests()
         return request.node == 0x102 ? CMD_STATUS_ERROR : CMD_STATUS_OK;
     });
     service.on(5, "quiet", [](const cmd_request_t&, cmd_reply_t&) { return CMD_STATUS_OK; });
+    service.on(6, "probe", [](const cmd_request_t& request, cmd_reply_t& reply) {
+        reply.output = "sizes";
+        for (const cmd_argument_t& argument : request.arguments)
+            reply.output += " " + std::to_string(argument.value.size());
+        reply.output += "\n";
+        return CMD_STATUS_OK;
+    });
     for (pollfd handle{service.handle(), POLLIN, 0};; poll(&handle, 1, -1))
         service.serve_pending();
 }
@@ -110,6 +120,49 @@ TEST_F(Handlers, AHandlerBuiltApartReadsItsBlockAtTheSharedOffsets)
                       "arg 11030001 type 40100001 subtype 40100001 value 42 reserved 0\n");
 }
 #endif
+
+TEST_F(Handlers, ABlockBuiltApartIsReadToTheEndOfEachValueAndNoFurther)
+{
+    const served_sap_c service(test_sap, serve_requests);
+    void* module = dlopen(cli_module_path("libguarded_block.so").c_str(), RTLD_NOW);
+    ASSERT_NE(module, nullptr) << dlerror();
+    const auto make = reinterpret_cast<param_info_cpp_* (*)()>(dlsym(module, "make_guarded_block"));
+    ASSERT_NE(make, nullptr);
+    const param_info_cpp_* block = make();
+    ASSERT_NE(block, nullptr);
+
+    // A copy holds each value whose size its type gives, and leaves out the one whose it does not.
+    const std::unique_ptr<void, void (*)(void*)> handle(cmd_paraminfo_to_rxhandle(block),
+                                                        cmd_paraminfo_to_rxhandle_free);
+    ASSERT_NE(handle, nullptr);
+    const param_info_cpp_& copy = *cmd_rxhandle_params(handle.get());
+    ASSERT_EQ(copy.arg_count, 7);
+    EXPECT_EQ(*static_cast<const int32_t*>(copy.args[0]->value), 42);
+    EXPECT_STREQ(static_cast<const char*>(copy.args[1]->value), "ten");
+    EXPECT_EQ(static_cast<const qel_address_t*>(copy.args[2]->value)->prefix_length, 24U);
+    EXPECT_STREQ(static_cast<const uri_info_t*>(copy.args[3]->value)->path, "/x.cfg");
+    EXPECT_EQ(*static_cast<const uint32_t*>(copy.args[4]->value), 0x1a001000U);
+    EXPECT_EQ(*static_cast<const int32_t*>(copy.args[5]->value), 1);
+    EXPECT_EQ(copy.args[6]->value, nullptr);
+
+    testing::internal::CaptureStdout();
+    print_pinfo(block);
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    for (const char* argument :
+         {"length 4 value 42\n", "length 4\n", "length 24\n",
+          "length 520 value bootflash:", "length 144 if_mask 0x1\n", "length 36\n", "length 0\n"})
+        EXPECT_THAT(printed, HasSubstr(argument));
+
+    // A service gets the same bytes.
+    const cmd_destination_t destination{cmd_node::local, test_sap};
+    const cmd_send_descriptor_t descriptor{};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cmd_send_paraminfo_as_tlv(block, &destination, nullptr, nullptr, &descriptor),
+              CMD_STATUS_OK);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "sizes 4 4 24 520 144 36 0\n");
+}
 
 TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)
 {

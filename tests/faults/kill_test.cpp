@@ -200,4 +200,17 @@ TEST(kills, a_shell_outlives_its_server)
     EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("item 2"));
 }
 
+TEST(kills, a_shell_that_outlived_a_restart_names_the_component_it_cannot_reach)
+{
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    background_shell_c shell;
+    ASSERT_TRUE(shell.catches_up());
+    ASSERT_EQ(run_program({"qelctl", "restart"}).status, 0);
+    shell.send("configure\nitem 1\nend\n");
+    EXPECT_EQ(shell.finish(), 1);
+    EXPECT_EQ(shell.printed(),
+              "mark1\n% cli: the switch was stopped or restarted; start a new shell\n"
+              "% cli: couldn't communicate with DEMO, possibly not running\n");
+}
+
 } // namespace

@@ -128,7 +128,9 @@ TEST_F(ParameterBlock, ReshapesAddressesHostsAndCommunities)
     EXPECT_EQ(std::tuple(prefix6.family, prefix6.address[0], prefix6.prefix_length),
               std::tuple(2u, 0x20, 48u));
     EXPECT_EQ(block->args[2]->type, QEL_ARG_IPV4);
-    EXPECT_EQ(block->args[2]->length, 20u);
+    const auto& address = value_of<qel_address_t>(block->args[2]);
+    EXPECT_EQ(std::tuple(address.family, address.address[3], address.prefix_length),
+              std::tuple(1u, 4, 0u));
     EXPECT_STREQ(static_cast<char*>(block->args[3]->value), "10.0.0.9");
     EXPECT_EQ(block->args[3]->subtype, QEL_ARG_IPV4);
     EXPECT_EQ(block->args[4]->type, QEL_ARG_HOST);

@@ -55,8 +55,7 @@ test_block_c& test_block_c::add(uint32_t tid, uint32_t type, const void* value, 
 {
     const auto* bytes = static_cast<const char*>(value);
     void* copy = value ? m_values.emplace_back(bytes, bytes + length).data() : nullptr;
-    m_block.args[m_block.arg_count++] =
-        &m_args.emplace_back(param_arg_{tid, type, 0, copy, type, static_cast<uint32_t>(length)});
+    m_block.args[m_block.arg_count++] = &m_args.emplace_back(param_arg_{tid, type, 0, copy, type});
     return *this;
 }
 

@@ -53,9 +53,12 @@ int command_dispatcher_c::proxy_command(parse_context_c& context, const char* li
         return CLI_ERROR;
     announce(command);
 
-    std::string full_name = requested_full_name(command, component_tag_value(context, command));
+    const std::string requested =
+        requested_full_name(command, component_tag_value(context, command));
+    std::string full_name = requested;
     if (!await_first_instance(full_name, command)) {
-        output_error(full_name.c_str(), nullptr,
+        // A segment that its server has left resolves no name.
+        output_error(full_name.empty() ? requested.c_str() : full_name.c_str(), nullptr,
                      cmd_control_c_check() ? CLI_ERROR_INTERRUPTED : CLI_ERROR_MSG_QUE);
         return CLI_ERROR_TIMEOUT;
     }

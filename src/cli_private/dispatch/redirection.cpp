@@ -63,7 +63,7 @@ uri_info_t* find_target()
     uri_info_t* uri = nullptr;
     for (int i = 0; pinfo_redirection && i < pinfo_redirection->arg_count; ++i) {
         const param_arg_& arg = *pinfo_redirection->args[i];
-        if (!uri && arg.type == QEL_ARG_URI && arg.value && arg.length >= sizeof *uri)
+        if (!uri && arg.type == QEL_ARG_URI && arg.value)
             uri = static_cast<uri_info_t*>(arg.value);
         else if (uri && arg.type == QEL_ARG_STRING && arg.value)
             set_text_field(uri->vrf, static_cast<const char*>(arg.value));

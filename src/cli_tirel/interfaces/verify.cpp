@@ -98,7 +98,6 @@ int ask_owner(qel_verify_function_t& verify, uint64_t mask, qel_intf_range_t_& r
     argument.type = argument.subtype = QEL_ARG_INTERFACE_RANGE;
     argument.if_mask = mask;
     argument.value = &range;
-    argument.length = sizeof range;
 
     param_info_cpp_ block{};
     tirel_populate_session_info(&block);

@@ -24,18 +24,19 @@ void set_value(param_arg_& arg, const void* bytes, size_t length)
 {
     std::free(arg.value);
     arg.value = std::calloc(length + 1, 1);
-    arg.length = arg.value ? static_cast<uint32_t>(length) : 0;
     if (arg.value)
         std::memcpy(arg.value, bytes, length);
 }
 
+// Also an address without a prefix gets the whole record, with a length of 0: its code is that of
+// a prefix, and a reader takes the record's full size.
 template <size_t Size>
 void set_address(param_arg_& arg, uint32_t family, const uint8_t (&bytes)[Size],
-                 uint32_t prefix_length, size_t record_size = sizeof(qel_address_t))
+                 uint32_t prefix_length)
 {
     qel_address_t record{family, {}, prefix_length};
     std::memcpy(record.address, bytes, Size);
-    set_value(arg, &record, record_size);
+    set_value(arg, &record, sizeof record);
 }
 
 uint64_t range_mask(uint32_t first_ifindex, uint64_t mask)
@@ -57,8 +58,7 @@ void reshape_ipv4_address(param_arg_& arg, const tlv_c& tlv)
     const auto* address = tlv.as<ipv4_address_t>();
     if (address && (tlv.flags & address_as_record)) {
         arg.type = arg.subtype = QEL_ARG_IPV4;
-        set_address(arg, QEL_FAMILY_IPV4, address->bytes, 0,
-                    offsetof(qel_address_t, prefix_length));
+        set_address(arg, QEL_FAMILY_IPV4, address->bytes, 0);
     }
 }
 
