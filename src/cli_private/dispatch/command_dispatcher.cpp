@@ -52,6 +52,8 @@ command_dispatcher_c::command_dispatcher_c(match_c& matcher, db_recorder_c& reco
     m_mode_stack.set_line_runner([this](const char* line) {
         // A subclass may take what follows a ";" for a follow-up of its own line.
         const scoped_value_c next(g_next_command, nullptr);
+        // The collected lines are whole: the backslash at the end of a value is no continuation.
+        const scoped_value_c ends(m_line_ends, true);
         return handle_command(line, m_mode_stack.get_filter(), nullptr);
     });
 }
