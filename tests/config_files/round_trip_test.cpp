@@ -91,4 +91,33 @@ TEST_F(round_trip, a_line_that_goes_on_ends_with_its_file_and_a_file_may_end_lin
     EXPECT_EQ(state(), copied);
 }
 
+/// Comments at every place: above a mode, in it, and above the line that leaves the VLAN mode.
+constexpr char commented[] = "!! above the vlan\nvlan 44\n!! about the name\n name ff\nexit\n"
+                             "!! comment for iface\ninterface ethernet1/4\n description four\n"
+                             "!! two lines\n!! of comment\nhostname h\n";
+
+TEST_F(round_trip, a_comment_stays_above_its_command_through_every_replay)
+{
+    configure(commented);
+    const std::string listing = sw.running_config();
+    EXPECT_EQ(listing, "!! two lines\n!! of comment\nhostname h\n!! above the vlan\nvlan 44\n"
+                       "!! about the name\n name ff\n!! comment for iface\ninterface ethernet1/4\n"
+                       " description four\n");
+
+    runs("copy running-config /bootflash/listing\nwrite memory");
+    sw.stop();
+    std::filesystem::rename(cli_host_path(CLI_STARTUP_CONFIG), cli_host_path("/bootflash/saved"));
+    sw.start();
+    runs("copy /bootflash/listing running-config");
+    EXPECT_EQ(sw.running_config(), listing);
+
+    configure("no vlan 44\nno interface ethernet1/4\nno hostname");
+    runs("configure replace /bootflash/saved\ny");
+    EXPECT_EQ(sw.running_config(), listing);
+    runs("copy /bootflash/saved startup-config\ny");
+    restart();
+    EXPECT_EQ(sw.running_config(), listing);
+    EXPECT_EQ(runs("configure file\ncommit"), "% No Changes\n");
+}
+
 } // namespace

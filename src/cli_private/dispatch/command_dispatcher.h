@@ -251,6 +251,8 @@ private:
     /// Set while a line is run whose end is known to be its end, backslash or not.
     bool m_line_ends = false;
     std::string m_comment;
+    /// The comment that the VLAN batch holds for its next line while it runs.
+    std::string m_batch_comment;
     std::string m_prompt;
     std::string m_error_text;
     /// The pending text and the line, when they had to be joined; a parse points into it.
