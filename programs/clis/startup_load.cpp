@@ -33,11 +33,12 @@ public:
             m_comment.append(m_comment.empty() ? "" : "\n").append(line);
         if (line.empty() || line.starts_with('!'))
             return true;
-        const std::string comment = std::exchange(m_comment, {});
+        // A comment is for the next command, which "exit" is not.
         if (text_trim(line) == "exit") {
             m_modes.resize(std::max<size_t>(m_modes.size() - 1, 1));
             return true;
         }
+        const std::string comment = std::exchange(m_comment, {});
 
         size_t shown = m_modes.size();
         while (m_indented && shown > 1 && m_modes[shown - 1].indent >= indent)

@@ -118,6 +118,16 @@ TEST_F(round_trip, a_comment_stays_above_its_command_through_every_replay)
     restart();
     EXPECT_EQ(sw.running_config(), listing);
     EXPECT_EQ(runs("configure file\ncommit"), "% No Changes\n");
+
+    // Above a line that leaves a mode, a comment is for the command after it.
+    const std::string before_exit = "vlan 5\n name x\n!! about the host\nexit\nhostname i\n";
+    configure(before_exit);
+    const std::string typed = sw.running_config();
+    EXPECT_THAT(typed, HasSubstr("!! about the host\nhostname i\n"));
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, listing + before_exit);
+    sw.start();
+    EXPECT_EQ(sw.running_config(), typed);
 }
 
 } // namespace
