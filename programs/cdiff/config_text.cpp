@@ -1,36 +1,20 @@
 #include "programs/cdiff/config_text.h"
 
+#include "cli_private/common/config_lines.h"
 #include "platform/values/text.h"
 
 #include <unordered_map>
 
-namespace {
-
-std::string_view take_physical_line(std::string_view& text)
-{
-    const std::string_view line = text.substr(0, text.find('\n'));
-    text.remove_prefix(std::min(line.size() + 1, text.size()));
-    return line;
-}
-
-bool goes_on(std::string_view line, std::string_view rest)
-{
-    const std::string_view next = rest.substr(0, rest.find('\n'));
-    return line.ends_with('\\') && !text_trim(line).starts_with('!') && !text_trim(next).empty();
-}
-
-} // namespace
-
 std::string_view take_line(std::string_view& text)
 {
-    const char* const start = text.data();
-    std::string_view line = take_physical_line(text);
-    // As in the shell, a line that ends in a backslash goes on in the next one.
-    while (goes_on(line, text)) {
-        const std::string_view more = take_physical_line(text);
-        line = {start, static_cast<size_t>(more.data() + more.size() - start)};
-    }
-    return line;
+    config_lines_c lines(text);
+    if (!lines.next())
+        return text;
+    const char* const start = lines.line().data();
+    while (lines.goes_on())
+        lines.next();
+    text = lines.rest();
+    return {start, static_cast<size_t>(lines.line().data() + lines.line().size() - start)};
 }
 
 std::vector<std::string_view> split_blocks(std::string_view text)

@@ -13,6 +13,6 @@ std::vector<std::string_view> split_blocks(std::string_view text);
 /// with nothing taken out, when the shared blocks differ in their order.
 bool drop_shared_blocks(std::vector<std::string_view>& from, std::vector<std::string_view>& to);
 
-/// Removes the first line from `text` and gives it without its newline. A line that ends in a
-/// backslash goes on in the next one, as in the shell, unless that is blank.
+/// Removes the first line from `text`, with the lines that continue it, and gives it as it stands,
+/// without its line end (see `config_lines_c`).
 std::string_view take_line(std::string_view& text);

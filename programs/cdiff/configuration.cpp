@@ -1,5 +1,6 @@
 #include "programs/cdiff/configuration.h"
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
 #include "cli_private/grammar/command_token_data.h"
 #include "programs/cdiff/config_text.h"
@@ -25,9 +26,9 @@ configuration_c::configuration_c(clis_c& server, const std::vector<std::string_v
     for (const std::string_view block : blocks)
         lines += std::ranges::count(block, '\n') + 1;
     m_db.reserve(lines);
-    for (std::string_view block : blocks)
-        while (!block.empty())
-            read_line(take_line(block));
+    for (const std::string_view block : blocks)
+        for (config_lines_c lines(block); lines.next();)
+            read_line(cli_take_whole_config_line(lines));
 }
 
 const std::vector<std::string>& configuration_c::unknown_lines(const nv_rec_c* parent) const
@@ -37,12 +38,13 @@ const std::vector<std::string>& configuration_c::unknown_lines(const nv_rec_c* p
     return found == m_unknown.end() ? none : found->second;
 }
 
-void configuration_c::read_line(std::string_view line)
+void configuration_c::read_line(std::string text)
 {
-    const size_t indent = line.find_first_not_of(" \t");
-    std::string text(line);
+    const size_t indent = text.find_first_not_of(" \t");
     cli_format_rbk_comment(text.data());
-    const std::string_view command = text_trim(text);
+    // Blanks at the end may belong to a value.
+    const std::string_view command =
+        std::string_view(text).substr(std::min(text.find_first_not_of(" \t"), text.size()));
     // What is indented below a line that no definition knows was written for its mode, and stays
     // with it, for the shell that runs the difference to skip along with it.
     if (!m_blocks.takes(text)) {
@@ -53,13 +55,13 @@ void configuration_c::read_line(std::string_view line)
     }
     if (command.starts_with("!!"))
         m_comment.append(m_comment.empty() ? "" : "\n").append(command);
-    if (command.empty() || command.starts_with('!'))
+    if (text_trim(command).empty() || command.starts_with('!'))
         return;
 
     const size_t depth = m_modes.size();
     while (m_is_indented && m_modes.size() > 1 && m_modes.back().indent >= indent)
         m_modes.pop_back();
-    if (command != "exit")
+    if (text_trim(command) != "exit")
         return store(command, indent);
     if (m_modes.size() == depth && depth > 1)
         m_modes.pop_back();

@@ -28,7 +28,7 @@ private:
         size_t indent;
     };
 
-    void read_line(std::string_view line);
+    void read_line(std::string text);
     void store(std::string_view command, size_t indent);
 
     nv_db_c m_db;

@@ -1,5 +1,6 @@
 #include "programs/cdiff/difference.h"
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "programs/cdiff/config_text.h"
 
@@ -172,10 +173,7 @@ private:
         return words.substr(0, blank == words.npos ? 0 : blank);
     }
 
-    void put(std::string_view line, size_t depth)
-    {
-        m_text.append(depth, ' ').append(line) += '\n';
-    }
+    void put(std::string_view line, size_t depth) { cli_append_config_line(m_text, line, depth); }
 
     clis_c& m_server;
     /// Made once for every line that is tried as a removal.

@@ -1,5 +1,6 @@
 // Reading the start-up configuration into the running one.
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
@@ -19,17 +20,6 @@ void report(const std::string& message)
     cli_syslog(LOG_ERR, "%s", message.c_str());
 }
 
-/// Takes the next line off `text`, with the lines that continue it, and counts them.
-std::string_view take_line(std::string_view& text, int& count)
-{
-    size_t end = text.find('\n');
-    for (++count; end != text.npos && end > 0 && text[end - 1] == '\\'; ++count)
-        end = text.find('\n', end + 1);
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(line.size() + 1, text.size()));
-    return line;
-}
-
 /// A line belongs to the mode that its indent shows. Failing that, and in a file without indents,
 /// it belongs to the innermost mode that knows it, as if it were typed.
 class loader_c {
@@ -43,11 +33,12 @@ public:
             m_comment.append(m_comment.empty() ? "" : "\n").append(line);
         if (line.empty() || line.starts_with('!'))
             return true;
-        const std::string comment = std::exchange(m_comment, {});
-        if (line == "exit") {
+        // A comment is for the next command, which "exit" is not.
+        if (text_trim(line) == "exit") {
             m_modes.resize(std::max<size_t>(m_modes.size() - 1, 1));
             return true;
         }
+        const std::string comment = std::exchange(m_comment, {});
 
         size_t shown = m_modes.size();
         while (m_indented && shown > 1 && m_modes[shown - 1].indent >= indent)
@@ -139,11 +130,13 @@ void load_startup(server_t& server)
     refused_blocks_c blocks;
     bool all_taken = true;
     std::string last_change;
-    int number = 0;
-    for (std::string_view rest = *text; !rest.empty();) {
-        const std::string_view whole = take_line(rest, number);
-        const std::string_view line = text_trim(whole);
-        if (line == "end")
+    for (config_lines_c lines(*text); lines.next();) {
+        const int number = lines.number();
+        const std::string whole = cli_take_whole_config_line(lines);
+        // Blanks at the end may belong to a value.
+        const std::string_view line =
+            std::string_view(whole).substr(std::min(whole.find_first_not_of(" \t"), whole.size()));
+        if (text_trim(line) == "end")
             break;
         if (last_change.empty() && line.starts_with("! Last Changed:"))
             last_change = std::string(line) + '\n';

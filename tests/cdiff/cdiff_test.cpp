@@ -65,12 +65,26 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
         {"hostname a\n",
          "hostname a\nvlan 5\n unheard of\n  name x\n name y\nrouter r\n hostname b\n",
          "vlan 5\n name y\n unheard of\n  name x\n exit\nrouter r\n hostname b\n"},
-        // A blank line ends what goes on behind a backslash.
+        // A blank line ends what goes on behind a backslash, and the backslash with it, as the
+        // shell that runs the difference takes it.
         {"", "router r \\\n\n name x\nrouter s\n name y \\\n\n name z\n",
-         "router r \\\n name x\nrouter s\n name y \\\n name z\n"},
+         "router r \n name x\nrouter s\n name y \n name z\n"},
         {"banner a \\\n  b\n", "banner a \\\n  b\n", ""},
         {"", "banner a \\\n  b\nvlan 5\nname x\n", "vlan 5\n name x\n exit\nbanner a \\\n  b\n"},
         {"banner a \\\n  b\n", "vlan 5\n banner a \\\n  c\n", "vlan 5\n exit\nbanner a \\\n  c\n"},
+        // The blank behind a backslash that ends a line keeps it from going on; it is read off, and
+        // written again.
+        {"access-list a\\ \n permit 10.1.0.0/16\n", "access-list a\\ \n permit 10.2.0.0/16\n",
+         "access-list a\\ \n no permit 10.1.0.0/16\n permit 10.2.0.0/16\n exit\n"},
+        {"interface loopback1\n description far\\ \n",
+         "interface loopback1\n description far\\  \n",
+         "interface loopback1\n description far\\  \n exit\n"},
+        {"interface loopback1\n description two  \n", "interface loopback1\n description two\n",
+         "interface loopback1\n description two\n exit\n"},
+        // Nothing goes on beyond the end of the text; a carriage return ends a line as a newline
+        // does.
+        {"", "banner a \\", "banner a \n"},
+        {"hostname a\r\nbanner a \\\r\n  b\r\n", "hostname a\nbanner a \\\n  b\n", ""},
     };
     for (const auto& [from, to, commands] : cases) {
         const program_result_t result = compare(from, to);

@@ -1,4 +1,5 @@
 #include "cli_private/common/as_list.h"
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/file_util.h"
 #include "cli_private/common/host_util.h"
 #include "cli_private/common/mystr.h"
@@ -54,6 +55,60 @@ TEST(Text, LinesLoseTheirEndingsAndRollbackMarks)
     char line[] = "a!#b!#";
     EXPECT_EQ(cli_format_rbk_comment(line), line + 1);
     EXPECT_STREQ(line, "a  b!#");
+}
+
+/// The whole lines of a configuration text, as its readers take them.
+std::vector<std::string> whole_lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    for (config_lines_c reader(text); reader.next();)
+        lines.push_back(cli_take_whole_config_line(reader));
+    return lines;
+}
+
+TEST(ConfigText, WhatIsWrittenIsReadBackAsItWas)
+{
+    for (const char* line : {"a", "a\\", "a\\ ", "a\\  ", "a\\\t", "a \\\n  b", "a \\\n  b\\",
+                             "a \\\n  b\\ ", "!! a\\", "!! a\\ ", "a  ", ""}) {
+        std::string text;
+        cli_append_config_line(text, line, 1);
+        cli_append_config_line(text, "next");
+        EXPECT_THAT(whole_lines(text), ElementsAre(std::string(" ") + line, "next")) << line;
+    }
+    // Each line of a comment is one of the text.
+    std::string text;
+    cli_append_config_line(text, "!! a\\ \n!! b\\\n!! c");
+    EXPECT_THAT(whole_lines(text), ElementsAre("!! a\\ ", "!! b\\", "!! c"));
+}
+
+TEST(ConfigText, AFileWrittenByHandGoesOnBehindABackslashWithinItself)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a \\\n b\nc", {"a \\\n b", "c"}},
+        {"a \\\r\n b\r\nc\r\n", {"a \\\n b", "c"}},
+        // A blank line or the end of the text ends the line, and the backslash goes.
+        {"a \\\n\nb \\\n \nc \\", {"a ", "", "b ", " ", "c "}},
+        {"a \\\r\n", {"a "}},
+        // A comment does not go on; what it would go on in is a line of its own.
+        {"!! a \\\nb", {"!! a \\", "b"}},
+        {"a \\\n!! b\nc", {"a \\\n!! b", "c"}},
+        {"a\\ \nb", {"a\\", "b"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(whole_lines(text), lines) << text;
+
+    config_lines_c reader("a \\\n b\nc");
+    ASSERT_TRUE(reader.next());
+    EXPECT_TRUE(reader.goes_on());
+    ASSERT_TRUE(reader.next());
+    EXPECT_TRUE(reader.continues());
+    EXPECT_FALSE(reader.goes_on());
+    EXPECT_EQ(reader.number(), 2);
+    ASSERT_TRUE(reader.next());
+    EXPECT_FALSE(reader.next());
 }
 
 TEST(Text, TheListingBufferDoubles)

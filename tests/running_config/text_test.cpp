@@ -76,6 +76,9 @@ TEST_F(texts, the_dump_reads_back_the_same)
     define_all({{"banner <t>", R"(remainder <t> "T"; attribute store-multiline)"}});
     run({"banner one \\\n  two \\\nend"});
     db.add_command(fq("banner one \\\n  two \\\nend").c_str(), "!! a \\\n!! b", 0);
+    // A value may end in a backslash, and blanks, and the next line may be a comment.
+    db.add_command(fq("endpoint far\\ ").c_str(), "!! ends in a backslash\\", 0);
+    db.add_command(fq("hostname h\\").c_str(), "", 0);
     std::string dump;
     db.write_fq_db([&](std::string_view piece) { return dump += piece, true; });
     root.write("/tmp/dump", dump + "end\n" + fq("vlan 99") + "\n");
@@ -89,6 +92,8 @@ TEST_F(texts, the_listing_replays_to_the_same_and_its_trace_keeps_no_password)
     fill();
     define_all({{"token <t>", R"(string <t> "Token"; obfuscate-log <t>)"}});
     run({"token hunter"});
+    // A value may end in a backslash, and blanks.
+    db.add_command(fq("endpoint far\\ ").c_str(), "", 0);
     root.write("/tmp/config", listing_of(db) + "secret hunter\nsecert hunter\nend\nvlan 99\n");
     // The misspelt line is refused, which fails the load.
     EXPECT_EQ(replay("/tmp/config"), 0);

@@ -6,7 +6,7 @@
 class command_dispatcher_c;
 
 /// For its lifetime the dispatcher is in configuration mode, sends no exit notifications and does
-/// not take its lines for typed ones.
+/// not take its lines for typed ones. No line goes on into the file, or out of it.
 class dispatcher_replay_c {
 public:
     explicit dispatcher_replay_c(command_dispatcher_c& dispatcher);
@@ -14,8 +14,11 @@ public:
     dispatcher_replay_c(const dispatcher_replay_c&) = delete;
     dispatcher_replay_c& operator=(const dispatcher_replay_c&) = delete;
 
-    /// Runs a line. False when it was refused.
-    bool run(const char* line);
+    /// Runs a line, which the reader of the file has found to go on in the next one, or not. False
+    /// when it was refused.
+    bool run(const char* line, bool goes_on);
+    /// Runs what still goes on at the end of the file. False when it was refused.
+    bool finish();
     /// Whether the line last run was a command that is safe to log: it holds no secret.
     bool was_harmless() const { return m_harmless; }
     /// Names a line of a file that is not applied, and drops the comment that was meant for it.

@@ -50,8 +50,17 @@ command_dispatcher_c::command_dispatcher_c(match_c& matcher, db_recorder_c& reco
       m_interactive(interactive != 0)
 {
     m_mode_stack.set_line_runner([this](const char* line) {
+        // A collected comment is for the line collected after it. The comment that waits now is
+        // for the line that made the batch run, or one after it.
+        if (text_trim(line).starts_with("!!")) {
+            m_batch_comment = line;
+            return int{CLI_OK};
+        }
+        const scoped_value_c comment(m_comment, std::exchange(m_batch_comment, {}));
         // A subclass may take what follows a ";" for a follow-up of its own line.
         const scoped_value_c next(g_next_command, nullptr);
+        // The collected lines are whole: the backslash at the end of a value is no continuation.
+        const scoped_value_c ends(m_line_ends, true);
         return handle_command(line, m_mode_stack.get_filter(), nullptr);
     });
 }

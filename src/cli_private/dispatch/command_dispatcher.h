@@ -183,6 +183,9 @@ public:
     bool has_pending_text() const { return !m_pending.empty(); }
     void clear_pending_text() { m_pending.clear(); }
     const std::string& get_pending_text() const { return m_pending; }
+    /// Runs a line of a file, whose reader has said whether it goes on in the next one. A line
+    /// that does not keeps a backslash at its end as part of it.
+    int handle_file_line(const char* line, bool goes_on);
 
 private:
     friend class line_handler_c;
@@ -245,7 +248,11 @@ private:
     acfg_callback_t m_acfg_callback = nullptr;
 
     std::string m_pending;
+    /// Set while a line is run whose end is known to be its end, backslash or not.
+    bool m_line_ends = false;
     std::string m_comment;
+    /// The comment that the VLAN batch holds for its next line while it runs.
+    std::string m_batch_comment;
     std::string m_prompt;
     std::string m_error_text;
     /// The pending text and the line, when they had to be joined; a parse points into it.

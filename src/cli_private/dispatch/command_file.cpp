@@ -1,6 +1,7 @@
 // Runs a file of configuration commands.
 #include "cli_private/dispatch/command_dispatcher.h"
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/vlan_batch.h"
@@ -34,17 +35,13 @@ std::string mode_text_of(std::string_view fq)
     return text;
 }
 
-/// Takes the next line off `rest`.
-std::string take_line(std::string_view& rest)
-{
-    std::string line(rest.substr(0, rest.find('\n')));
-    rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-    if (line.ends_with('\r'))
-        line.pop_back();
-    return line;
-}
-
 } // namespace
+
+int command_dispatcher_c::handle_file_line(const char* line, bool goes_on)
+{
+    const scoped_value_c ends(m_line_ends, !goes_on);
+    return handle_command(line, nullptr, nullptr);
+}
 
 void command_dispatcher_c::report_file_error(int line_number, const char* line)
 {
@@ -88,19 +85,23 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
     const unsigned earlier_failures = cli_vlan_batch_failures();
     {
         const scoped_value_c not_typed(m_typed_input, 0);
-        std::string_view rest = *contents;
-        std::string line;
+        // What was typed before does not go on in a file.
+        m_pending.clear();
+        config_lines_c lines(*contents);
         refused_blocks_c blocks;
-        for (int number = 1; !rest.empty() && line != "end"; ++number) {
+        std::string line;
+        for (bool ended = false; !ended && lines.next();) {
+            const int number = lines.number();
             if (shows_progress && number % progress_interval == 0)
                 std::fprintf(stderr, "\rsending line [%d]", number);
-            line = take_line(rest);
-            if (!blocks.takes(line)) {
-                report_not_applied(shown_as ? shown_as : path, number, line);
+            if (!blocks.takes(lines.line())) {
+                report_not_applied(shown_as ? shown_as : path, number, lines.line());
                 accepted = false;
                 continue;
             }
-            const int result = handle_command(line.c_str(), nullptr, nullptr);
+            line = lines.meant();
+            ended = line == "end" && !lines.continues();
+            const int result = handle_file_line(line.c_str(), lines.goes_on());
             // The component has said which members it refused.
             accepted = accepted && result >= 0 && result != CLI_OK_SOME_FAILED;
             if (result == CLI_ERROR_INTERRUPTED)
@@ -111,7 +112,7 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
             }
             wrq_sched_may_yield();
         }
-        // The last line may have asked for a continuation that never came.
+        // Nothing that the file began goes on beyond it.
         if (!m_pending.empty() && handle_command("", nullptr, nullptr) < 0)
             accepted = false;
     }

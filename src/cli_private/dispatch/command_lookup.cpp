@@ -102,7 +102,7 @@ int command_dispatcher_c::parse_command(parse_context_c& context, const char* li
         text = m_joined_text.assign(m_pending).append("\n").append(line).c_str();
     else if (blank || *skip_blanks(line) == '!')
         return CLI_OK;
-    if (!blank && std::string_view(line).ends_with('\\'))
+    if (!blank && !m_line_ends && std::string_view(line).ends_with('\\'))
         text = (m_joined_text = std::string(text) + '\n').c_str();
 
     // Inside a word the separator would let a line pass for one of another mode.

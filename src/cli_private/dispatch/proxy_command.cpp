@@ -47,7 +47,7 @@ int command_dispatcher_c::proxy_command(parse_context_c& context, const char* li
     if (!m_proxying || !is_config_command(command) || !goes_to_component(command))
         return command_dispatcher_c::send_command(context, line, command, reason, filter);
 
-    if (collect_in_vlan_batch(command, line))
+    if (collect_in_vlan_batch(command, line, m_comment))
         return CLI_OK;
     if (!confirm(context, command))
         return CLI_ERROR;

@@ -70,10 +70,15 @@ std::string requested_full_name(const command_token_data_c& command, std::string
     return name;
 }
 
-bool collect_in_vlan_batch(const command_token_data_c& command, const char* line)
+bool collect_in_vlan_batch(const command_token_data_c& command, const char* line,
+                           std::string& comment)
 {
-    return !g_cli_config_batch_exec_bypass && command.mode_name == CLI_VLAN_MODE &&
-           cli_process_vlan_config_command(line) == 0;
+    if (g_cli_config_batch_exec_bypass || command.mode_name != CLI_VLAN_MODE ||
+        cli_is_vlan_command_run())
+        return false;
+    if (!comment.empty())
+        cli_process_vlan_config_command(std::exchange(comment, {}).c_str());
+    return cli_process_vlan_config_command(line) == 0;
 }
 
 bool command_dispatcher_c::confirm(parse_context_c& context, command_token_data_c& command)
@@ -94,7 +99,7 @@ int command_dispatcher_c::send_command(parse_context_c& context, const char* lin
 {
     cmd_xml_init_transaction();
     cmd_free_g_cmd_txh();
-    if (m_proxying && collect_in_vlan_batch(command, line))
+    if (m_proxying && collect_in_vlan_batch(command, line, m_comment))
         return CLI_OK;
     if (!confirm(context, command))
         return CLI_ERROR;

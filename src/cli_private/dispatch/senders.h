@@ -23,8 +23,10 @@ int reply_timeout(const command_token_data_c& command);
 /// The full name that a line asks for: the component's, with the tag that an argument gives.
 std::string requested_full_name(const command_token_data_c& command, std::string_view tag_value);
 
-/// Whether the VLAN batch has taken the line, to run it later.
-bool collect_in_vlan_batch(const command_token_data_c& command, const char* line);
+/// Whether the VLAN batch has taken the line, to run it later. The comment that waits for the line
+/// goes into the batch with it.
+bool collect_in_vlan_batch(const command_token_data_c& command, const char* line,
+                           std::string& comment);
 
 /// Sends a command as a message to each instance of its component that is to get it.
 class component_sender_c : outgoing_command_t {

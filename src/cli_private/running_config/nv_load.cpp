@@ -1,5 +1,6 @@
 // Reading a dump, and replaying a listing.
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/replay_seam.h"
 #include "cli_private/common/text_util.h"
@@ -23,42 +24,39 @@ constexpr int lines_between_yields = 20;
 constexpr int long_file = 300;
 constexpr int lines_between_counts = 71;
 
-/// Hands `take` each line that is not blank, with its indent, and its number, up to the line "end".
-void for_each_line(std::string_view text, const std::function<void(std::string&, int)>& take)
+/// Hands `take` each line that is not blank, with its indent, and whether it goes on, up to the
+/// line "end".
+void for_each_line(std::string_view text, const std::function<void(config_lines_c&)>& take)
 {
-    std::string line;
-    int number = 0;
     int count = 0;
-    for (const std::string_view piece : text_split(text, "\n")) {
-        ++number;
-        const std::string_view trimmed = text_trim(piece);
-        if (trimmed == "end")
+    for (config_lines_c lines(text); lines.next();) {
+        const std::string_view trimmed = text_trim(lines.line());
+        if (trimmed == "end" && !lines.continues())
             return;
         if (trimmed.empty())
             continue;
-        take(line.assign(piece), number);
+        take(lines);
         if (++count % lines_between_yields == 0)
             wrq_sched_may_yield();
     }
 }
 
+std::string_view without_indent(std::string_view line)
+{
+    return line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+}
+
 /// The lines of a dump up to the line "end", without their indents. Where a record's own line goes
-/// on behind a backslash, the dump does too: the lines that follow begin with no fq, and belong to
-/// the record as they stand.
+/// on behind a backslash, the dump does too.
 std::vector<std::string> dump_lines(std::string_view text)
 {
     std::vector<std::string> lines;
-    bool continues = false;
-    for (const std::string_view piece : text_split(text, "\n")) {
-        const std::string_view line = text_trim(piece);
-        if (continues && !line.starts_with(CLI_FQ_SEPARATOR)) {
-            lines.back().append("\n").append(piece);
-        } else if (line == "end") {
+    for (config_lines_c reader(text); reader.next();) {
+        if (text_trim(reader.line()) == "end")
             break;
-        } else if (!line.empty()) {
-            lines.emplace_back(line);
-        }
-        continues = !line.empty() && lines.back().ends_with('\\');
+        const std::string line = cli_take_whole_config_line(reader);
+        if (!text_trim(line).empty())
+            lines.emplace_back(without_indent(line));
     }
     return lines;
 }
@@ -126,8 +124,11 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
     int count = 0;
     int reported = 0;
     cli_duration_t reported_at = cli_clock_now();
+    std::string whole;
     std::string line;
-    for_each_line(*text, [&](std::string& whole, int number) {
+    for_each_line(*text, [&](config_lines_c& lines) {
+        const int number = lines.number();
+        whole.assign(lines.line());
         cli_format_rbk_comment(whole.data());
         if (!blocks.takes(whole)) {
             replay.report_not_applied(path, number, whole);
@@ -138,8 +139,10 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
             progress(argument, count - std::exchange(reported, count));
             reported_at = cli_clock_now();
         }
-        line.assign(text_trim(whole));
-        if (!replay.run(line.c_str())) {
+        // Blanks at the end may belong to a value.
+        whole.resize(lines.meant().size());
+        line.assign(without_indent(whole));
+        if (!replay.run(line.c_str(), lines.goes_on())) {
             blocks.refused();
             replay.report_not_applied(path, number, line);
             applied_all = false;
@@ -150,6 +153,8 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
             std::fprintf(stderr, "\rloading...[%d]", count);
     });
 
+    if (!replay.finish())
+        applied_all = false;
     if (count > long_file)
         std::printf("\n");
     m_loaded = true;

@@ -1,5 +1,6 @@
 // The database as text: the listing, the listing with exits, and the dump.
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/nv_parsed_line.h"
@@ -81,7 +82,7 @@ public:
     /// False once no more is wanted.
     bool put_line(std::string_view line, int indent = 0)
     {
-        m_text.append(indent, ' ').append(line) += '\n';
+        cli_append_config_line(m_text, line, indent);
         if (m_text.size() >= piece_size) {
             m_wanted = m_wanted && m_out(m_text);
             m_text.clear();

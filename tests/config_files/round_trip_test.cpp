@@ -1,0 +1,133 @@
+// Whatever a user typed, what the switch writes of it reads back as the same configuration, through
+// every command that reads a configuration text.
+#include "tests/config_files/fixture.h"
+
+namespace {
+
+using round_trip = config_files_t;
+
+/// Values that end in a backslash, with a blank behind it or none, or in blanks; a comment that
+/// ends in a backslash; a line that goes on in the next.
+constexpr char awkward[] = "interface ethernet1/47\n description core-uplink\\ \n shutdown\n"
+                           "exit\n!! ends in a backslash\\\n"
+                           "access-list a\\ \n permit 10.0.0.0/8\n"
+                           "interface ethernet1/40\n description two blanks  \n shutdown\n"
+                           "interface ethernet1/41\n description goes \\\n   on\n";
+
+TEST_F(round_trip, a_saved_configuration_is_read_back_as_it_was_typed_save_after_save)
+{
+    configure(awkward);
+    const std::string typed = state();
+    EXPECT_THAT(typed,
+                AllOf(HasSubstr("ethernet1/47 is down, routed\n  Description: core-uplink\\ \n"),
+                      HasSubstr("Description: two blanks  \n"), HasSubstr("Description: goes on\n"),
+                      HasSubstr("Access list a\\\n")));
+    for (const char* hostname : {"one", "two"}) {
+        configure(std::string("hostname ") + hostname);
+        const std::string before = state();
+        runs("write memory");
+        restart();
+        EXPECT_EQ(state(), before) << hostname;
+    }
+}
+
+TEST_F(round_trip, a_copied_listing_replayed_into_an_empty_switch_lists_the_same)
+{
+    configure(awkward);
+    const std::string typed = state();
+    runs("copy running-config /bootflash/listing");
+    sw.stop();
+    std::filesystem::remove(cli_host_path(CLI_STARTUP_CONFIG));
+    sw.start();
+    ASSERT_EQ(sw.running_config(), "");
+    runs("copy /bootflash/listing running-config");
+    EXPECT_EQ(state(), typed);
+}
+
+TEST_F(round_trip, the_candidate_a_commit_a_rollback_and_a_replace_keep_every_value)
+{
+    save(std::string(awkward) + "interface ethernet1/39\n shutdown");
+    const std::string saved_state = state();
+    EXPECT_EQ(runs("configure file\ncommit"), "% No Changes\n");
+    constexpr char edit[] = "interface ethernet1/39\n description far\\ \n";
+    configure(edit);
+    const std::string wanted = state();
+    configure("interface ethernet1/39\n no description");
+    ASSERT_EQ(state(), saved_state);
+
+    runs(std::string("configure file\n") + edit + "end\ncommit");
+    EXPECT_EQ(state(), wanted);
+    EXPECT_EQ(runs("configure file\ncommit"), "% No Changes\n");
+    runs("rollback 1");
+    EXPECT_EQ(state(), saved_state);
+    runs("configure replace /bootflash/routing-sw/pconfig.1");
+    EXPECT_EQ(state(), wanted);
+}
+
+TEST_F(round_trip, a_line_that_goes_on_ends_with_its_file_and_a_file_may_end_lines_with_cr_lf)
+{
+    // Loaded into the candidate, and as the start-up configuration.
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, "interface ethernet1/9\n description nine \\");
+    sw.start();
+    EXPECT_EQ(runs("configure file\nhostname abc\nshow candidate-config changed"),
+              "hostname abc\n");
+    EXPECT_THAT(sw.running_config(), HasSubstr(" description nine \n"));
+
+    // Copied, the same file with CR LF: the line that goes on behind a refused one is named.
+    sw.write("/bootflash/crlf", "interface ethernet1/5\r\n description five\r\nrouter bogus \\\r\n"
+                                " description stray\r\nhostname after\r\n");
+    EXPECT_THAT(fails("copy /bootflash/crlf running-config"),
+                HasSubstr("/bootflash/crlf:4: invalid command, not applied: description stray\n"));
+    EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("hostname after\n"),
+                                           HasSubstr("ethernet1/5\n description five\n")));
+
+    // As the start-up configuration.
+    const std::string copied = state();
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, "hostname after\r\ninterface ethernet1/5\r\n description five\r\n"
+                                 "interface ethernet1/9\r\n description nine \\\r\n");
+    sw.start();
+    EXPECT_EQ(state(), copied);
+}
+
+/// Comments at every place: above a mode, in it, and above the line that leaves the VLAN mode.
+constexpr char commented[] = "!! above the vlan\nvlan 44\n!! about the name\n name ff\nexit\n"
+                             "!! comment for iface\ninterface ethernet1/4\n description four\n"
+                             "!! two lines\n!! of comment\nhostname h\n";
+
+TEST_F(round_trip, a_comment_stays_above_its_command_through_every_replay)
+{
+    configure(commented);
+    const std::string listing = sw.running_config();
+    EXPECT_EQ(listing, "!! two lines\n!! of comment\nhostname h\n!! above the vlan\nvlan 44\n"
+                       "!! about the name\n name ff\n!! comment for iface\ninterface ethernet1/4\n"
+                       " description four\n");
+
+    runs("copy running-config /bootflash/listing\nwrite memory");
+    sw.stop();
+    std::filesystem::rename(cli_host_path(CLI_STARTUP_CONFIG), cli_host_path("/bootflash/saved"));
+    sw.start();
+    runs("copy /bootflash/listing running-config");
+    EXPECT_EQ(sw.running_config(), listing);
+
+    configure("no vlan 44\nno interface ethernet1/4\nno hostname");
+    runs("configure replace /bootflash/saved\ny");
+    EXPECT_EQ(sw.running_config(), listing);
+    runs("copy /bootflash/saved startup-config\ny");
+    restart();
+    EXPECT_EQ(sw.running_config(), listing);
+    EXPECT_EQ(runs("configure file\ncommit"), "% No Changes\n");
+
+    // Above a line that leaves a mode, a comment is for the command after it.
+    const std::string before_exit = "vlan 5\n name x\n!! about the host\nexit\nhostname i\n";
+    configure(before_exit);
+    const std::string typed = sw.running_config();
+    EXPECT_THAT(typed, HasSubstr("!! about the host\nhostname i\n"));
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, listing + before_exit);
+    sw.start();
+    EXPECT_EQ(sw.running_config(), typed);
+}
+
+} // namespace
