@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -65,7 +65,8 @@ public:
     bool keys_wait(GetLine* editor) const
     {
         int waiting = 0;
-        return m_usable && gl_echo_mode(editor, -1) == 1 &&
+        // With its output elsewhere, the editor neither shows nor echoes a line.
+        return m_usable && gl_echo_mode(editor, -1) == 1 && isatty(STDOUT_FILENO) == 1 &&
                ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
     }
 
@@ -76,10 +77,12 @@ public:
     {
         line.clear();
         const auto plain = [](char key) { return key >= ' ' && key < 0x7f && key != '?'; };
-        termios editing{};
+        termios editing = m_outside;
         if (!std::ranges::all_of(prompt, [&](char c) { return plain(c) && c != '%'; }) ||
-            tcgetattr(STDIN_FILENO, &editing) != 0)
+            (!m_quiet && tcgetattr(STDIN_FILENO, &editing) != 0)) {
+            speak();
             return false;
+        }
         const auto columns =
             static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
         // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
@@ -92,10 +95,11 @@ public:
         termios reading = keys;
         reading.c_cc[VMIN] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &reading);
-        // A signal that would make the editor drop the line waits for it, and the line is dropped.
+        // A signal that would make the editor drop the line waits until the keys have been read,
+        // and the line is dropped.
         sigset_t dropping{}, pending{};
         sigemptyset(&dropping);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        for (const int signal : ending_signals)
             sigaddset(&dropping, signal);
         pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
         bool whole = false;
@@ -112,19 +116,17 @@ public:
             else
                 editors_key = key;
         }
-        tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+        m_quiet = false;
         sigpending(&pending);
-        if (std::ranges::any_of(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP},
+        if (std::ranges::any_of(ending_signals,
                                 [&](int signal) { return sigismember(&pending, signal) == 1; })) {
-            // The editor unblocks them while it waits, takes the signal, and ends the line.
+            tcsetattr(STDIN_FILENO, TCSANOW, &editing);
             line.clear();
-            m_signals_blocked = true;
+            defer_to_editor(pending);
             return false;
         }
-        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
-        if (editors_key)
-            hand_back(*editors_key, keys, editing);
         if (whole) {
+            // Shown before the settings go back, as the editor does.
             const std::string shown = "\r" + prompt + line + "\r\n";
             std::fflush(stdout);
             for (size_t at = 0; at < shown.size();) {
@@ -134,7 +136,28 @@ public:
                 at += written > 0 ? static_cast<size_t>(written) : 0;
             }
         }
+        // While more of a paste waits, its keys that arrive as a line runs are not echoed by the
+        // terminal: the next line shows them.
+        int left = 0;
+        termios between = editing;
+        if (whole && ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left > 0) {
+            between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            m_outside = editing;
+            m_quiet = true;
+        }
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &between);
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        if (editors_key)
+            hand_back(*editors_key, keys, editing);
         return whole;
+    }
+
+    /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
+    /// or the shell ends.
+    void speak()
+    {
+        if (std::exchange(m_quiet, false))
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &m_outside);
     }
 
     /// Watched by the editor: readable while it has a key of the other terminal to take.
@@ -160,8 +183,21 @@ public:
         // The editor put back on the terminal what the other one had when the line began.
         if (line_ended && std::exchange(m_settings_changed, false))
             tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
-        if (line_ended && std::exchange(m_signals_blocked, false))
-            pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+    }
+
+    /// Raises, once the editor reads, the signals that came while the shell read the keys itself:
+    /// the editor traps only those that are not blocked when it starts, and drops the line for
+    /// them as when they come while it reads.
+    void raise_deferred()
+    {
+        if (!std::exchange(m_deferred_any, false))
+            return;
+        eventfd_t count = 0;
+        eventfd_read(m_wake, &count);
+        for (const int signal : ending_signals)
+            if (sigismember(&m_deferred, signal) == 1)
+                std::raise(signal);
+        sigemptyset(&m_deferred);
     }
 
     paste_reader_c()
@@ -178,6 +214,7 @@ public:
     }
     ~paste_reader_c()
     {
+        speak();
         for (const int fd : {m_terminal, m_wake, m_master, m_other})
             if (fd >= 0)
                 close(fd);
@@ -202,6 +239,27 @@ private:
         m_handed = m_settings_changed = true;
     }
 
+    /// Takes the pending ones of the ending signals off the process, and unblocks them.
+    void defer_to_editor(const sigset_t& pending)
+    {
+        sigemptyset(&m_deferred);
+        for (const int signal : ending_signals) {
+            if (sigismember(&pending, signal) != 1)
+                continue;
+            sigset_t one{};
+            sigemptyset(&one);
+            sigaddset(&one, signal);
+            const timespec at_once{};
+            if (sigtimedwait(&one, nullptr, &at_once) == signal)
+                sigaddset(&m_deferred, signal);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        m_deferred_any = true;
+        eventfd_write(m_wake, 1);
+    }
+
+    static constexpr std::array ending_signals{SIGINT, SIGTERM, SIGHUP};
+
     int m_terminal = -1; ///< the terminal, under a number of its own
     int m_wake = -1;
     int m_master = -1;
@@ -209,9 +267,12 @@ private:
     bool m_usable = false;
     bool m_handed = false;
     bool m_settings_changed = false;
-    bool m_signals_blocked = false;
-    sigset_t m_signals{}; ///< the signal mask outside
-    termios m_saved{};    ///< the terminal's settings outside the editor
+    bool m_quiet = false; ///< the terminal does not echo keys, as a paste goes on
+    bool m_deferred_any = false;
+    sigset_t m_deferred{}; ///< signals for the editor to take
+    sigset_t m_signals{};  ///< the signal mask outside
+    termios m_saved{};     ///< the terminal's settings outside the editor
+    termios m_outside{};   ///< the same, while the echo is off
 };
 
 bool strict_groups = false;
@@ -443,6 +504,7 @@ GetLine* gl_create(size_t max_line_length)
             editor, paste_reader().wake_fd(), GLFD_READ,
             [](GetLine*, void*, int, GlFdEvent) {
                 paste_reader().take_terminal_back(false);
+                paste_reader().raise_deferred();
                 return GLFD_CONTINUE;
             },
             nullptr);
@@ -456,6 +518,7 @@ void gl_destroy(GetLine* editor)
 {
     if (!editor)
         return;
+    paste_reader().speak();
     state_of(editor) = {};
     del_GetLine(editor);
 }
@@ -471,8 +534,9 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     load_recallable_lines(editor, state);
 
     std::string pasted;
-    if (paste_reader().keys_wait(editor) &&
-        paste_reader().take_line(editor, state.prompt, pasted)) {
+    if (!paste_reader().keys_wait(editor))
+        paste_reader().speak();
+    else if (paste_reader().take_line(editor, state.prompt, pasted)) {
         state.buffer = pasted;
         gl_add_history_line(editor, state.buffer.c_str());
         return state.buffer.c_str();
