@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -48,17 +49,32 @@ struct editor_state_t {
     std::list<gl_key_action_t> actions;
 };
 
+/// The bytes of the UTF-8 character that `lead` begins, 1 when it begins none.
+size_t utf8_length(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xc2 && byte <= 0xdf   ? 2
+           : byte >= 0xe0 && byte <= 0xef ? 3
+           : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                          : 1;
+}
+
+bool continues_utf8(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
+
 /// Lines of a paste, taken past the editor's key loop.
 ///
 /// For each key the editor waits, reads one byte, echoes it and changes the signal mask five times,
 /// which makes a pasted line cost several times a piped one. So while keys wait at the start of
 /// an empty line, this reads them itself, a byte at a time so that it takes no key beyond the one
-/// it looks at, and a plain line that fits the screen is shown whole, as the editor would show it.
-/// Anything else is the editor's: the plain text read so far becomes the line it starts with, and
-/// a key that is not plain text (`?`, Tab, a control key, an escape sequence, a byte of a
-/// multibyte character) is handed to it through a pseudo-terminal of this process, as a terminal
-/// cannot be given a key back. The editor reads that key from there as from the terminal; once
-/// it has, its input is the terminal again, before any action that the key runs.
+/// it looks at, and a line of text (UTF-8 characters too) that fits the screen is shown whole, as
+/// the editor would show it. Anything else is the editor's: the text read so far becomes the line
+/// it starts with, and a key that is not text (`?`, Tab, a control key, an escape sequence, a byte
+/// that begins no UTF-8 character) is handed to it through a pseudo-terminal of this process, as a
+/// terminal cannot be given a key back. The editor reads that key from there as from the terminal;
+/// once it has, its input is the terminal again, before any action that the key runs.
 class paste_reader_c {
 public:
     /// Whether keys wait and lines can be taken here at all.
@@ -104,17 +120,35 @@ public:
         pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
         bool whole = false;
         std::optional<char> editors_key;
-        // The editor lays out a line that reaches the screen's edge in a way of its own.
-        while (!whole && !editors_key && prompt.size() + line.size() + 1 < columns) {
-            char key = 0;
-            if (read(STDIN_FILENO, &key, 1) != 1)
+        char key = 0;
+        const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
+        // The editor lays out a line that reaches the screen's edge in a way of its own. A
+        // character beyond ASCII may take two columns.
+        for (size_t width = 0; !whole && !editors_key && prompt.size() + width + 2 < columns;) {
+            if (!next_key())
                 break;
-            if (key == '\r' || key == '\n')
+            const size_t length = utf8_length(key);
+            if (key == '\r' || key == '\n') {
                 whole = true;
-            else if (plain(key))
+            } else if (plain(key)) {
                 line += key;
-            else
+                ++width;
+            } else if (length > 1) {
+                // A character is taken whole; what is read of one that is not is the editor's.
+                std::string character(1, key);
+                bool read_on = true;
+                while (character.size() < length && (read_on = next_key()) && continues_utf8(key))
+                    character += key;
+                line += character;
+                width += 2;
+                if (character.size() < length) {
+                    if (read_on)
+                        editors_key = key;
+                    break;
+                }
+            } else {
                 editors_key = key;
+            }
         }
         m_quiet = false;
         sigpending(&pending);
@@ -273,6 +307,38 @@ private:
     sigset_t m_signals{};  ///< the signal mask outside
     termios m_saved{};     ///< the terminal's settings outside the editor
     termios m_outside{};   ///< the same, while the echo is off
+};
+
+/// While it lives, the editor takes every byte of a character beyond ASCII as text, as typed: in
+/// the C locale such a byte is no printable character, and the editor takes it for a key held
+/// with Meta (the bytes of "ü" recall the oldest line, those of "日" move by words). Only the
+/// printable classes of this thread's character table change, and only while the editor reads.
+class text_beyond_ascii_c {
+public:
+    text_beyond_ascii_c() : m_saved(*__ctype_b_loc()) { *__ctype_b_loc() = classes(m_saved); }
+    ~text_beyond_ascii_c() { *__ctype_b_loc() = m_saved; }
+    text_beyond_ascii_c(const text_beyond_ascii_c&) = delete;
+    text_beyond_ascii_c& operator=(const text_beyond_ascii_c&) = delete;
+
+private:
+    /// The classes of `normal` (indexed from -128, for a char of either sign, to 255), with
+    /// every byte from 0x80 a printable character; -1 stays EOF.
+    static const unsigned short* classes(const unsigned short* normal)
+    {
+        static std::array<unsigned short, 384> table{};
+        static const bool filled = [&] {
+            for (int c = -128; c < 256; ++c) {
+                const bool beyond_ascii = (c < 0 && c != EOF) || c >= 0x80;
+                table[static_cast<size_t>(c + 128)] = static_cast<unsigned short>(
+                    normal[c] | (beyond_ascii ? _ISprint | _ISgraph : 0));
+            }
+            return true;
+        }();
+        static_cast<void>(filled);
+        return table.data() + 128;
+    }
+
+    const unsigned short* m_saved;
 };
 
 bool strict_groups = false;
@@ -548,7 +614,10 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     do {
         const std::string start = state.replacement.value_or("");
         state.replacement.reset();
-        line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+        {
+            const text_beyond_ascii_c as_text;
+            line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+        }
         paste_reader().take_terminal_back(true);
     } while (!line && state.replacement);
     state.replacement.reset();

@@ -399,3 +399,33 @@ TEST_F(terminal, the_keys_of_a_paste_are_shown_once)
     ASSERT_TRUE(shell.prompts("switch#"));
     EXPECT_EQ(printed(shell.raw_output()) + prompt, printed(shell.screen()));
 }
+
+TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
+{
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press("configure terminal\rinterface ethernet1/3\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    // Pasted whole, and typed after the line has begun, when the editor reads each key.
+    const std::pair<const char*, const char*> typed[] = {
+        {"description café über 日本 ñ€𝄞\r", ""},
+        {"description", " Grüße 日本語 é\r"},
+    };
+    for (const auto& [first, rest] : typed) {
+        shell.clear();
+        shell.press(first);
+        if (*rest) {
+            ASSERT_TRUE(shell.prompts(std::string("switch(config-if)# ") + first));
+            shell.press(rest);
+        }
+        const std::string line = std::string(first) + rest;
+        ASSERT_TRUE(shell.waits_until([&] {
+            return shell.lines().size() == 2 && shell.lines().back() == "switch(config-if)#" &&
+                   shell.is_editing();
+        }));
+        EXPECT_EQ(shell.screen(),
+                  "switch(config-if)# " + line.substr(0, line.size() - 1) + "\nswitch(config-if)#");
+        EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                    HasSubstr(" " + line.substr(0, line.size() - 1) + "\n"));
+    }
+}
