@@ -80,10 +80,9 @@ public:
     /// Whether keys wait and lines can be taken here at all.
     bool keys_wait(GetLine* editor) const
     {
-        int waiting = 0;
         // With its output elsewhere, the editor neither shows nor echoes a line.
         return m_usable && gl_echo_mode(editor, -1) == 1 && isatty(STDOUT_FILENO) == 1 &&
-               ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+               more_keys_wait();
     }
 
     /// Reads keys until a line ends or something is the editor's. True when `line` is a whole line
@@ -170,11 +169,8 @@ public:
                 at += written > 0 ? static_cast<size_t>(written) : 0;
             }
         }
-        // While more of a paste waits, its keys that arrive as a line runs are not echoed by the
-        // terminal: the next line shows them.
-        int left = 0;
         termios between = editing;
-        if (whole && ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left > 0) {
+        if (whole && more_keys_wait()) {
             between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
             m_outside = editing;
             m_quiet = true;
@@ -186,12 +182,31 @@ public:
         return whole;
     }
 
+    /// While more of a paste waits after a line, its keys that arrive as the line runs are not
+    /// echoed by the terminal: the next line shows them. For a line that the editor has read.
+    void quiet_while_keys_wait(GetLine* editor)
+    {
+        termios editing{};
+        if (m_quiet || !keys_wait(editor) || tcgetattr(STDIN_FILENO, &editing) != 0)
+            return;
+        termios quiet = editing;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        m_outside = editing;
+        m_quiet = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    }
+
     /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
     /// or the shell ends.
     void speak()
     {
         if (std::exchange(m_quiet, false))
             tcsetattr(STDIN_FILENO, TCSADRAIN, &m_outside);
+    }
+
+    static bool more_keys_wait()
+    {
+        int waiting = 0;
+        return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
     }
 
     /// Watched by the editor: readable while it has a key of the other terminal to take.
@@ -626,6 +641,7 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
 
     state.buffer.assign(line, state.line_dropped ? 0 : std::strcspn(line, "\r\n"));
     gl_add_history_line(editor, state.buffer.c_str());
+    paste_reader().quiet_while_keys_wait(editor);
     return state.buffer.c_str();
 }
 
