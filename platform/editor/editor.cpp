@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <list>
 #include <map>
 #include <optional>
@@ -48,25 +49,40 @@ struct editor_state_t {
     std::list<gl_key_action_t> actions;
 };
 
+/// The bytes of the UTF-8 character that `lead` begins, 1 when it begins none.
+size_t utf8_length(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xc2 && byte <= 0xdf   ? 2
+           : byte >= 0xe0 && byte <= 0xef ? 3
+           : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                          : 1;
+}
+
+bool continues_utf8(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
+
 /// Lines of a paste, taken past the editor's key loop.
 ///
 /// For each key the editor waits, reads one byte, echoes it and changes the signal mask five times,
 /// which makes a pasted line cost several times a piped one. So while keys wait at the start of
 /// an empty line, this reads them itself, a byte at a time so that it takes no key beyond the one
-/// it looks at, and a plain line that fits the screen is shown whole, as the editor would show it.
-/// Anything else is the editor's: the plain text read so far becomes the line it starts with, and
-/// a key that is not plain text (`?`, Tab, a control key, an escape sequence, a byte of a
-/// multibyte character) is handed to it through a pseudo-terminal of this process, as a terminal
-/// cannot be given a key back. The editor reads that key from there as from the terminal; once
-/// it has, its input is the terminal again, before any action that the key runs.
+/// it looks at, and a line of text (UTF-8 characters too) that fits the screen is shown whole, as
+/// the editor would show it. Anything else is the editor's: the text read so far becomes the line
+/// it starts with, and a key that is not text (`?`, Tab, a control key, an escape sequence, a byte
+/// that begins no UTF-8 character) is handed to it through a pseudo-terminal of this process, as a
+/// terminal cannot be given a key back. The editor reads that key from there as from the terminal;
+/// once it has, its input is the terminal again, before any action that the key runs.
 class paste_reader_c {
 public:
     /// Whether keys wait and lines can be taken here at all.
     bool keys_wait(GetLine* editor) const
     {
-        int waiting = 0;
-        return m_usable && gl_echo_mode(editor, -1) == 1 &&
-               ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+        // With its output elsewhere, the editor neither shows nor echoes a line.
+        return m_usable && gl_echo_mode(editor, -1) == 1 && isatty(STDOUT_FILENO) == 1 &&
+               more_keys_wait();
     }
 
     /// Reads keys until a line ends or something is the editor's. True when `line` is a whole line
@@ -76,10 +92,12 @@ public:
     {
         line.clear();
         const auto plain = [](char key) { return key >= ' ' && key < 0x7f && key != '?'; };
-        termios editing{};
+        termios editing = m_outside;
         if (!std::ranges::all_of(prompt, [&](char c) { return plain(c) && c != '%'; }) ||
-            tcgetattr(STDIN_FILENO, &editing) != 0)
+            (!m_quiet && tcgetattr(STDIN_FILENO, &editing) != 0)) {
+            speak();
             return false;
+        }
         const auto columns =
             static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
         // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
@@ -92,39 +110,56 @@ public:
         termios reading = keys;
         reading.c_cc[VMIN] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &reading);
-        // A signal that would make the editor drop the line waits for it, and the line is dropped.
+        // A signal that would make the editor drop the line waits until the keys have been read,
+        // and the line is dropped.
         sigset_t dropping{}, pending{};
         sigemptyset(&dropping);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        for (const int signal : ending_signals)
             sigaddset(&dropping, signal);
         pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
         bool whole = false;
         std::optional<char> editors_key;
-        // The editor lays out a line that reaches the screen's edge in a way of its own.
-        while (!whole && !editors_key && prompt.size() + line.size() + 1 < columns) {
-            char key = 0;
-            if (read(STDIN_FILENO, &key, 1) != 1)
+        char key = 0;
+        const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
+        // The editor lays out a line that reaches the screen's edge in a way of its own. A
+        // character beyond ASCII may take two columns.
+        for (size_t width = 0; !whole && !editors_key && prompt.size() + width + 2 < columns;) {
+            if (!next_key())
                 break;
-            if (key == '\r' || key == '\n')
+            const size_t length = utf8_length(key);
+            if (key == '\r' || key == '\n') {
                 whole = true;
-            else if (plain(key))
+            } else if (plain(key)) {
                 line += key;
-            else
+                ++width;
+            } else if (length > 1) {
+                // A character is taken whole; what is read of one that is not is the editor's.
+                std::string character(1, key);
+                bool read_on = true;
+                while (character.size() < length && (read_on = next_key()) && continues_utf8(key))
+                    character += key;
+                line += character;
+                width += 2;
+                if (character.size() < length) {
+                    if (read_on)
+                        editors_key = key;
+                    break;
+                }
+            } else {
                 editors_key = key;
+            }
         }
-        tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+        m_quiet = false;
         sigpending(&pending);
-        if (std::ranges::any_of(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP},
+        if (std::ranges::any_of(ending_signals,
                                 [&](int signal) { return sigismember(&pending, signal) == 1; })) {
-            // The editor unblocks them while it waits, takes the signal, and ends the line.
+            tcsetattr(STDIN_FILENO, TCSANOW, &editing);
             line.clear();
-            m_signals_blocked = true;
+            defer_to_editor(pending);
             return false;
         }
-        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
-        if (editors_key)
-            hand_back(*editors_key, keys, editing);
         if (whole) {
+            // Shown before the settings go back, as the editor does.
             const std::string shown = "\r" + prompt + line + "\r\n";
             std::fflush(stdout);
             for (size_t at = 0; at < shown.size();) {
@@ -134,7 +169,44 @@ public:
                 at += written > 0 ? static_cast<size_t>(written) : 0;
             }
         }
+        termios between = editing;
+        if (whole && more_keys_wait()) {
+            between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            m_outside = editing;
+            m_quiet = true;
+        }
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &between);
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        if (editors_key)
+            hand_back(*editors_key, keys, editing);
         return whole;
+    }
+
+    /// While more of a paste waits after a line, its keys that arrive as the line runs are not
+    /// echoed by the terminal: the next line shows them. For a line that the editor has read.
+    void quiet_while_keys_wait(GetLine* editor)
+    {
+        termios editing{};
+        if (m_quiet || !keys_wait(editor) || tcgetattr(STDIN_FILENO, &editing) != 0)
+            return;
+        termios quiet = editing;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        m_outside = editing;
+        m_quiet = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+    }
+
+    /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
+    /// or the shell ends.
+    void speak()
+    {
+        if (std::exchange(m_quiet, false))
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &m_outside);
+    }
+
+    static bool more_keys_wait()
+    {
+        int waiting = 0;
+        return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
     }
 
     /// Watched by the editor: readable while it has a key of the other terminal to take.
@@ -160,8 +232,21 @@ public:
         // The editor put back on the terminal what the other one had when the line began.
         if (line_ended && std::exchange(m_settings_changed, false))
             tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
-        if (line_ended && std::exchange(m_signals_blocked, false))
-            pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+    }
+
+    /// Raises, once the editor reads, the signals that came while the shell read the keys itself:
+    /// the editor traps only those that are not blocked when it starts, and drops the line for
+    /// them as when they come while it reads.
+    void raise_deferred()
+    {
+        if (!std::exchange(m_deferred_any, false))
+            return;
+        eventfd_t count = 0;
+        eventfd_read(m_wake, &count);
+        for (const int signal : ending_signals)
+            if (sigismember(&m_deferred, signal) == 1)
+                std::raise(signal);
+        sigemptyset(&m_deferred);
     }
 
     paste_reader_c()
@@ -178,6 +263,7 @@ public:
     }
     ~paste_reader_c()
     {
+        speak();
         for (const int fd : {m_terminal, m_wake, m_master, m_other})
             if (fd >= 0)
                 close(fd);
@@ -202,6 +288,27 @@ private:
         m_handed = m_settings_changed = true;
     }
 
+    /// Takes the pending ones of the ending signals off the process, and unblocks them.
+    void defer_to_editor(const sigset_t& pending)
+    {
+        sigemptyset(&m_deferred);
+        for (const int signal : ending_signals) {
+            if (sigismember(&pending, signal) != 1)
+                continue;
+            sigset_t one{};
+            sigemptyset(&one);
+            sigaddset(&one, signal);
+            const timespec at_once{};
+            if (sigtimedwait(&one, nullptr, &at_once) == signal)
+                sigaddset(&m_deferred, signal);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        m_deferred_any = true;
+        eventfd_write(m_wake, 1);
+    }
+
+    static constexpr std::array ending_signals{SIGINT, SIGTERM, SIGHUP};
+
     int m_terminal = -1; ///< the terminal, under a number of its own
     int m_wake = -1;
     int m_master = -1;
@@ -209,9 +316,44 @@ private:
     bool m_usable = false;
     bool m_handed = false;
     bool m_settings_changed = false;
-    bool m_signals_blocked = false;
-    sigset_t m_signals{}; ///< the signal mask outside
-    termios m_saved{};    ///< the terminal's settings outside the editor
+    bool m_quiet = false; ///< the terminal does not echo keys, as a paste goes on
+    bool m_deferred_any = false;
+    sigset_t m_deferred{}; ///< signals for the editor to take
+    sigset_t m_signals{};  ///< the signal mask outside
+    termios m_saved{};     ///< the terminal's settings outside the editor
+    termios m_outside{};   ///< the same, while the echo is off
+};
+
+/// While it lives, the editor takes every byte of a character beyond ASCII as text, as typed: in
+/// the C locale such a byte is no printable character, and the editor takes it for a key held
+/// with Meta (the bytes of "ü" recall the oldest line, those of "日" move by words). Only the
+/// printable classes of this thread's character table change, and only while the editor reads.
+class text_beyond_ascii_c {
+public:
+    text_beyond_ascii_c() : m_saved(*__ctype_b_loc()) { *__ctype_b_loc() = classes(m_saved); }
+    ~text_beyond_ascii_c() { *__ctype_b_loc() = m_saved; }
+    text_beyond_ascii_c(const text_beyond_ascii_c&) = delete;
+    text_beyond_ascii_c& operator=(const text_beyond_ascii_c&) = delete;
+
+private:
+    /// The classes of `normal` (indexed from -128, for a char of either sign, to 255), with
+    /// every byte from 0x80 a printable character; -1 stays EOF.
+    static const unsigned short* classes(const unsigned short* normal)
+    {
+        static std::array<unsigned short, 384> table{};
+        static const bool filled = [&] {
+            for (int c = -128; c < 256; ++c) {
+                const bool beyond_ascii = (c < 0 && c != EOF) || c >= 0x80;
+                table[static_cast<size_t>(c + 128)] = static_cast<unsigned short>(
+                    normal[c] | (beyond_ascii ? _ISprint | _ISgraph : 0));
+            }
+            return true;
+        }();
+        static_cast<void>(filled);
+        return table.data() + 128;
+    }
+
+    const unsigned short* m_saved;
 };
 
 bool strict_groups = false;
@@ -443,6 +585,7 @@ GetLine* gl_create(size_t max_line_length)
             editor, paste_reader().wake_fd(), GLFD_READ,
             [](GetLine*, void*, int, GlFdEvent) {
                 paste_reader().take_terminal_back(false);
+                paste_reader().raise_deferred();
                 return GLFD_CONTINUE;
             },
             nullptr);
@@ -456,6 +599,7 @@ void gl_destroy(GetLine* editor)
 {
     if (!editor)
         return;
+    paste_reader().speak();
     state_of(editor) = {};
     del_GetLine(editor);
 }
@@ -471,8 +615,9 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     load_recallable_lines(editor, state);
 
     std::string pasted;
-    if (paste_reader().keys_wait(editor) &&
-        paste_reader().take_line(editor, state.prompt, pasted)) {
+    if (!paste_reader().keys_wait(editor))
+        paste_reader().speak();
+    else if (paste_reader().take_line(editor, state.prompt, pasted)) {
         state.buffer = pasted;
         gl_add_history_line(editor, state.buffer.c_str());
         return state.buffer.c_str();
@@ -484,7 +629,10 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     do {
         const std::string start = state.replacement.value_or("");
         state.replacement.reset();
-        line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+        {
+            const text_beyond_ascii_c as_text;
+            line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+        }
         paste_reader().take_terminal_back(true);
     } while (!line && state.replacement);
     state.replacement.reset();
@@ -493,6 +641,7 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
 
     state.buffer.assign(line, state.line_dropped ? 0 : std::strcspn(line, "\r\n"));
     gl_add_history_line(editor, state.buffer.c_str());
+    paste_reader().quiet_while_keys_wait(editor);
     return state.buffer.c_str();
 }
 

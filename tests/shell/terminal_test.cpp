@@ -346,3 +346,86 @@ TEST_F(terminal, an_idle_shell_ends_with_its_message)
     EXPECT_EQ(shell.exit_status(), 128 + SIGTERM);
     EXPECT_THAT(the_switch.read("/var/log/messages"), HasSubstr("idled out"));
 }
+
+TEST_F(terminal, an_interrupt_in_a_paste_drops_the_line_and_leaves_the_session_its_signals)
+{
+    terminal_session_c shell({}, 24, 80);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    std::string lines;
+    // More than the terminal holds, so that the interrupt comes as the shell reads pasted keys or
+    // runs a line of them.
+    for (int line = 0; line < 600; ++line)
+        lines += "show privilege\r";
+    for (int paste = 0; paste < 4; ++paste) {
+        shell.paste(lines + control_c);
+        ASSERT_TRUE(shell.prompts("switch#"));
+    }
+    // Another interrupt drops the line that is being typed.
+    shell.clear();
+    shell.press("show privilege");
+    ASSERT_TRUE(shell.prompts("switch# show privilege"));
+    shell.press(control_c);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_EQ(shell.run(""), "");
+    // And a signal from outside ends the session.
+    kill(shell.pid(), SIGTERM);
+    EXPECT_EQ(shell.exit_status(), 128 + SIGTERM);
+}
+
+TEST_F(terminal, a_shell_whose_output_is_piped_pipes_only_what_the_lines_print)
+{
+    terminal_session_c shell({}, 24, 80, true);
+    shell.paste("show privilege\rshow privilege\rexit\r");
+    EXPECT_EQ(shell.exit_status(), 0);
+    EXPECT_EQ(shell.piped_output(),
+              "Current privilege level is 15\nCurrent privilege level is 15\n");
+    EXPECT_EQ(shell.screen(), "show privilege\nshow privilege\nexit\n");
+}
+
+TEST_F(terminal, the_keys_of_a_paste_are_shown_once)
+{
+    // Each line as the editor shows it, and no key echoed by the terminal as the lines run.
+    terminal_session_c shell({}, 24, 80);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    std::string lines = "configure terminal\r";
+    for (int port = 1; port <= 300; ++port)
+        lines += text_format("interface ethernet1/%d\r description port %d uplink\r", port, port);
+    const auto printed = [](std::string_view text) {
+        return std::ranges::count_if(text, [](char c) { return c > ' ' && c < 0x7f; });
+    };
+    shell.clear();
+    const auto prompt = printed(shell.screen());
+    shell.paste(lines + "end\r");
+    ASSERT_TRUE(shell.prompts("switch#"));
+    EXPECT_EQ(printed(shell.raw_output()) + prompt, printed(shell.screen()));
+}
+
+TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
+{
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press("configure terminal\rinterface ethernet1/3\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    // Pasted whole, and typed after the line has begun, when the editor reads each key.
+    const std::pair<const char*, const char*> typed[] = {
+        {"description café über 日本 ñ€𝄞\r", ""},
+        {"description", " Grüße 日本語 é\r"},
+    };
+    for (const auto& [first, rest] : typed) {
+        shell.clear();
+        shell.press(first);
+        if (*rest) {
+            ASSERT_TRUE(shell.prompts(std::string("switch(config-if)# ") + first));
+            shell.press(rest);
+        }
+        const std::string line = std::string(first) + rest;
+        ASSERT_TRUE(shell.waits_until([&] {
+            return shell.lines().size() == 2 && shell.lines().back() == "switch(config-if)#" &&
+                   shell.is_editing();
+        }));
+        EXPECT_EQ(shell.screen(),
+                  "switch(config-if)# " + line.substr(0, line.size() - 1) + "\nswitch(config-if)#");
+        EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                    HasSubstr(" " + line.substr(0, line.size() - 1) + "\n"));
+    }
+}

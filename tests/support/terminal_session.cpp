@@ -3,6 +3,8 @@
 #include "platform/values/text.h"
 #include "tests/support/temp_root.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 
@@ -112,7 +114,7 @@ private:
 } // namespace
 
 terminal_session_c::terminal_session_c(const std::vector<std::string>& arguments, int rows,
-                                       int columns)
+                                       int columns, bool output_piped)
 {
     std::vector<std::string> words = arguments;
     words.insert(words.begin(), program_path("qel"));
@@ -124,9 +126,14 @@ terminal_session_c::terminal_session_c(const std::vector<std::string>& arguments
     const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0,
                        0};
     int master = -1;
+    int output[2] = {-1, -1};
+    if (output_piped && pipe2(output, O_CLOEXEC) != 0)
+        return;
     std::fflush(nullptr);
     m_pid = forkpty(&master, nullptr, nullptr, &size);
     if (m_pid == 0) {
+        if (output_piped)
+            dup2(output[1], STDOUT_FILENO);
         setenv("TERM", "vt100", 1);
         for (const char* inherited : {"LINES", "COLUMNS", "CLIC_LEVEL"})
             unsetenv(inherited);
@@ -137,6 +144,10 @@ terminal_session_c::terminal_session_c(const std::vector<std::string>& arguments
     }
     m_master.reset(master);
     fcntl(master, F_SETFD, FD_CLOEXEC);
+    if (output_piped) {
+        close(output[1]);
+        m_pipe.reset(output[0]);
+    }
 }
 
 terminal_session_c::~terminal_session_c()
@@ -152,6 +163,23 @@ terminal_session_c::~terminal_session_c()
 void terminal_session_c::press(std::string_view keys) const
 {
     cli_write_all(m_master.get(), keys);
+}
+
+void terminal_session_c::paste(std::string_view keys)
+{
+    constexpr size_t chunk = 256;
+    const int flags = fcntl(m_master.get(), F_GETFL);
+    fcntl(m_master.get(), F_SETFL, flags | O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!keys.empty() && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t written = write(m_master.get(), keys.data(), std::min(keys.size(), chunk));
+        if (written > 0)
+            keys.remove_prefix(static_cast<size_t>(written));
+        else if (written < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        read_output(written > 0 ? 0 : 5);
+    }
+    fcntl(m_master.get(), F_SETFL, flags);
 }
 
 void terminal_session_c::resize(int rows, int columns) const
@@ -182,6 +210,7 @@ void terminal_session_c::clear()
 {
     m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<ptrdiff_t>(m_row));
     m_row = 0;
+    m_raw.clear();
 }
 
 bool terminal_session_c::is_editing() const
@@ -242,11 +271,21 @@ int terminal_session_c::exit_status()
 
 bool terminal_session_c::read_output(int milliseconds)
 {
-    pollfd source{m_master.get(), POLLIN, 0};
-    if (poll(&source, 1, milliseconds) <= 0)
+    pollfd sources[2] = {{m_master.get(), POLLIN, 0}, {m_pipe.get(), POLLIN, 0}};
+    if (poll(sources, m_pipe ? 2 : 1, milliseconds) <= 0)
         return true;
     char buffer[16384];
+    if (sources[1].revents & (POLLIN | POLLHUP)) {
+        const ssize_t length = read(m_pipe.get(), buffer, sizeof buffer);
+        if (length > 0)
+            m_piped_output.append(buffer, static_cast<size_t>(length));
+        else
+            m_pipe.reset();
+    }
+    if (!(sources[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        return true;
     const ssize_t length = read(m_master.get(), buffer, sizeof buffer);
+    m_raw.append(buffer, static_cast<size_t>(std::max<ssize_t>(length, 0)));
     for (ssize_t i = 0; i < length; ++i)
         put(buffer[i]);
     return length > 0;

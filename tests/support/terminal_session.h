@@ -15,22 +15,28 @@ public:
     static constexpr int default_rows = 200;
     static constexpr int default_columns = 100;
 
-    /// Starts the shell, with these arguments, in the current root.
+    /// Starts the shell, with these arguments, in the current root. With `output_piped`, its
+    /// standard output is a pipe (see piped_output) and only its input and errors the terminal.
     explicit terminal_session_c(const std::vector<std::string>& arguments = {},
-                                int rows = default_rows, int columns = default_columns);
+                                int rows = default_rows, int columns = default_columns,
+                                bool output_piped = false);
     ~terminal_session_c();
     terminal_session_c(const terminal_session_c&) = delete;
     terminal_session_c& operator=(const terminal_session_c&) = delete;
 
     pid_t pid() const { return m_pid; }
     void press(std::string_view keys) const;
+    /// Types keys a few at a time, as a paste arrives, reading the output meanwhile.
+    void paste(std::string_view keys);
     void resize(int rows, int columns) const;
 
     /// The lines without their trailing blanks; the last is the cursor's.
     std::vector<std::string> lines() const;
     std::string screen() const;
-    /// Forgets all lines above the cursor.
+    /// Forgets all lines above the cursor, and the output so far.
     void clear();
+    /// The bytes written to the terminal since the last clear.
+    const std::string& raw_output() const { return m_raw; }
 
     // These fail, showing the screen, when it does not come to pass in time.
     testing::AssertionResult waits_until(const std::function<bool()>& done);
@@ -43,6 +49,8 @@ public:
     std::string run(std::string_view line, std::string_view next_prompt = "switch#");
     /// Waits for the end: the exit code, 128 plus the signal, or -1 when it does not end.
     int exit_status();
+    /// What the shell has written to its standard output when it is a pipe.
+    const std::string& piped_output() const { return m_piped_output; }
 
 private:
     bool read_output(int milliseconds);
@@ -50,11 +58,14 @@ private:
     void apply_escape();
 
     unique_fd_c m_master;
+    unique_fd_c m_pipe; ///< the reading end of the shell's output, when piped
+    std::string m_piped_output;
     pid_t m_pid = -1;
     std::vector<std::string> m_lines{1};
     size_t m_row = 0;
     size_t m_column = 0;
     std::string m_escape; ///< a sequence that is not complete yet
+    std::string m_raw;
 };
 
 /// Replays a transcript of a shell session and compares the screen with it.
