@@ -234,6 +234,50 @@ TEST_F(copy_command, a_session_that_ends_during_a_redirected_copy_leaves_no_copy
     }
 }
 
+TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
+{
+    // Beside the root, and removed with it.
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "hostname taken\n";
+    fs::create_directory_symlink(outside, cli_host_path("/volatile/away"));
+    fs::create_symlink(outside / "secret", cli_host_path("/bootflash/lnk"));
+    fs::create_symlink(outside / "absent", cli_host_path("/volatile/dangling"));
+    fs::create_symlink("../volatile", cli_host_path("/bootflash/other"));
+    sw.configure("hostname mine\n");
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"running-config /volatile/away/planted",
+         "% /volatile/away/planted: Permission denied\nCouldn't copy file to "
+         "/volatile/away/planted\n"},
+        {"running-config /volatile/dangling",
+         "% /volatile/dangling: Permission denied\nCouldn't copy file to /volatile/dangling\n"},
+        {"running-config /bootflash/other/x",
+         "% /bootflash/other/x: Permission denied\nCouldn't copy file to /bootflash/other/x\n"},
+        {"/volatile/away/secret /bootflash/taken",
+         "% /volatile/away/secret: Permission denied\nInvalid source file\n"},
+        {"./lnk /volatile/got", "% /bootflash/lnk: Permission denied\nInvalid source file\n"},
+        {"./lnk running-config", "% /bootflash/lnk: Permission denied\nInvalid source file\n"},
+    };
+    for (const auto& [arguments, message] : refused)
+        EXPECT_EQ(run("copy " + arguments, false), message) << arguments;
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1);
+    EXPECT_FALSE(sw.exists("/bootflash/taken"));
+    EXPECT_FALSE(sw.exists("/volatile/got"));
+    EXPECT_THAT(sw.running_config(), Not(HasSubstr("taken")));
+
+    // A link that keeps to its file system is followed, there and back.
+    sw.write("/bootflash/real.cfg", "hostname linked\n");
+    fs::create_symlink("real.cfg", cli_host_path("/bootflash/inside"));
+    run("copy ./inside /volatile/got");
+    EXPECT_EQ(sw.read("/volatile/got"), "hostname linked\n");
+    fs::create_symlink("got", cli_host_path("/volatile/again"));
+    run("copy running-config /volatile/again");
+    EXPECT_TRUE(fs::is_symlink(cli_host_path("/volatile/again")));
+    EXPECT_THAT(sw.read("/volatile/got"), HasSubstr("hostname mine"));
+}
+
 TEST_F(copy_command, copies_the_configurations)
 {
     sw.configure("vlan 5\n");
