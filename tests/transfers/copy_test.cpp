@@ -232,6 +232,24 @@ TEST_F(copy_command, a_session_that_ends_during_a_redirected_copy_leaves_no_copy
             EXPECT_TRUE(ends(copy)) << signal;
         EXPECT_TRUE(becomes_empty("/volatile")) << signal;
     }
+
+    // At a terminal the session ends as it does between commands.
+    for (const int signal : {SIGHUP, SIGTERM}) {
+        terminal_session_c terminal;
+        ASSERT_TRUE(terminal.prompts("switch#"));
+        terminal.press("show privilege > ftp://u:p@127.0.0.1/h\r");
+        pollfd connecting{server.get(), POLLIN, 0};
+        ASSERT_EQ(poll(&connecting, 1, 30000), 1) << signal;
+        const unique_fd_c held(accept4(server.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        const std::vector<pid_t> copies = children_of(terminal.pid());
+        ASSERT_FALSE(copies.empty()) << signal;
+
+        kill(terminal.pid(), signal);
+        EXPECT_EQ(terminal.exit_status(), 128 + signal);
+        for (const pid_t copy : copies)
+            EXPECT_TRUE(ends(copy)) << signal;
+        EXPECT_TRUE(becomes_empty("/volatile")) << signal;
+    }
 }
 
 TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
