@@ -131,6 +131,14 @@ bool locate(const uri_info_t& uri)
     return status == 0;
 }
 
+/// Opens a local target where its path leads, through no link that turns up meanwhile.
+int open_local_target(int flags)
+{
+    const std::optional<std::string> resolved =
+        uri_resolve_switch_path(cli_switch_path(redirection_path));
+    return resolved ? uri_open_resolved(*resolved, O_WRONLY | O_CREAT | flags, 0666) : -1;
+}
+
 bool give_to_user(int file)
 {
     const passwd* user = getpwuid(geteuid());
@@ -159,10 +167,8 @@ unique_fd_c open_file()
 {
     const std::string shown = cli_switch_path(redirection_path);
     const int flags = redirection_append ? O_APPEND : 0;
-    unique_fd_c file(invoke_uri_copy
-                         ? make_temporary_file()
-                         : unique_fd_c(open(redirection_path.c_str(),
-                                            O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666)));
+    unique_fd_c file(invoke_uri_copy ? make_temporary_file()
+                                     : unique_fd_c(open_local_target(flags)));
     if (!file) {
         std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
         invoke_uri_copy = false;
