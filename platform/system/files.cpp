@@ -40,6 +40,16 @@ std::optional<std::string> cli_read_all(int fd)
     return bytes;
 }
 
+bool cli_copy_contents(int from, int to)
+{
+    char block[16384];
+    while (const ssize_t got = TEMP_FAILURE_RETRY(read(from, block, sizeof block))) {
+        if (got < 0 || !cli_write_all(to, {block, static_cast<size_t>(got)}))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::string> cli_read_file(const std::string& path)
 {
     const unique_fd_c file(open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -31,6 +31,8 @@ private:
 bool cli_write_all(int fd, std::string_view bytes);
 std::optional<std::string> cli_read_all(int fd);
 std::optional<std::string> cli_read_file(const std::string& path);
+/// Copies what is left to read of `from` to `to`, a piece at a time.
+bool cli_copy_contents(int from, int to);
 /// Renames a file, and waits until its new name is on disk.
 bool cli_rename_durably(const std::string& from, const std::string& to);
 /// Writes beside the file, syncs and renames: whatever happens, the file is whole, old or new.

@@ -2,6 +2,8 @@
 
 #include "platform/system/root.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,12 +25,28 @@ const char* cli_startup_config_as_loaded()
 {
     const std::string as_loaded = cli_host_path(CLI_STARTUP_AS_LOADED);
     struct stat startup, loaded;
-    // Who may read the start-up configuration but not this copy of it reads the file itself. A
-    // change of the start-up configuration that keeps its time of change is still a change of its
-    // status, which nobody can set back.
-    const bool current =
-        stat(cli_host_path(CLI_STARTUP_CONFIG).c_str(), &startup) == 0 &&
-        stat(as_loaded.c_str(), &loaded) == 0 && access(as_loaded.c_str(), R_OK) == 0 &&
-        same_time(startup.st_mtim, loaded.st_mtim) && !later(startup.st_ctim, loaded.st_ctim);
-    return current ? CLI_STARTUP_AS_LOADED : CLI_STARTUP_CONFIG;
+    if (lstat(as_loaded.c_str(), &loaded) != 0)
+        return CLI_STARTUP_CONFIG;
+    // A change of the start-up configuration that keeps its time of change is still a change of
+    // its status, which nobody can set back. A link would show the status of whatever it leads to,
+    // an older file as well as the one that was read.
+    const bool current = lstat(cli_host_path(CLI_STARTUP_CONFIG).c_str(), &startup) == 0 &&
+                         S_ISREG(startup.st_mode) && S_ISREG(loaded.st_mode) &&
+                         same_time(startup.st_mtim, loaded.st_mtim) &&
+                         !later(startup.st_ctim, loaded.st_ctim);
+    if (!current) {
+        // It holds what the start-up configuration held, maybe with rights it no longer gives.
+        unlink(as_loaded.c_str());
+        return CLI_STARTUP_CONFIG;
+    }
+    // Who may read the start-up configuration but not this copy of it reads the file itself.
+    return access(as_loaded.c_str(), R_OK) == 0 ? CLI_STARTUP_AS_LOADED : CLI_STARTUP_CONFIG;
+}
+
+mode_t cli_saved_config_copy_mode(const std::string& host_path)
+{
+    struct stat source;
+    if (stat(host_path.c_str(), &source) == 0)
+        return CLI_SAVED_CONFIG_MODE & source.st_mode;
+    return errno == ENOENT ? CLI_SAVED_CONFIG_MODE : S_IRUSR | S_IWUSR;
 }

@@ -27,5 +27,10 @@ inline std::string cli_saved_config_path(unsigned number)
 }
 
 /// Where the start-up configuration is in the form the server took it when it started; the
-/// start-up configuration itself when that is its form, or when it has changed since.
+/// start-up configuration itself when that is its form, or when it has changed since. A form that
+/// no longer counts is removed, where this process may.
 const char* cli_startup_config_as_loaded();
+
+/// The rights of a copy of the saved configuration at `host_path`: none that the file itself does
+/// not give, and none beyond CLI_SAVED_CONFIG_MODE; only its owner's when it cannot be examined.
+mode_t cli_saved_config_copy_mode(const std::string& host_path);

@@ -6,9 +6,11 @@
 #include "platform/values/text.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 #include <dlfcn.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,10 +81,20 @@ int put_by_ssh(const char* protocol, const uri_copy_request_t& request, const st
     words.insert(words.end(), {"--", request.local_file.c_str(), target.c_str(), nullptr});
 
     std::fflush(nullptr);
-    pid_t child = 0;
-    if (const int error = posix_spawnp(&child, words[0], nullptr, nullptr,
-                                       const_cast<char**>(words.data()), environ)) {
-        std::printf("Cannot run scp: %s\n", std::strerror(error));
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        // A copy that is abandoned takes its program along.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(EXIT_FAILURE);
+        execvp(words[0], const_cast<char**>(words.data()));
+        std::printf("Cannot run scp: %s\n", std::strerror(errno));
+        std::fflush(stdout);
+        _exit(127);
+    }
+    if (child < 0) {
+        std::printf("Cannot run scp: %s\n", std::strerror(errno));
         return -1;
     }
     int status = -1;

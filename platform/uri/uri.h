@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 static_assert(sizeof(uri_info_t) == 520 && offsetof(uri_info_t, path) == 232);
 
 // Parses "scheme:[//[user[:password]@]server[:port]][/path]", or a bare path, which leaves `scheme`
@@ -48,6 +50,20 @@ std::optional<std::string> uri_map_targetfs_path_cat(std::string_view directory,
 // path that does not fit `size` is an error.
 int util_cli_targetfs_path_get(const uri_info_t* uri, char* out, size_t size);
 int util_cli_targetfs_path_get(const uri_info_t* uri, std::string& out);
+
+// Where a path of the switch leads once its links are followed, as a path of the switch, provided
+// that is still on the file system that the path names (its first directory, such as /bootflash;
+// the whole root for a path without one). A path that links lead elsewhere, or that ends in a link
+// that leads nowhere yet, which creating the file would follow, gives nothing and errno EACCES;
+// any other failure its own errno.
+std::optional<std::string> uri_resolve_switch_path(std::string_view path);
+
+// Opens a path that uri_resolve_switch_path gave, as open(2) with `flags` would, following no link
+// below its file system's directory: a link that has turned up there since fails the open. -1 on
+// failure, with errno set.
+int uri_open_resolved(std::string_view resolved, int flags, mode_t mode = 0);
+// The same for the directory that holds it, for the *at functions, and the name that it has there.
+int uri_open_resolved_directory(std::string_view resolved, std::string& name);
 
 // 0 when this platform can use the scheme: a remote one, or a local one whose directory exists.
 int urifs_scheme_validate(const char* scheme);

@@ -32,9 +32,10 @@ bool drop_fallback()
 /// What was undone counts as edits of the candidate again, so that it is kept to be mended.
 void reopen_candidate()
 {
-    const std::optional<std::string> startup = cli_read_file(cli_host_path(CLI_STARTUP_CONFIG));
-    if (!startup ||
-        !cli_replace_file(cli_host_path(CANDIDATE_SNAPSHOT), *startup, CLI_SAVED_CONFIG_MODE))
+    const std::string path = cli_host_path(CLI_STARTUP_CONFIG);
+    const std::optional<std::string> startup = cli_read_file(path);
+    if (!startup || !cli_replace_file(cli_host_path(CANDIDATE_SNAPSHOT), *startup,
+                                      cli_saved_config_copy_mode(path)))
         cli_syslog(LOG_ERR, "The undone commit is kept only as saved configuration 1");
 }
 

@@ -121,6 +121,7 @@ int main(int argc, char** argv)
         if (message)
             serve(server, proxy, std::move(message));
         watch_confirmed_commit(server);
+        watch_startup_as_loaded();
     }
 
     const write_guard_c guard = server.write();

@@ -2,6 +2,7 @@
 
 #include "platform/aaa/role_check.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
@@ -30,10 +31,7 @@ bool copy_up(unsigned number)
     if (!text)
         return errno == ENOENT;
     // A copy may be read by no one who may not read the configuration it keeps.
-    struct stat source;
-    const mode_t mode = stat(host_path_of(number).c_str(), &source) == 0
-                            ? CLI_SAVED_CONFIG_MODE & source.st_mode
-                            : S_IRUSR | S_IWUSR;
+    const mode_t mode = cli_saved_config_copy_mode(host_path_of(number));
     const std::string target = host_path_of(number + 1);
     return cli_make_directories(cli_parent_directory(target)) &&
            cli_replace_file(target, *text, mode);
@@ -96,6 +94,7 @@ int erase_startup(server_t& server, _cli_data_t* data)
     if (!shift_generations() || (unlink(host_path_of(0).c_str()) != 0 && errno != ENOENT))
         return cli_cmd_error(data, "Cannot erase the startup configuration: %s",
                              std::strerror(errno));
+    drop_startup_as_loaded();
     set_unsaved(server, server.db.get_root().has_children());
     return CLI_OK;
 }
@@ -170,8 +169,10 @@ bool store_startup(std::string_view lines, const save_origin_t& origin)
     const std::string incoming = cli_host_path(INCOMING_PATH);
     if (!cli_replace_file(incoming, text, CLI_SAVED_CONFIG_MODE))
         return false;
-    if (shift_generations() && cli_rename_durably(incoming, host_path_of(0)))
+    if (shift_generations() && cli_rename_durably(incoming, host_path_of(0))) {
+        drop_startup_as_loaded();
         return true;
+    }
     const int error = errno;
     unlink(incoming.c_str());
     errno = error;
@@ -207,22 +208,41 @@ void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_ta
     struct stat startup;
     // A start-up configuration changed while it was loaded is not what these records came from.
     if (!all_taken || before == nullptr || listing == lines_of(text) ||
-        stat(host_path_of(0).c_str(), &startup) != 0 || !same_file(*before, startup)) {
+        lstat(host_path_of(0).c_str(), &startup) != 0 || !S_ISREG(startup.st_mode) ||
+        !same_file(*before, startup)) {
         unlink(path.c_str());
         return;
     }
     // No one may read it who may not read the start-up configuration: it has that file's owner
-    // and group, or else only ours, and no more rights than that file.
+    // and group, or else only ours, and no more rights than that file. It is as old as the
+    // start-up configuration before it takes its name, so that nobody takes it for out of date.
     const mode_t mode = CLI_SAVED_CONFIG_MODE & startup.st_mode;
-    // As old as the start-up configuration: once that changes, this one is out of date.
     const timespec times[] = {startup.st_mtim, startup.st_mtim};
-    if (!cli_replace_file(path, listing, mode & S_IRWXU) ||
-        (chown(path.c_str(), startup.st_uid, startup.st_gid) == 0 &&
-         chmod(path.c_str(), mode) != 0) ||
-        utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+    std::string staged = path + ".XXXXXX";
+    const unique_fd_c file(mkostemp(staged.data(), O_CLOEXEC));
+    const bool given = file && fchown(file.get(), startup.st_uid, startup.st_gid) == 0;
+    if (!file || fchmod(file.get(), given ? mode : mode & S_IRWXU) != 0 ||
+        !cli_write_all(file.get(), listing) || futimens(file.get(), times) != 0 ||
+        fsync(file.get()) != 0 || !cli_rename_durably(staged, path)) {
         cli_syslog(LOG_ERR, "Cannot keep the start-up configuration as loaded: %s",
                    std::strerror(errno));
+        if (file)
+            unlink(staged.c_str());
         unlink(path.c_str());
+    }
+}
+
+void drop_startup_as_loaded()
+{
+    unlink(cli_host_path(CLI_STARTUP_AS_LOADED).c_str());
+}
+
+void watch_startup_as_loaded()
+{
+    static cli_duration_t next;
+    if (const cli_duration_t now = cli_clock_now(); now >= next) {
+        next = now + std::chrono::seconds(1);
+        cli_startup_config_as_loaded();
     }
 }
 

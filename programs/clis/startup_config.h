@@ -31,4 +31,9 @@ void load_startup(server_t& server);
 void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_taken,
                             const struct stat* before);
 
+/// Removes the records kept for a start-up configuration that has been replaced.
+void drop_startup_as_loaded();
+/// Removes them, now and then, once the start-up configuration has changed by other means.
+void watch_startup_as_loaded();
+
 void register_startup_commands(server_t& server);

@@ -117,7 +117,7 @@ void load_startup(server_t& server)
 {
     const std::string path = cli_host_path(CLI_STARTUP_CONFIG);
     struct stat before;
-    const bool known = stat(path.c_str(), &before) == 0;
+    const bool known = lstat(path.c_str(), &before) == 0;
     const std::optional<std::string> text = cli_read_file(path);
     if (!text) {
         if (errno != ENOENT)

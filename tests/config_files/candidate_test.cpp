@@ -4,6 +4,8 @@
 #include "tests/config_files/fixture.h"
 #include "tests/support/terminal_session.h"
 
+#include <fstream>
+
 namespace {
 
 using candidate = config_files_t;
@@ -213,6 +215,23 @@ TEST_F(candidate, a_file_replaces_the_running_configuration_or_the_candidate)
     sw.write("/config/empty", "");
     EXPECT_EQ(fails("configure replace /config/empty"), "% /config/empty is an empty file\n");
     EXPECT_THAT(fails("configure replace /config/none"), HasSubstr("read permission"));
+}
+
+TEST_F(candidate, a_replacement_is_read_only_where_its_links_keep_to_its_file_system)
+{
+    // Beside the root, and removed with it.
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "hostname taken\n";
+    fs::create_directory_symlink(outside, cli_host_path("/config/away"));
+    for (const char* command :
+         {"configure replace /config/away/secret", "configure replace file /config/away/secret",
+          "configure replace candidate-configuration /config/away/secret"})
+        EXPECT_THAT(fails(command), HasSubstr("% /config/away/secret: Permission denied"))
+            << command;
+    EXPECT_THAT(state(), Not(HasSubstr("taken")));
+    EXPECT_THAT(sw.read(candidate_path), Not(HasSubstr("taken")));
 }
 
 TEST_F(candidate, any_two_configurations_can_be_compared)

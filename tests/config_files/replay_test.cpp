@@ -2,6 +2,9 @@
 // command replays the text.
 #include "tests/config_files/fixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -74,6 +77,9 @@ TEST_F(replay, the_candidate_holds_a_start_written_by_hand_as_the_start_took_it)
     EXPECT_EQ(sw.running_config(), before + "!\nvlan 7\n");
 
     // One that is written again stands for itself, even where its time of change is set back.
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, "hostname one\nvlan 2-4\n");
+    sw.start();
     struct stat loaded {};
     ASSERT_EQ(stat(cli_host_path(CLI_STARTUP_AS_LOADED).c_str(), &loaded), 0);
     sw.write(CLI_STARTUP_CONFIG, "hostname two\n");
@@ -120,6 +126,75 @@ TEST_F(replay, the_start_as_it_was_taken_is_read_by_no_one_who_may_not_read_the_
             .wait();
     };
     EXPECT_EQ(read_as_nobody(), 1);
+}
+
+mode_t rights_of(std::string_view path)
+{
+    struct stat status {};
+    return lstat(cli_host_path(path).c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST_F(replay, copies_of_the_start_give_no_rights_that_it_does_not)
+{
+    constexpr char snapshot[] = "/bootflash/routing-sw/config/.candidate-config.orig";
+    // The candidate's owner may always edit it.
+    const struct {
+        mode_t startup, copies;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0644, 0640}, {0400, 0600}, {0440, 0640}};
+    for (const auto& c : cases) {
+        sw.write(CLI_STARTUP_CONFIG, "hostname one\n", c.startup);
+        runs("clear candidate-config");
+        EXPECT_EQ(rights_of(candidate_path), c.copies) << std::oct << c.startup;
+        EXPECT_EQ(rights_of(snapshot), c.copies) << std::oct << c.startup;
+        EXPECT_THAT(runs("configure file\nvlan 9\nshow candidate-config changed"),
+                    HasSubstr("vlan 9"));
+        EXPECT_EQ(rights_of(candidate_path), c.copies) << "saved edits " << std::oct << c.startup;
+    }
+}
+
+TEST_F(replay, the_start_as_it_was_taken_is_gone_once_it_no_longer_stands_for_the_start)
+{
+    const auto restart_with = [&](mode_t mode) {
+        sw.stop();
+        sw.write(CLI_STARTUP_CONFIG, "vlan 2-3\n", mode);
+        sw.start();
+        ASSERT_EQ(rights_of(CLI_STARTUP_AS_LOADED), mode);
+    };
+    // Narrowed by hand: the server sees to it by itself.
+    restart_with(0640);
+    ASSERT_EQ(chmod(cli_host_path(CLI_STARTUP_CONFIG).c_str(), 0600), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sw.exists(CLI_STARTUP_AS_LOADED) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(sw.exists(CLI_STARTUP_AS_LOADED));
+    EXPECT_EQ(runs("clear candidate-config\nshow candidate-config"), "vlan 2-3\n");
+
+    // Replaced by the switch: at once.
+    for (const char* replacing :
+         {"configure terminal\nhostname two\nend\nwrite memory", "write erase\ny"}) {
+        restart_with(0600);
+        runs(replacing);
+        EXPECT_FALSE(sw.exists(CLI_STARTUP_AS_LOADED)) << replacing;
+    }
+}
+
+TEST_F(replay, a_start_replaced_by_a_link_stands_for_what_the_link_leads_to)
+{
+    // An older file, exactly as old as the start-up configuration that the server reads.
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, "vlan 2-3\n");
+    sw.write("/bootflash/older", "hostname older\n");
+    struct stat startup {};
+    ASSERT_EQ(stat(cli_host_path(CLI_STARTUP_CONFIG).c_str(), &startup), 0);
+    const timespec times[] = {startup.st_atim, startup.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, cli_host_path("/bootflash/older").c_str(), times, 0), 0);
+    sw.start();
+    ASSERT_TRUE(sw.exists(CLI_STARTUP_AS_LOADED));
+
+    const std::string link = cli_host_path(CLI_STARTUP_CONFIG);
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    ASSERT_EQ(symlink(cli_host_path("/bootflash/older").c_str(), link.c_str()), 0);
+    EXPECT_EQ(runs("clear candidate-config\nshow candidate-config"), "hostname older\n");
 }
 
 TEST_F(replay, a_refused_line_fails_every_command_that_would_apply_it_and_changes_nothing)

@@ -8,6 +8,7 @@
 #include "tests/support/terminal_session.h"
 #include "tests/support/test_switch.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -15,7 +16,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 
 bool eventually(const std::function<bool()>& done)
 {
@@ -105,6 +108,35 @@ TEST(monitor, takes_ten_files_and_offers_their_names)
     EXPECT_THAT(terminal.run("show monitor | count"), HasSubstr("9"));
     terminal.run("no monitor start");
     EXPECT_EQ(terminal.run("show monitor"), "");
+}
+
+TEST(monitor, watches_only_the_switch_s_files_wherever_links_lead)
+{
+    const test_switch_c sw;
+    namespace fs = std::filesystem;
+    // Beside the root, and removed with it.
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "secret\n";
+    fs::create_directory_symlink(outside, cli_host_path("/volatile/away"));
+    EXPECT_THAT(sw.shell("monitor start /volatile/away/secret\nshow monitor\n").output,
+                AllOf(HasSubstr("% /volatile/away/secret: Permission denied"),
+                      Not(HasSubstr("monitor start \""))));
+
+    // A link that keeps to its file system is followed once, where it leads now.
+    sw.write("/var/log/real.log", "");
+    fs::create_symlink("real.log", cli_host_path("/var/log/inside.log"));
+    terminal_session_c terminal;
+    ASSERT_TRUE(terminal.prompts("switch#"));
+    terminal.run("monitor start /var/log/inside.log");
+    EXPECT_TRUE(eventually([&] {
+        const std::string program(text_trim(
+            cli_read_file(text_format("/proc/%d/task/%d/children", terminal.pid(), terminal.pid()))
+                .value_or("")));
+        const std::string line = cli_read_file("/proc/" + program + "/cmdline").value_or("");
+        return !program.empty() &&
+               line.find(cli_host_path("/var/log/real.log") + '\0') != line.npos;
+    }));
 }
 
 } // namespace

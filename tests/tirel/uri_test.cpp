@@ -3,10 +3,14 @@
 #include "cli_tirel/uri/directory.h"
 #include "cli_tirel/uri/uri.h"
 #include "platform/log/debug.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/uri/uri.h"
 #include "tests/tirel/support.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <glib.h>
 #include <unistd.h>
 
@@ -162,6 +166,47 @@ TEST_F(Uri, PathChecksCompareWholeComponents)
     EXPECT_EQ(tirel_uri_get_relative_path(rest, sizeof rest, "/bootflash/dir", "/bootflash"), 0);
     EXPECT_STREQ(rest, "/dir");
     EXPECT_EQ(tirel_uri_table_get_entry_by_scheme_suffix(":", "slot0:"), 7);
+}
+
+TEST_F(Uri, APathIsOpenedWhereItLedWhenItWasJudged)
+{
+    const auto link = [](const char* target, const char* path) {
+        ASSERT_EQ(symlink(target, cli_host_path(path).c_str()), 0) << path;
+    };
+    link("sub", "/bootflash/dir/inside");
+    link("../../bootflash2", "/bootflash/dir/out");
+    link("../bootflash2/absent", "/bootflash/dangling");
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"/bootflash/dir/inside/a", "/bootflash/dir/sub/a"},
+        {"/bootflash/dir/./inside/../script", "/bootflash/dir/script"},
+        {"/bootflash/dir/inside/new", "/bootflash/dir/sub/new"},
+        {"/bootflash", "/bootflash"},
+        {"/bootflash/dir/out/x", std::nullopt},
+        {"/bootflash/dangling", std::nullopt},
+        {"/bootflash/../bootflash2/x", "/bootflash2/x"},
+    };
+    for (const auto& [path, expected] : cases) {
+        errno = 0;
+        EXPECT_EQ(uri_resolve_switch_path(path), expected) << path;
+        if (!expected) {
+            EXPECT_EQ(errno, EACCES) << path;
+        }
+    }
+
+    // A directory on the way that becomes a link afterwards is not followed.
+    const std::optional<std::string> judged = uri_resolve_switch_path("/bootflash/dir/sub/a");
+    ASSERT_TRUE(judged);
+    EXPECT_GE(unique_fd_c(uri_open_resolved(*judged, O_RDONLY)).get(), 0);
+    ASSERT_EQ(rename(cli_host_path("/bootflash/dir/sub").c_str(),
+                     cli_host_path("/bootflash/dir/moved").c_str()),
+              0);
+    link("../../bootflash2", "/bootflash/dir/sub");
+    root.write("/bootflash2/a", "");
+    for (const int flags : {O_RDONLY, O_WRONLY | O_CREAT}) {
+        EXPECT_EQ(unique_fd_c(uri_open_resolved(*judged, flags, 0600)).get(), -1) << flags;
+        std::string name;
+        EXPECT_EQ(unique_fd_c(uri_open_resolved_directory(*judged, name)).get(), -1) << flags;
+    }
 }
 
 TEST_F(Uri, AsksForAMissingServer)

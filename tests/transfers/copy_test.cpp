@@ -1,11 +1,23 @@
 #include "platform/aaa/accounting.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
+#include "platform/values/text.h"
 #include "tests/support/loopback_servers.h"
 #include "tests/support/terminal_session.h"
 #include "tests/support/test_switch.h"
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -139,6 +151,149 @@ TEST_F(copy_command, fails_a_redirected_command_whose_output_does_not_get_there)
         EXPECT_FALSE(std::filesystem::exists(cli_host_path("/served/out")));
         EXPECT_TRUE(std::filesystem::is_empty(cli_host_path("/volatile"))) << command;
     }
+}
+
+/// The processes that `parent` has started and not yet waited for.
+std::vector<pid_t> children_of(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream status(entry.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("PPid:") && std::stoi(line.substr(5)) == parent)
+                children.push_back(std::stoi(entry.path().filename()));
+    }
+    return children;
+}
+
+/// Whether the process has ended, waited for or not, within a few seconds.
+bool ends(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        std::ifstream status(text_format("/proc/%d/status", pid));
+        std::string line;
+        while (std::getline(status, line) && !line.starts_with("State:")) {
+        }
+        if (!status || line.find("zombie") != line.npos)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+bool becomes_empty(const std::string& directory)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::is_empty(cli_host_path(directory))) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(copy_command, a_session_that_ends_during_a_redirected_copy_leaves_no_copy_behind)
+{
+    // A server that takes the connection and never answers.
+    const unique_fd_c server(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(server.get(), reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(server.get(), 4), 0);
+    ASSERT_EQ(getsockname(server.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
+    sw.set("ftp_port", std::to_string(ntohs(address.sin_port)));
+
+    // An interrupt ends only the command, which has then failed.
+    const std::pair<int, int> ends_with[] = {
+        {SIGHUP, 128 + SIGHUP}, {SIGTERM, 128 + SIGTERM}, {SIGKILL, 128 + SIGKILL}, {SIGINT, 1}};
+    for (const auto& [signal, status] : ends_with) {
+        child_process_c session([] {
+            const int nothing = open("/dev/null", O_RDWR);
+            for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                dup2(nothing, fd);
+            const std::string program = program_path("qel");
+            execl(program.c_str(), "qel", "-c", "show privilege > ftp://u:p@127.0.0.1/h", nullptr);
+            return 127;
+        });
+        pollfd connecting{server.get(), POLLIN, 0};
+        ASSERT_EQ(poll(&connecting, 1, 30000), 1) << signal;
+        const unique_fd_c held(accept4(server.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        const std::vector<pid_t> copies = children_of(session.pid());
+        ASSERT_FALSE(copies.empty()) << signal;
+        ASSERT_FALSE(std::filesystem::is_empty(cli_host_path("/volatile"))) << signal;
+
+        kill(session.pid(), signal);
+        EXPECT_EQ(session.wait(), status);
+        for (const pid_t copy : copies)
+            EXPECT_TRUE(ends(copy)) << signal;
+        EXPECT_TRUE(becomes_empty("/volatile")) << signal;
+    }
+
+    // At a terminal the session ends as it does between commands.
+    for (const int signal : {SIGHUP, SIGTERM}) {
+        terminal_session_c terminal;
+        ASSERT_TRUE(terminal.prompts("switch#"));
+        terminal.press("show privilege > ftp://u:p@127.0.0.1/h\r");
+        pollfd connecting{server.get(), POLLIN, 0};
+        ASSERT_EQ(poll(&connecting, 1, 30000), 1) << signal;
+        const unique_fd_c held(accept4(server.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        const std::vector<pid_t> copies = children_of(terminal.pid());
+        ASSERT_FALSE(copies.empty()) << signal;
+
+        kill(terminal.pid(), signal);
+        EXPECT_EQ(terminal.exit_status(), 128 + signal);
+        for (const pid_t copy : copies)
+            EXPECT_TRUE(ends(copy)) << signal;
+        EXPECT_TRUE(becomes_empty("/volatile")) << signal;
+    }
+}
+
+TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
+{
+    // Beside the root, and removed with it.
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "hostname taken\n";
+    fs::create_directory_symlink(outside, cli_host_path("/volatile/away"));
+    fs::create_symlink(outside / "secret", cli_host_path("/bootflash/lnk"));
+    fs::create_symlink(outside / "absent", cli_host_path("/volatile/dangling"));
+    fs::create_symlink("../volatile", cli_host_path("/bootflash/other"));
+    sw.configure("hostname mine\n");
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"running-config /volatile/away/planted",
+         "% /volatile/away/planted: Permission denied\nCouldn't copy file to "
+         "/volatile/away/planted\n"},
+        {"running-config /volatile/dangling",
+         "% /volatile/dangling: Permission denied\nCouldn't copy file to /volatile/dangling\n"},
+        {"running-config /bootflash/other/x",
+         "% /bootflash/other/x: Permission denied\nCouldn't copy file to /bootflash/other/x\n"},
+        {"/volatile/away/secret /bootflash/taken",
+         "% /volatile/away/secret: Permission denied\nInvalid source file\n"},
+        {"./lnk /volatile/got", "% /bootflash/lnk: Permission denied\nInvalid source file\n"},
+        {"./lnk running-config", "% /bootflash/lnk: Permission denied\nInvalid source file\n"},
+    };
+    for (const auto& [arguments, message] : refused)
+        EXPECT_EQ(run("copy " + arguments, false), message) << arguments;
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), {}), 1);
+    EXPECT_FALSE(sw.exists("/bootflash/taken"));
+    EXPECT_FALSE(sw.exists("/volatile/got"));
+    EXPECT_THAT(sw.running_config(), Not(HasSubstr("taken")));
+
+    // A link that keeps to its file system is followed, there and back.
+    sw.write("/bootflash/real.cfg", "hostname linked\n");
+    fs::create_symlink("real.cfg", cli_host_path("/bootflash/inside"));
+    run("copy ./inside /volatile/got");
+    EXPECT_EQ(sw.read("/volatile/got"), "hostname linked\n");
+    fs::create_symlink("got", cli_host_path("/volatile/again"));
+    run("copy running-config /volatile/again");
+    EXPECT_TRUE(fs::is_symlink(cli_host_path("/volatile/again")));
+    EXPECT_THAT(sw.read("/volatile/got"), HasSubstr("hostname mine"));
 }
 
 TEST_F(copy_command, copies_the_configurations)

@@ -11,12 +11,16 @@
 #include "platform/values/text.h"
 #include "qel/handler.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +131,14 @@ bool locate(const uri_info_t& uri)
     return status == 0;
 }
 
+/// Opens a local target where its path leads, through no link that turns up meanwhile.
+int open_local_target(int flags)
+{
+    const std::optional<std::string> resolved =
+        uri_resolve_switch_path(cli_switch_path(redirection_path));
+    return resolved ? uri_open_resolved(*resolved, O_WRONLY | O_CREAT | flags, 0666) : -1;
+}
+
 bool give_to_user(int file)
 {
     const passwd* user = getpwuid(geteuid());
@@ -155,10 +167,8 @@ unique_fd_c open_file()
 {
     const std::string shown = cli_switch_path(redirection_path);
     const int flags = redirection_append ? O_APPEND : 0;
-    unique_fd_c file(invoke_uri_copy
-                         ? make_temporary_file()
-                         : unique_fd_c(open(redirection_path.c_str(),
-                                            O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666)));
+    unique_fd_c file(invoke_uri_copy ? make_temporary_file()
+                                     : unique_fd_c(open_local_target(flags)));
     if (!file) {
         std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
         invoke_uri_copy = false;
@@ -172,6 +182,108 @@ unique_fd_c open_file()
         discard_temporary_file();
     }
     return file;
+}
+
+/// The signals that end a session, or interrupt what it does.
+constexpr int session_signals[] = {SIGHUP, SIGTERM, SIGINT};
+
+/// The temporary file of the copy in progress, where a signal handler can find it.
+char g_copied_file[PATH_MAX];
+std::atomic<int> g_ending_signal{0};
+std::atomic<pid_t> g_copy{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
+
+sigset_t session_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : session_signals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+/// For the length of a copy to a remote target, a signal that would end the session ends the copy
+/// first, wherever it is delivered, and leaves the temporary file to be removed; then it takes its
+/// usual course. The copy ends with the session, whatever ends that.
+class copy_watch_c {
+public:
+    copy_watch_c()
+    {
+        g_ending_signal = 0;
+        g_copy = 0;
+        set_text_field(g_copied_file, redirection_path);
+        const sigset_t set = session_signal_set();
+        // Until the copy's own process has its handlers.
+        pthread_sigmask(SIG_BLOCK, &set, &m_mask);
+        for (size_t i = 0; i < std::size(session_signals); ++i) {
+            sigaction(session_signals[i], nullptr, &m_actions[i]);
+            if (m_actions[i].sa_handler == SIG_IGN)
+                continue;
+            struct sigaction noting {};
+            noting.sa_handler = note;
+            sigaction(session_signals[i], &noting, nullptr);
+        }
+    }
+    ~copy_watch_c()
+    {
+        for (size_t i = 0; i < std::size(session_signals); ++i)
+            sigaction(session_signals[i], &m_actions[i], nullptr);
+        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+        g_copy = 0;
+        if (const int signal = g_ending_signal.exchange(0))
+            raise(signal);
+    }
+    copy_watch_c(const copy_watch_c&) = delete;
+    copy_watch_c& operator=(const copy_watch_c&) = delete;
+
+    /// In the parent, once the copy has been started.
+    void follow(pid_t copy)
+    {
+        g_copy = copy;
+        if (g_ending_signal)
+            kill(copy, SIGKILL);
+        const sigset_t set = session_signal_set();
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
+    static int ending_signal() { return g_ending_signal; }
+
+    /// In the copy's process: the user may interrupt it, and it ends when the session does.
+    static void in_copy()
+    {
+        const pid_t session = getppid();
+        std::signal(SIGINT, SIG_DFL);
+        struct sigaction ending {};
+        ending.sa_handler = [](int signal) {
+            unlink(g_copied_file);
+            _exit(128 + signal);
+        };
+        sigaction(SIGHUP, &ending, nullptr);
+        sigaction(SIGTERM, &ending, nullptr);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const sigset_t set = session_signal_set();
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        if (getppid() != session)
+            raise(SIGTERM);
+    }
+
+private:
+    static void note(int signal)
+    {
+        g_ending_signal = signal;
+        if (const pid_t copy = g_copy)
+            kill(copy, SIGKILL);
+    }
+
+    sigset_t m_mask;
+    struct sigaction m_actions[std::size(session_signals)];
+};
+
+/// -1: the output was not delivered, and its temporary file is gone before the session ends.
+int remove_undelivered()
+{
+    if (std::exchange(invoke_uri_copy, false))
+        unlink(redirection_path.c_str());
+    return -1;
 }
 
 int duplicate(int descriptor)
@@ -262,10 +374,13 @@ bool close_redirection(bool deliver)
 
 int qel_redirection_handle()
 {
+    copy_watch_c watch;
+    if (watch.ending_signal())
+        return remove_undelivered();
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        std::signal(SIGINT, SIG_DFL);
+        copy_watch_c::in_copy();
         const int result = qel_redirection_handle_forked();
         std::fflush(nullptr);
         _exit(result == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
@@ -274,11 +389,14 @@ int qel_redirection_handle()
         std::printf("redirection fork failed\n");
         return -1;
     }
+    watch.follow(child);
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
             return -1;
     }
+    if (watch.ending_signal())
+        return remove_undelivered();
     // An interrupted copy has not delivered the output either.
     return WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS ? 0 : -1;
 }

@@ -78,13 +78,16 @@ bool clic_file_copy_startup(clic_c&, const char* name)
     if (!startup && errno != ENOENT)
         return false;
 
+    // Copies show no one what the start-up configuration does not; their owner edits them.
+    const mode_t mode =
+        cli_saved_config_copy_mode(cli_host_path(CLI_STARTUP_CONFIG)) | S_IRUSR | S_IWUSR;
     // A file counts as unchanged while it is exactly as old as its snapshot.
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const timespec times[] = {now, now};
     for (const std::string& path : {clic_config_path(name), clic_snapshot_path(name)}) {
         const std::string file = cli_host_path(path);
-        if (!cli_replace_file(file, startup.value_or(""), CLI_SAVED_CONFIG_MODE) ||
+        if (!cli_replace_file(file, startup.value_or(""), mode) ||
             utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
         if (lchown(file.c_str(), uid, gid) != 0)

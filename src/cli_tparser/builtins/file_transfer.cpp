@@ -7,8 +7,15 @@
 #include "cli_tparser/builtins/transfer_programs.h"
 #include "cli_tparser/process/utilities.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/uri/uri.h"
+#include "platform/values/text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +55,10 @@ struct copy_t {
     _cli_data_t* data;
     clic_c& session;
     fixed_string_c& display;
-    std::string source = {};
-    std::string name = {}; ///< of a copy that is put into a directory
+    std::string source = {}; ///< where the source path leads
+    std::string shown = {};  ///< the source as the user knows it
+    unique_fd_c file = {};   ///< the source, open
+    std::string name = {};   ///< of a copy that is put into a directory
     scratch_file_c scratch = {};
     bool fetched = false;
 
@@ -64,28 +73,44 @@ int unsupported_scheme(std::string_view text)
     return CLI_ERROR_INVALID_COMMAND;
 }
 
-std::optional<struct stat> status_of(const std::string& path)
+/// Where a path of the switch leads, if it keeps to the switch's file system; else nothing, after
+/// saying why. Whatever is opened, made or replaced afterwards is reached through what this gives,
+/// and never through a link that turns up on the way.
+std::optional<std::string> resolve(const std::string& path)
 {
+    std::optional<std::string> resolved = uri_resolve_switch_path(path);
+    if (!resolved)
+        std::printf("%% %s: %s\n", cli_normal_path(path).c_str(), std::strerror(errno));
+    return resolved;
+}
+
+std::optional<struct stat> status_of(const std::string& resolved)
+{
+    const unique_fd_c file(uri_open_resolved(resolved, O_PATH));
     struct stat status;
-    return stat(cli_host_path(path).c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+    return file && fstat(file.get(), &status) == 0 ? std::optional(status) : std::nullopt;
 }
 
-bool is_accessible(const std::string& path, int mode)
+bool is_directory(const std::string& resolved)
 {
-    return access(cli_host_path(path).c_str(), mode) == 0;
-}
-
-bool is_directory(const std::string& path)
-{
-    const auto status = status_of(path);
+    const auto status = status_of(resolved);
     return status && S_ISDIR(status->st_mode);
 }
 
-bool can_write_file(const std::string& path)
+/// Whether `name` in `directory` could be replaced by a file, or made.
+bool can_write_file(int directory, const std::string& name)
 {
-    if (const auto status = status_of(path))
-        return S_ISREG(status->st_mode) && is_accessible(path, W_OK);
-    return !path.ends_with('/') && is_accessible(cli_parent_directory(path), W_OK);
+    struct stat status;
+    if (fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISREG(status.st_mode) && faccessat(directory, name.c_str(), W_OK, 0) == 0;
+    return errno == ENOENT && faccessat(directory, ".", W_OK, 0) == 0;
+}
+
+bool can_write_file(const std::string& resolved)
+{
+    std::string name;
+    const unique_fd_c directory(uri_open_resolved_directory(resolved, name));
+    return directory && can_write_file(directory.get(), name);
 }
 
 int locate(copy_t& copy, const char* url, remote_file_t& remote)
@@ -138,7 +163,7 @@ int fetch(copy_t& copy, const char* url)
         std::printf("Couldn't get file %s\n", clic_url_without_password(url).c_str());
         return result;
     }
-    copy.source = copy.scratch.path();
+    copy.source = copy.shown = copy.scratch.path();
     copy.name = qel_util_get_filename(remote.path.c_str());
     copy.fetched = true;
     return CLI_OK;
@@ -161,11 +186,13 @@ int check_destination_of_fetch(copy_t& copy)
     const char* destination = copy.text("<dst-uop>");
     if (!copy.has("<src-uop>") || !destination || clic_find_transfer_scheme(destination))
         return CLI_OK;
-    if (clic_has_scheme(destination))
+    if (clic_has_scheme(destination)) {
         unsupported_scheme(destination);
-    else if (const std::string path = clic_local_path(destination);
-             is_directory(path) || can_write_file(path))
+    } else if (const auto path = resolve(clic_local_path(destination));
+               path && (is_directory(*path) ||
+                        (!std::string_view(destination).ends_with('/') && can_write_file(*path)))) {
         return CLI_OK;
+    }
     std::printf("Invalid destination file\n");
     return CLI_ERROR;
 }
@@ -177,7 +204,7 @@ int take_running_config(copy_t& copy)
                            : CLI_ERROR_INVALID_SOURCE;
     if (result != CLI_OK)
         std::printf("Couldn't get running configuration\n");
-    copy.source = copy.scratch.path();
+    copy.source = copy.shown = copy.scratch.path();
     copy.name = "running-config";
     return result;
 }
@@ -193,22 +220,29 @@ int find_source(copy_t& copy)
         std::printf("%% Error copying, invalid source\n");
         return CLI_ERROR;
     }
-    copy.source = typed ? clic_local_path(typed) : CLI_STARTUP_CONFIG;
-    copy.name = qel_util_get_filename(copy.source.c_str());
-    return CLI_OK;
+    copy.shown = typed ? clic_local_path(typed) : CLI_STARTUP_CONFIG;
+    copy.name = qel_util_get_filename(copy.shown.c_str());
+    if (const auto resolved = resolve(copy.shown)) {
+        copy.source = *resolved;
+        return CLI_OK;
+    }
+    std::printf("Invalid source file\n");
+    return CLI_ERROR_INVALID_SOURCE;
 }
 
 int check_source(copy_t& copy)
 {
-    const auto status = status_of(copy.source);
-    if (!status || !S_ISREG(status->st_mode) || !is_accessible(copy.source, R_OK)) {
+    // Opening a pipe for reading would wait for a writer.
+    copy.file = unique_fd_c(uri_open_resolved(copy.source, O_RDONLY | O_NONBLOCK));
+    struct stat status;
+    if (!copy.file || fstat(copy.file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         std::printf("Invalid source file\n");
         return is_directory(copy.source) ? CLI_FILE_IS_DIR : CLI_ERROR_INVALID_SOURCE;
     }
-    if (status->st_size > 0)
+    if (status.st_size > 0)
         return CLI_OK;
     std::printf("%% %s is an empty file\n",
-                copy.fetched ? copy.display.c_str() : copy.source.c_str());
+                copy.fetched ? copy.display.c_str() : copy.shown.c_str());
     return CLI_ERROR;
 }
 
@@ -223,7 +257,7 @@ int copy_to_startup(copy_t& copy)
     }
     const int result = clic_replace_startup(copy.source.c_str(), &copy.session);
     if (result != CLI_OK)
-        std::printf("Couldn't copy file %s to startup configuration\n", copy.source.c_str());
+        std::printf("Couldn't copy file %s to startup configuration\n", copy.shown.c_str());
     return result;
 }
 
@@ -241,37 +275,74 @@ int copy_to_server(copy_t& copy, const char* url)
     return result;
 }
 
-/// The new contents are complete beside the destination before they take its name.
+/// A file of our own beside the destination, with a name that nobody else has taken, which `name`
+/// receives. `make` tries a name and gives a descriptor of the file, or -1 with errno.
+unique_fd_c staged_file(std::string& name, const std::function<int(const char*)>& make)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = text_format(".copy.%08x", static_cast<unsigned>(random()));
+        if (const int file = make(name.c_str()); file >= 0 || errno != EEXIST)
+            return unique_fd_c(file);
+    }
+    return unique_fd_c();
+}
+
+/// The new contents are complete beside the destination before they take its name. Everything
+/// happens in the destination's directory as it was found, whatever its path leads to meanwhile.
 bool replace_by_source(const copy_t& copy, const std::string& destination)
 {
-    std::string staging = cli_parent_directory(cli_host_path(destination)) + "/.copy.XXXXXX";
-    if (!can_write_file(destination) || !mkdtemp(staging.data()))
+    std::string name, staged;
+    const unique_fd_c directory(uri_open_resolved_directory(destination, name));
+    struct stat source, replaced;
+    if (!directory || !can_write_file(directory.get(), name) ||
+        fstat(copy.file.get(), &source) != 0)
         return false;
-    const std::string staged = staging + "/file";
-    bool done = (copy.fetched && link(cli_host_path(copy.source).c_str(), staged.c_str()) == 0) ||
-                clic_shell_copy(&copy.session, copy.source.c_str(),
-                                cli_switch_path(staged).c_str()) == CLI_OK;
+    const int in = directory.get();
+    const bool replacing = fstatat(in, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
 
-    const auto replaced = status_of(destination);
-    if (replaced || copy.fetched)
-        chmod(staged.c_str(), replaced ? replaced->st_mode & ACCESSPERMS : new_file_mode);
-    done = done && fsync(unique_fd_c(open(staged.c_str(), O_RDONLY | O_CLOEXEC)).get()) == 0 &&
-           std::rename(staged.c_str(), cli_host_path(destination).c_str()) == 0;
-    unlink(staged.c_str());
-    rmdir(staging.c_str());
+    // A fetched file is ours to hand over as it is, where it can be.
+    unique_fd_c file;
+    if (copy.fetched)
+        file = staged_file(staged, [&, fetched = cli_host_path(copy.source)](const char* tried) {
+            if (linkat(AT_FDCWD, fetched.c_str(), in, tried, 0) != 0)
+                return -1;
+            const int linked = openat(in, tried, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (linked < 0)
+                unlinkat(in, tried, 0);
+            return linked;
+        });
+    const bool linked = static_cast<bool>(file);
+    if (!linked)
+        file = staged_file(staged, [&](const char* tried) {
+            return openat(in, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          copy.fetched ? new_file_mode : source.st_mode & ACCESSPERMS);
+        });
+    if (!file)
+        return false;
+
+    bool done = linked || (lseek(copy.file.get(), 0, SEEK_SET) == 0 &&
+                           cli_copy_contents(copy.file.get(), file.get()));
+    if (replacing || copy.fetched)
+        fchmod(file.get(), replacing ? replaced.st_mode & ACCESSPERMS : new_file_mode);
+    done = done && fsync(file.get()) == 0 && renameat(in, staged.c_str(), in, name.c_str()) == 0;
+    if (!done)
+        unlinkat(in, staged.c_str(), 0);
     return done;
 }
 
 int copy_to_file(copy_t& copy, std::string destination)
 {
-    if (is_directory(destination)) {
+    std::optional<std::string> resolved = resolve(destination);
+    if (resolved && is_directory(*resolved)) {
         destination += (destination.ends_with('/') ? "" : "/") + copy.name;
         if (destination.size() > max_destination_length) {
             std::printf("Destination file path too long\n");
             return CLI_ERROR;
         }
+        resolved = resolve(destination);
     }
-    if (replace_by_source(copy, destination))
+    if (resolved && replace_by_source(copy, *resolved))
         return CLI_OK;
     std::printf("Couldn't copy file to %s\n", destination.c_str());
     return CLI_ERROR;
@@ -281,7 +352,7 @@ int deliver(copy_t& copy)
 {
     if (copy.has("<dst-run>"))
         return copy.session.dispatch_file(copy.source.c_str(),
-                                          copy.fetched ? copy.display.c_str() : nullptr)
+                                          copy.fetched ? copy.display.c_str() : copy.shown.c_str())
                    ? CLI_OK
                    : CLI_ERROR;
     if (copy.has("<dst-start>"))

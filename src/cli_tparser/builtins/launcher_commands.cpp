@@ -3,9 +3,14 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/program_template.h"
 #include "cli_tparser/builtins/saving.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/uri/uri.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -61,14 +66,16 @@ int end_monitors(const _cli_data_t* data, file_mon_ptrs_c& monitors)
     return CLI_OK;
 }
 
-/// The line of the program that watches `path`, which it must be given as the host knows it.
-std::optional<std::string> monitor_program(const _cli_data_t* data, const std::string& path)
+/// The line of the program that watches `path`, which it must be given as the host knows it, where
+/// its links lead.
+std::optional<std::string> monitor_program(const _cli_data_t* data, const std::string& path,
+                                           const std::string& resolved)
 {
     clic_argv_t argv;
     if (clic_exec_replace_build(cli_get_command_line(data),
                                 data->args.string_or(field::command_data), argv) != CLI_OK)
         return std::nullopt;
-    std::ranges::replace(argv, path, cli_host_path(path));
+    std::ranges::replace(argv, path, cli_host_path(resolved));
     return clic_join_args(argv);
 }
 
@@ -76,11 +83,18 @@ int start_monitor(_cli_data_t* data, file_mon_ptrs_c& monitors)
 {
     const char* path = data->args.string_or("<logfile>");
     const char* name = qel_util_get_filename(path);
-    const auto program = monitor_program(data, path);
+    // The file is watched where the path leads now, which must be on the file system it names.
+    const std::optional<std::string> resolved = uri_resolve_switch_path(path);
+    if (!resolved) {
+        cli_cmd_printf(data, "%% %s: %s\n", path, std::strerror(errno));
+        return CLI_ERROR;
+    }
+    const auto program = monitor_program(data, path, *resolved);
     if (!program)
         return clic_report_template_error(data);
 
-    if (struct stat status; stat(cli_host_path(path).c_str(), &status) != 0) {
+    const unique_fd_c file(uri_open_resolved(*resolved, O_PATH));
+    if (struct stat status; !file || fstat(file.get(), &status) != 0) {
         cli_cmd_printf(data, "%% File %s does not exist.\n", path);
     } else if (S_ISDIR(status.st_mode)) {
         cli_cmd_printf(data, "%% Directories can not be monitored.\n");

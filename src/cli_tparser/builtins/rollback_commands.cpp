@@ -12,7 +12,11 @@
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
+#include "platform/uri/uri.h"
 #include "platform/values/text.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +178,13 @@ int clic_replace(_cli_data_t* data, clic_c& session)
     } else {
         cli_debug_history("dxc: Couldn't find filename: %s", "<filename>");
         return CLI_ERROR;
+    }
+    // A file of the switch is read where its links lead, and only on the file system it names.
+    if (!fetched) {
+        const std::optional<std::string> resolved = uri_resolve_switch_path(file.path);
+        if (!resolved)
+            return fail("% " + cli_normal_path(file.path) + ": " + std::strerror(errno));
+        file.path = *resolved;
     }
     const std::string host_path = cli_host_path(file.path);
     const scope_exit_c remove_fetched([&] {

@@ -78,7 +78,9 @@ int clic_c::save_nv_db(const char* path)
     clic_write_version_str(text);
     m_edited_db->write_db([&](std::string_view lines) { return text += lines, true; });
     text += "!\nend\n";
-    return cli_replace_file(cli_host_path(path ? path : edited_file), text, CLI_SAVED_CONFIG_MODE);
+    // The file keeps the rights it was given, such as those of the start-up configuration.
+    const std::string file = cli_host_path(path ? path : edited_file);
+    return cli_replace_file(file, text, cli_saved_config_copy_mode(file));
 }
 
 void clic_c::exit_file()
