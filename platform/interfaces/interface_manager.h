@@ -1,8 +1,9 @@
 // The interface manager: which interfaces the switch has, and the state of each.
 //
-// The ports come from the inventory setting; every other interface exists from `im_create_if` to
-// `im_delete_if`. State is shared by all the processes of a switch, and a query costs no system
-// call. Functions that give a status give 0 for success.
+// The ports come from the setting "interfaces", a list of names and ranges such as "ethernet1/1-8,
+// mgmt0" (by default "ethernet1/1-48, ethernet2/1-48, mgmt0"); every other interface exists from
+// `im_create_if` to `im_delete_if`. State is shared by all the processes of a switch, and a query
+// costs no system call. Functions that give a status give 0 for success.
 #pragma once
 
 #include <cstdint>
