@@ -5,11 +5,14 @@
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/nv_parsed_line.h"
+#include "platform/log/syslog.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/endpoint.h"
 #include "platform/transport/command_wire.h"
 #include "programs/clis/server.h"
+
+#include <cstring>
 
 namespace {
 
@@ -128,13 +131,18 @@ int component_ready(server_t& server, _cli_data_t* data)
     // Sessions wait for readiness, so no new command overtakes the recorded ones.
     const receiver_t receiver{tag->get_name().c_str(), tag->get_tag().c_str(),
                               tag->get_display_name().c_str(), tag->get_sap()};
-    start_job([&server, receiver] {
+    const int error = start_job([&server, receiver] {
         replay_to_component(server, receiver);
         const comp_tag_c* current = server.state.comp_tags.find(receiver.full_name.c_str());
         if (current && current->get_sap() == receiver.sap)
             set_ready(server, *current);
     });
-    return CLI_OK;
+    if (error == 0)
+        return CLI_OK;
+    // The component hears that it is not ready, and may say so again.
+    cli_syslog(LOG_ERR, "Cannot give %s its configuration: %s", receiver.full_name.c_str(),
+               std::strerror(error));
+    return CLI_ERROR_NO_MEMORY;
 }
 
 int unregister_component(server_t& server, _cli_data_t* data)

@@ -34,10 +34,13 @@ struct request_t {
     void finish(int result, msg_c& reply) const;
 };
 
-/// Runs `work` on a new thread, in its turn.
-void start_job(std::function<void()> work);
-/// The same for work that answers a request.
+/// Runs `work` on a new thread, in its turn. Gives 0, or the error that kept the thread from being
+/// made: then `work` does not run.
+[[nodiscard]] int start_job(std::function<void()> work);
+/// The same for work that answers a request; where no thread can be had, the request is refused.
 void start_job(server_t& server, request_t request, void (*work)(server_t&, const request_t&));
+/// Answers a request whose work could not start, saying why.
+void refuse_job(const request_t& request, int error);
 
 /// A handler of the server's own.
 using server_handler_t = int (*)(server_t& server, _cli_data_t* data);

@@ -121,7 +121,12 @@ int main()
         return EXIT_FAILURE;
     }
     cli_register_cmd(CLI_TTY_WRITE_REQUEST, tty_write, nullptr);
-    cli_ready(CLI_SYSTEM_MANAGER_COMPONENT, "");
+    if (const int result = cli_ready(CLI_SYSTEM_MANAGER_COMPONENT, ""); result != CLI_OK) {
+        std::fprintf(stderr,
+                     "jux: the CLI server did not take it in (%d), for the reason in its log\n",
+                     result);
+        return EXIT_FAILURE;
+    }
     cli_main_loop();
     cli_shutdown();
     return EXIT_SUCCESS;
