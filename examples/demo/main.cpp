@@ -39,12 +39,7 @@ int main()
     // So that a new definition can be tried out before its handler is written.
     cli_register_default_cmd([](_cli_data_t*, void*) -> int { return CLI_OK; }, nullptr);
 
-    if (const int result = cli_ready("demo", ""); result != CLI_OK) {
-        std::fprintf(stderr,
-                     "demo: the CLI server did not take it in (%d), for the reason in its log\n",
-                     result);
-        return EXIT_FAILURE;
-    }
+    cli_ready("demo", "");
     cli_main_loop();
     cli_shutdown();
     return EXIT_SUCCESS;

@@ -158,11 +158,15 @@ void watch_confirmed_commit(server_t& server)
     if (!g_deadline || cli_clock_now() < *g_deadline)
         return;
     g_deadline.reset();
+    static bool told = false;
     if (const int error = start_job([&server] { roll_back(server); })) {
         // Tried again in a while: the commit stays unconfirmed until it is rolled back.
         g_deadline = cli_clock_now() + std::chrono::seconds(1);
-        cli_syslog(LOG_ERR, "Cannot roll back the unconfirmed commit yet: %s",
-                   std::strerror(error));
+        if (!std::exchange(told, true))
+            cli_syslog(LOG_ERR, "Cannot roll back the unconfirmed commit yet: %s",
+                       std::strerror(error));
+    } else {
+        told = false;
     }
 }
 

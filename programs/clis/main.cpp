@@ -138,6 +138,7 @@ int main(int argc, char** argv)
         if (message)
             serve(server, proxy, std::move(message));
         watch_confirmed_commit(server);
+        replay_to_waiting_components(server);
     }
 
     const write_guard_c guard = server.write();

@@ -61,6 +61,9 @@ void open_registry(server_t& server);
 /// from its fq alone: the message is rebuilt from that.
 bool admit(server_t& server, request_t& request);
 
+/// Starts giving the components that have said they are ready their recorded commands, as far as
+/// threads can be had; the others are tried again later.
+void replay_to_waiting_components(server_t& server);
 /// Gives a component its recorded commands. It waits, so it is for a job.
 void replay_to_component(server_t& server, const receiver_t& receiver);
 /// The job that serves a request to dispatch negations.

@@ -121,12 +121,7 @@ int main()
         return EXIT_FAILURE;
     }
     cli_register_cmd(CLI_TTY_WRITE_REQUEST, tty_write, nullptr);
-    if (const int result = cli_ready(CLI_SYSTEM_MANAGER_COMPONENT, ""); result != CLI_OK) {
-        std::fprintf(stderr,
-                     "jux: the CLI server did not take it in (%d), for the reason in its log\n",
-                     result);
-        return EXIT_FAILURE;
-    }
+    cli_ready(CLI_SYSTEM_MANAGER_COMPONENT, "");
     cli_main_loop();
     cli_shutdown();
     return EXIT_SUCCESS;
