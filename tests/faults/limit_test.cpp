@@ -23,6 +23,13 @@ namespace {
 
 constexpr uid_t STRANGER = 65534;
 
+#if defined(__SANITIZE_ADDRESS__)
+// Its allocator keeps what is freed for a while, and ends the process where memory runs out.
+constexpr bool SANITIZED_MEMORY = true;
+#else
+constexpr bool SANITIZED_MEMORY = false;
+#endif
+
 /// The first number of /proc/PID/statm, in bytes: all that the process has mapped.
 rlim_t mapped_bytes(pid_t pid)
 {
@@ -177,6 +184,8 @@ TEST(limits, threads_have_stacks_of_their_own_under_a_large_stack_limit)
 
 TEST(limits, a_message_without_memory_fails_to_be_sent)
 {
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process where memory runs out";
     const temp_root_c root;
     const int status = as_user(geteuid(), [] {
         const zeq_binding_c own(ZEQ_SAP_ANY, "sender");
@@ -229,24 +238,27 @@ TEST(limits, frames_not_yet_whole_hold_no_more_than_a_bound)
         const unique_fd_c said(memfd_create("said", MFD_CLOEXEC));
         const int status = as_user(uid, [&] {
             std::vector<unique_fd_c> sockets;
-            size_t refused = 0;
+            const std::string bytes = std::string(zeq_bytes(head)) + frame;
             for (size_t i = 0; i < kept + 3; ++i) {
                 unique_fd_c socket = zeq::connect_to(ZEQ_SAP_CLI_SERVER);
                 fcntl(socket.get(), F_SETFL, 0);
-                const std::string bytes = std::string(zeq_bytes(head)) + frame;
-                refused += send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
-                           static_cast<ssize_t>(bytes.size());
+                send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
                 sockets.push_back(std::move(socket));
             }
+            // Which ones are dropped depends on when the server reads them; how many does not.
+            const bool bounded =
+                cli_wait_until(std::chrono::minutes(1), [&] { return dropped(sockets) >= 3; });
             const std::string growth = std::to_string(resident_bytes(clis) - before);
             cli_write_all(said.get(), growth);
-            return refused == 3 ? 0 : 1;
+            return bounded ? 0 : 1;
         });
         EXPECT_EQ(status, 0);
         lseek(said.get(), 0, SEEK_SET);
         const long growth =
             std::strtol(cli_read_all(said.get()).value_or("0").c_str(), nullptr, 10);
-        EXPECT_LT(growth, static_cast<long>((kept + 2) * ZEQ_MAX_PAYLOAD));
+        if (!SANITIZED_MEMORY) {
+            EXPECT_LT(growth, static_cast<long>((kept + 2) * ZEQ_MAX_PAYLOAD));
+        }
         EXPECT_EQ(sw.shell("show hostname").status, 0);
     }
 }
