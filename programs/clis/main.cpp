@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     clis_c& state = build_state({argv + 1, argv + argc});
     wrq_lock_t* lock = nullptr;
     if (!state.create_lock(0, &lock))
-        refuse("cannot create the lock");
+        refuse(std::string("cannot create the lock: ") + std::strerror(errno));
 
     // Never destroyed: jobs may still be waiting when we end.
     static server_t& server = *new server_t(state, lock);
