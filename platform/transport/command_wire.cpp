@@ -3,15 +3,14 @@
 #include "platform/values/result_codes.h"
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
 constexpr size_t USUAL_IMAGE_SIZE = 2048;
 
-} // namespace
-
-int cli_wire_send(zeq_handle_t handle, zeq_sap_t sap, const char* handler, int reason, msg_c& msg,
-                  uint32_t* token, const zeq_send_options_t& options)
+int send_command(zeq_handle_t handle, zeq_sap_t sap, const char* handler, int reason, msg_c& msg,
+                 uint32_t* token, const zeq_send_options_t& options)
 {
     std::string image;
     if (!msg.is_raw()) {
@@ -29,6 +28,19 @@ int cli_wire_send(zeq_handle_t handle, zeq_sap_t sap, const char* handler, int r
         *token = zeq_rr_token_get(sent);
     zeq_drop(sent);
     return CLI_OK;
+}
+
+} // namespace
+
+int cli_wire_send(zeq_handle_t handle, zeq_sap_t sap, const char* handler, int reason, msg_c& msg,
+                  uint32_t* token, const zeq_send_options_t& options)
+{
+    // Sending is where a command meets the memory it needs; without it the one command fails.
+    try {
+        return send_command(handle, sap, handler, reason, msg, token, options);
+    } catch (const std::bad_alloc&) {
+        return CLI_ERROR_NO_MEMORY;
+    }
 }
 
 int cli_wire_read_reply(zeq_ref_t response, msg_c& msg)

@@ -1,7 +1,9 @@
 #include "platform/transport/connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,7 +47,7 @@ int connection_c::flush()
     return 0;
 }
 
-int connection_c::read(std::vector<zeq_message_ptr>& messages)
+int connection_c::read(std::vector<zeq_message_ptr>& messages, size_t room)
 {
     char block[65536];
     const ssize_t got = TEMP_FAILURE_RETRY(recv(fd(), block, sizeof block, 0));
@@ -54,13 +56,37 @@ int connection_c::read(std::vector<zeq_message_ptr>& messages)
     if (got <= 0)
         return m_input.empty() ? ECONNRESET : EBADMSG;
 
-    std::string_view bytes(block, got);
-    if (!m_input.empty())
-        bytes = m_input.append(bytes);
-    const int error = take_frames(bytes, messages);
-    if (bytes.size() != m_input.size() || bytes.data() != m_input.data())
-        std::string(bytes).swap(m_input);
-    return error;
+    // A frame that cannot be kept ends the connection; the others' go on.
+    try {
+        std::string_view bytes(block, got);
+        if (!m_input.empty()) {
+            keep(bytes);
+            bytes = m_input;
+        }
+        const int error = take_frames(bytes, messages);
+        if (bytes.size() > room)
+            return ENOBUFS;
+        if (bytes.size() != m_input.size() || bytes.data() != m_input.data())
+            std::string(bytes).swap(m_input);
+        return error;
+    } catch (const std::bad_alloc&) {
+        return ENOBUFS;
+    }
+}
+
+void connection_c::keep(std::string_view bytes)
+{
+    // Doubling alone would hold twice the largest frame for one that is just over a power of two.
+    const size_t needed = m_input.size() + bytes.size();
+    if (needed > m_input.capacity()) {
+        size_t whole = needed;
+        if (frame_head_t head{}; m_input.size() >= sizeof head) {
+            std::memcpy(&head, m_input.data(), sizeof head);
+            whole = std::max(needed, sizeof head + size_t{head.length});
+        }
+        m_input.reserve(std::min(std::max(needed, 2 * m_input.capacity()), whole));
+    }
+    m_input.append(bytes);
 }
 
 int connection_c::take_frames(std::string_view& bytes, std::vector<zeq_message_ptr>& messages) const

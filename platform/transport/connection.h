@@ -43,17 +43,26 @@ public:
     int fd() const { return m_socket.get(); }
     size_t backlog() const { return m_output.size() - m_written; }
 
+    uid_t uid() const { return m_uid; }
+    /// The bytes of a frame that is not yet whole.
+    size_t held() const { return m_input.size(); }
+
     int write(const frame_head_t& head, const void* payload);
     int flush();
     /// Reads once and appends the messages that are then whole; EAGAIN when nothing had come.
-    int read(std::vector<zeq_message_ptr>& messages);
+    /// ENOBUFS when more than `room` bytes would then be held, or no memory is left for them.
+    int read(std::vector<zeq_message_ptr>& messages, size_t room);
 
     zeq_sap_t destination = 0;        ///< 0 when the peer made the connection
     std::deque<frame_head_t> awaited; ///< our requests that it has yet to answer
     bool watched_for_room = false;
+    bool counted = false;     ///< among the connections that its peer has made
+    size_t counted_bytes = 0; ///< of `held()`, as its peer's use last counted them
 
 private:
     int take_frames(std::string_view& bytes, std::vector<zeq_message_ptr>& messages) const;
+    /// Appends what has come to the beginning of a frame, in room for at most the whole frame.
+    void keep(std::string_view bytes);
 
     uint64_t m_id;
     unique_fd_c m_socket;

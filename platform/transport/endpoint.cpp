@@ -1,17 +1,20 @@
 #include "platform/transport/endpoint.h"
 
+#include "platform/log/syslog.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"
 #include "platform/transport/address.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <span>
 
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace zeq {
@@ -20,13 +23,49 @@ namespace {
 // What an epoll event stands for; higher numbers are connections.
 constexpr uint64_t LISTENER = 0;
 constexpr uint64_t QUEUE_EVENT = 1;
-uint64_t g_last_connection = QUEUE_EVENT;
+constexpr uint64_t RESUME_TIMER = 2;
+uint64_t g_last_connection = RESUME_TIMER;
 
 /// A peer that leaves this much unread is cut off, which it learns as a lost connection.
 constexpr size_t BACKLOG_LIMIT = size_t{128} << 20;
 /// Beyond this a subscriber misses notifications.
 constexpr size_t NOTIFICATION_BACKLOG_LIMIT = size_t{1} << 20;
 constexpr std::chrono::seconds SEND_TIMEOUT{30};
+
+/// How long the listener rests when no descriptor is left for a new connection.
+constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};
+
+// What a connection may cost the process is what its peer has sent, within these bounds. Beyond
+// them connections are refused or dropped, and all others are served on.
+struct peer_bounds_t {
+    size_t connections;
+    size_t bytes; ///< of frames not yet whole
+};
+constexpr size_t LARGEST_FRAME = sizeof(frame_head_t) + ZEQ_MAX_PAYLOAD;
+/// Each user but the service's. A shell keeps one connection to each service it speaks to, so
+/// this is a few dozen shells; two frames of the largest size may be on their way at once.
+constexpr peer_bounds_t USER_BOUNDS{32, 2 * LARGEST_FRAME};
+/// The users of the switch but the service's, all together: no crowd of them can take it all.
+constexpr peer_bounds_t USERS_BOUNDS{256, 4 * LARGEST_FRAME};
+/// The service's user and the superuser, whose are the components and the switch's own shells.
+/// They are not counted among the users, so that the users together cannot lock them out.
+constexpr peer_bounds_t SERVICE_BOUNDS{1024, 8 * LARGEST_FRAME};
+
+const peer_bounds_t& bounds_of(uid_t uid)
+{
+    return cli_is_service_user(uid) ? SERVICE_BOUNDS : USER_BOUNDS;
+}
+
+/// A descriptor that is given up where no other is left.
+unique_fd_c open_reserve()
+{
+    return above_standard_streams(open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
+
+size_t left(size_t bound, size_t used)
+{
+    return bound > used ? bound - used : 0;
+}
 
 } // namespace
 
@@ -50,6 +89,11 @@ endpoint_c::~endpoint_c()
 void endpoint_c::start_afresh()
 {
     m_connections.clear();
+    m_peers.clear();
+    m_users = {};
+    m_resume_timer.reset();
+    m_reserve.reset();
+    m_told_of_descriptors = false;
     m_options.clear();
     m_queue.clear();
     m_listener.reset();
@@ -64,12 +108,18 @@ int endpoint_c::listen()
 {
     if (m_listener)
         return 0;
+    if (!m_resume_timer && !(m_resume_timer = above_standard_streams(
+                                 timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))))
+        return errno;
+    if (!m_reserve && !(m_reserve = open_reserve()))
+        return errno;
     // Dynamic access points wrap around, so one may still be in use.
     while (!(m_listener = listen_at(m_sap))) {
         if (errno != EADDRINUSE || !is_dynamic(m_sap))
             return errno;
         m_sap = new_dynamic_sap();
     }
+    watch(EPOLL_CTL_ADD, m_resume_timer.get(), RESUME_TIMER, EPOLLIN);
     watch(EPOLL_CTL_ADD, m_listener.get(), LISTENER, EPOLLIN);
     return 0;
 }
@@ -134,6 +184,7 @@ connection_c* endpoint_c::find_or_connect(zeq_sap_t destination)
 
 void endpoint_c::lose(connection_c& connection, int error)
 {
+    count(connection, 0, false);
     for (const frame_head_t& request : connection.awaited)
         m_queue.emplace_back(new zeq_message_t{
             .head = {0, frame_kind::response, request.opcode, request.token}, .status = error});
@@ -239,7 +290,13 @@ bool endpoint_c::accepts(connection_c& connection, const zeq_message_t& message)
 
 int endpoint_c::read(connection_c& connection)
 {
-    const int error = connection.read(m_arrivals);
+    const int error = connection.read(m_arrivals, room_for(connection));
+    count(connection, connection.held(), connection.counted);
+    if (error == ENOBUFS)
+        tell_refusal(m_peers[connection.uid()],
+                     "Connections of user %u are dropped where their frames not yet whole would "
+                     "hold more than %zu bytes",
+                     connection.uid(), bounds_of(connection.uid()).bytes);
     for (zeq_message_ptr& message : m_arrivals)
         if (accepts(connection, *message))
             m_queue.push_back(std::move(message));
@@ -265,12 +322,9 @@ int endpoint_c::pump(int timeout_ms)
             eventfd_read(m_queue_event.get(), &ignored);
             m_queue_signalled = false;
         } else if (event.data.u64 == LISTENER) {
-            while (unique_fd_c socket = above_standard_streams(
-                       accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC))) {
-                connection_c& accepted = adopt(std::move(socket));
-                if (const int error = read(accepted); error != 0 && error != EAGAIN)
-                    lose(accepted, error);
-            }
+            accept_waiting();
+        } else if (event.data.u64 == RESUME_TIMER) {
+            resume_accepting();
         } else if (connection) {
             // A failed write shows as the end of the input, after what is still to be read.
             if ((event.events & EPOLLOUT) && connection->flush() == 0)
@@ -280,6 +334,113 @@ int endpoint_c::pump(int timeout_ms)
         }
     }
     return 0;
+}
+
+void endpoint_c::accept_waiting()
+{
+    while (m_listener) {
+        unique_fd_c socket = above_standard_streams(
+            accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!socket) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pause_accepting(errno);
+            else if (errno == EAGAIN)
+                m_told_of_descriptors = false;
+            else if (errno == ECONNABORTED || errno == EINTR)
+                continue;
+            return;
+        }
+        connection_c& accepted = adopt(std::move(socket));
+        if (!admit(accepted))
+            lose(accepted, ECONNREFUSED);
+        else if (const int error = read(accepted); error != 0 && error != EAGAIN)
+            lose(accepted, error);
+    }
+}
+
+void endpoint_c::pause_accepting(int error)
+{
+    // The listener stays readable while connections wait, so it would wake us at once, for ever.
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(ACCEPT_PAUSE);
+    const itimerspec once{
+        {0, 0},
+        {static_cast<time_t>(seconds.count()),
+         static_cast<long>(std::chrono::nanoseconds(ACCEPT_PAUSE - seconds).count())}};
+    watch(EPOLL_CTL_DEL, m_listener.get(), LISTENER, 0);
+    timerfd_settime(m_resume_timer.get(), 0, &once, nullptr);
+    if (std::exchange(m_told_of_descriptors, true))
+        return;
+    // Writing to the log takes a descriptor too.
+    m_reserve.reset();
+    cli_syslog(LOG_WARNING, "New connections to access point %u wait: %s", m_sap,
+               std::strerror(error));
+    m_reserve = open_reserve();
+}
+
+void endpoint_c::resume_accepting()
+{
+    uint64_t expirations = 0;
+    if (::read(m_resume_timer.get(), &expirations, sizeof expirations) <= 0)
+        return;
+    watch(EPOLL_CTL_ADD, m_listener.get(), LISTENER, EPOLLIN);
+    accept_waiting();
+}
+
+bool endpoint_c::admit(connection_c& connection)
+{
+    const uid_t uid = connection.uid();
+    const bool service = cli_is_service_user(uid);
+    const auto found = m_peers.find(uid);
+    const size_t made = found == m_peers.end() ? 0 : found->second.connections;
+    if (made >= bounds_of(uid).connections) {
+        tell_refusal(found->second, "Connections of user %u beyond %zu are refused", uid,
+                     bounds_of(uid).connections);
+        return false;
+    }
+    if (!service && m_users.connections >= USERS_BOUNDS.connections) {
+        tell_refusal(m_users, "Connections of user %u are refused beyond %zu of all users", uid,
+                     USERS_BOUNDS.connections);
+        return false;
+    }
+    count(connection, connection.held(), true);
+    return true;
+}
+
+size_t endpoint_c::room_for(const connection_c& connection) const
+{
+    const uid_t uid = connection.uid();
+    const auto found = m_peers.find(uid);
+    const size_t others =
+        found == m_peers.end() ? 0 : found->second.bytes - connection.counted_bytes;
+    size_t room = left(bounds_of(uid).bytes, others);
+    if (!cli_is_service_user(uid))
+        room = std::min(room, left(USERS_BOUNDS.bytes, m_users.bytes - connection.counted_bytes));
+    return room;
+}
+
+void endpoint_c::count(connection_c& connection, size_t bytes, bool counted)
+{
+    const uid_t uid = connection.uid();
+    peer_use_t& peer = m_peers[uid];
+    for (peer_use_t* use : {&peer, cli_is_service_user(uid) ? nullptr : &m_users}) {
+        if (!use)
+            continue;
+        use->bytes = use->bytes - connection.counted_bytes + bytes;
+        use->connections = use->connections - connection.counted + counted;
+    }
+    connection.counted_bytes = bytes;
+    connection.counted = counted;
+    // A peer that holds nothing is forgotten, and a new refusal is told again.
+    if (peer.connections == 0 && peer.bytes == 0)
+        m_peers.erase(uid);
+    if (m_users.connections == 0 && m_users.bytes == 0)
+        m_users.told = false;
+}
+
+void endpoint_c::tell_refusal(peer_use_t& use, const char* format, uid_t uid, size_t bound) const
+{
+    if (!std::exchange(use.told, true))
+        cli_syslog(LOG_WARNING, format, static_cast<unsigned>(uid), bound);
 }
 
 void endpoint_c::signal_queue()

@@ -47,6 +47,23 @@ private:
     void watch(int operation, int fd, uint64_t id, uint32_t events) const;
     void watch_for_room(connection_c& connection) const;
 
+    /// What the connections of one user, or of all but the service's users, hold.
+    struct peer_use_t {
+        size_t connections = 0; ///< that it has made
+        size_t bytes = 0;       ///< of frames not yet whole
+        bool told = false;      ///< a refusal is in the log
+    };
+    void accept_waiting();
+    void pause_accepting(int error);
+    void resume_accepting();
+    /// Counts a connection that its peer has made, or refuses it beyond the peer's bound.
+    bool admit(connection_c& connection);
+    /// How many bytes of a frame not yet whole the connection may hold.
+    size_t room_for(const connection_c& connection) const;
+    /// Brings its peer's use up to date with what the connection now holds.
+    void count(connection_c& connection, size_t bytes, bool counted);
+    void tell_refusal(peer_use_t& use, const char* format, uid_t uid, size_t bound) const;
+
     int write(connection_c& connection, const frame_head_t& head, const void* payload);
     int wait_until_written(uint64_t id);
     /// Waits for events and handles them; EINTR when a signal came first.
@@ -59,6 +76,12 @@ private:
     unique_fd_c m_epoll;
     zeq_sap_t m_sap;
     unique_fd_c m_listener;
+    // Made with the listener, since no descriptor may be left when they are needed.
+    unique_fd_c m_resume_timer;
+    unique_fd_c m_reserve;
+    bool m_told_of_descriptors = false;
+    std::map<uid_t, peer_use_t> m_peers;
+    peer_use_t m_users;
     std::map<uint64_t, connection_c> m_connections;
     std::map<uint32_t, int> m_options;
     std::deque<zeq_message_ptr> m_queue;

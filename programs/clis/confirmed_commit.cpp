@@ -2,6 +2,7 @@
 
 #include "cli_private/common/scoped_value.h"
 #include "platform/aaa/role_check.h"
+#include "platform/log/syslog.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
@@ -9,6 +10,7 @@
 #include "programs/clis/startup_config.h"
 
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -157,7 +159,16 @@ void watch_confirmed_commit(server_t& server)
     if (!g_deadline || cli_clock_now() < *g_deadline)
         return;
     g_deadline.reset();
-    start_job([&server] { roll_back(server); });
+    static bool told = false;
+    if (const int error = start_job([&server] { roll_back(server); })) {
+        // Tried again in a while: the commit stays unconfirmed until it is rolled back.
+        g_deadline = cli_clock_now() + std::chrono::seconds(1);
+        if (!std::exchange(told, true))
+            cli_syslog(LOG_ERR, "Cannot roll back the unconfirmed commit yet: %s",
+                       std::strerror(error));
+    } else {
+        told = false;
+    }
 }
 
 void register_confirmed_commit_commands(server_t& server)

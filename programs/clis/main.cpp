@@ -6,6 +6,7 @@
 #include "cli_private/definitions/loader.h"
 #include "cli_private/grammar/definition_state.h"
 #include "cli_tirel/session/matching.h"
+#include "platform/log/syslog.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
@@ -16,6 +17,8 @@
 #include "programs/clis/startup_config.h"
 
 #include <csignal>
+#include <cstring>
+#include <new>
 
 #include <unistd.h>
 
@@ -50,9 +53,11 @@ clis_c& build_state(const std::vector<std::string>& directories)
     state->sup_state = cli_setting_flag("standby-supervisor", false) ? 2 : 1;
     state->runtime_store_name = STORE_NAME;
     if (!state->initialise_rvd())
-        refuse("cannot open the store");
+        refuse(std::string("cannot open the store: ") + std::strerror(errno));
     return *state;
 }
+
+void serve_command(server_t& server, proxy_c& proxy, request_t& request);
 
 void serve(server_t& server, proxy_c& proxy, zeq_message_ptr message)
 {
@@ -62,6 +67,18 @@ void serve(server_t& server, proxy_c& proxy, zeq_message_ptr message)
         return cli_serve(message.get());
 
     request_t request{std::move(message), {}};
+    // A request that finds no memory fails alone, and says so when it has not been passed on.
+    try {
+        serve_command(server, proxy, request);
+    } catch (const std::bad_alloc&) {
+        cli_syslog(LOG_ERR, "A request to the CLI server failed: %s", std::strerror(ENOMEM));
+        if (request.message)
+            request.finish(CLI_ERROR_NO_MEMORY);
+    }
+}
+
+void serve_command(server_t& server, proxy_c& proxy, request_t& request)
+{
     const std::string_view image = zeq_payload(request.message.get());
     if (!request.msg.deserialize(image.data(), image.size()))
         return request.finish(CLI_ERROR_MSG_FIELD);
@@ -97,7 +114,7 @@ int main(int argc, char** argv)
     clis_c& state = build_state({argv + 1, argv + argc});
     wrq_lock_t* lock = nullptr;
     if (!state.create_lock(0, &lock))
-        refuse("cannot create the lock");
+        refuse(std::string("cannot create the lock: ") + std::strerror(errno));
 
     // Never destroyed: jobs may still be waiting when we end.
     static server_t& server = *new server_t(state, lock);
@@ -122,6 +139,7 @@ int main(int argc, char** argv)
             serve(server, proxy, std::move(message));
         watch_confirmed_commit(server);
         watch_startup_as_loaded();
+        replay_to_waiting_components(server);
     }
 
     const write_guard_c guard = server.write();

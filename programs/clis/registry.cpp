@@ -5,11 +5,16 @@
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/nv_parsed_line.h"
+#include "platform/log/syslog.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/endpoint.h"
 #include "platform/transport/command_wire.h"
 #include "programs/clis/server.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -112,6 +117,10 @@ void send_configured_prompt(server_t& server, zeq_sap_t shell)
     }
 }
 
+/// Components that are to get their recorded commands, when a thread can be had for it.
+std::vector<receiver_t> g_unreplayed;
+std::optional<cli_duration_t> g_next_replay;
+
 int component_ready(server_t& server, _cli_data_t* data)
 {
     const comp_tag_c* tag = own_tag(server, data);
@@ -126,14 +135,9 @@ int component_ready(server_t& server, _cli_data_t* data)
     }
 
     // Sessions wait for readiness, so no new command overtakes the recorded ones.
-    const receiver_t receiver{tag->get_name().c_str(), tag->get_tag().c_str(),
-                              tag->get_display_name().c_str(), tag->get_sap()};
-    start_job([&server, receiver] {
-        replay_to_component(server, receiver);
-        const comp_tag_c* current = server.state.comp_tags.find(receiver.full_name.c_str());
-        if (current && current->get_sap() == receiver.sap)
-            set_ready(server, *current);
-    });
+    g_unreplayed.push_back({tag->get_name().c_str(), tag->get_tag().c_str(),
+                            tag->get_display_name().c_str(), tag->get_sap()});
+    replay_to_waiting_components(server);
     return CLI_OK;
 }
 
@@ -239,4 +243,31 @@ void open_registry(server_t& server)
     comp_tag_c* own = nullptr;
     if (tags.add(CLI_SERVER_COMPONENT, "", dreft_get_epid(), 0, ZEQ_SAP_CLI_SERVER, own))
         tags.set_ready(own);
+}
+
+void replay_to_waiting_components(server_t& server)
+{
+    // Tried again a while after a failure, so that the server keeps serving meanwhile.
+    if (g_unreplayed.empty() || (g_next_replay && cli_clock_now() < *g_next_replay))
+        return;
+    g_next_replay.reset();
+    while (!g_unreplayed.empty()) {
+        const receiver_t& receiver = g_unreplayed.front();
+        const int error = start_job([&server, receiver] {
+            replay_to_component(server, receiver);
+            const comp_tag_c* current = server.state.comp_tags.find(receiver.full_name.c_str());
+            if (current && current->get_sap() == receiver.sap)
+                set_ready(server, *current);
+        });
+        static bool told = false;
+        if (error != 0) {
+            if (!std::exchange(told, true))
+                cli_syslog(LOG_ERR, "Cannot give %s its configuration yet: %s",
+                           receiver.full_name.c_str(), std::strerror(error));
+            g_next_replay = cli_clock_now() + std::chrono::seconds(1);
+            return;
+        }
+        told = false;
+        g_unreplayed.erase(g_unreplayed.begin());
+    }
 }

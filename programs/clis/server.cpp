@@ -1,10 +1,14 @@
 #include "programs/clis/server.h"
 
+#include "platform/log/syslog.h"
+#include "platform/system/thread.h"
 #include "platform/transport/command_wire.h"
+#include "platform/values/text.h"
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <list>
-#include <thread>
+#include <new>
 #include <utility>
 
 void request_t::print(std::string_view text) const
@@ -23,24 +27,43 @@ void request_t::finish(int result, msg_c& reply) const
     cli_wire_reply(cli_component_g.handle, message.get(), result, reply);
 }
 
-void start_job(std::function<void()> work)
+int start_job(std::function<void()> work)
 {
-    std::thread([work = std::move(work)]() mutable {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
-
-        wrq_acquire_process_lock();
-        std::exchange(work, nullptr)();
-        wrq_release_process_lock();
-    }).detach();
+    try {
+        const bool started = tamber_pthread_create("clis job", [work = std::move(work)]() mutable {
+            wrq_acquire_process_lock();
+            // The lock is given back whatever becomes of the work, or every other job would wait.
+            try {
+                std::exchange(work, nullptr)();
+            } catch (const std::exception& fault) {
+                cli_syslog(LOG_ERR, "A job of the CLI server was abandoned: %s", fault.what());
+            }
+            wrq_release_process_lock();
+        });
+        return started ? 0 : errno;
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
 }
 
 void start_job(server_t& server, request_t request, void (*work)(server_t&, const request_t&))
 {
-    start_job([&server, work, held = std::make_shared<request_t>(std::move(request))] {
-        work(server, *held);
-    });
+    int error = ENOMEM;
+    try {
+        auto held = std::make_shared<request_t>(std::move(request));
+        if (!(error = start_job([&server, work, held] { work(server, *held); })))
+            return;
+        request = std::move(*held);
+    } catch (const std::bad_alloc&) {
+    }
+    refuse_job(request, error);
+}
+
+void refuse_job(const request_t& request, int error)
+{
+    request.print(
+        text_format("%% Cannot start the work for this command: %s\n", std::strerror(error)));
+    request.finish(CLI_ERROR_NO_MEMORY);
 }
 
 void register_commands(server_t& server, std::span<const server_command_t> commands)

@@ -34,10 +34,13 @@ struct request_t {
     void finish(int result, msg_c& reply) const;
 };
 
-/// Runs `work` on a new thread, in its turn.
-void start_job(std::function<void()> work);
-/// The same for work that answers a request.
+/// Runs `work` on a new thread, in its turn. Gives 0, or the error that kept the thread from being
+/// made: then `work` does not run.
+[[nodiscard]] int start_job(std::function<void()> work);
+/// The same for work that answers a request; where no thread can be had, the request is refused.
 void start_job(server_t& server, request_t request, void (*work)(server_t&, const request_t&));
+/// Answers a request whose work could not start, saying why.
+void refuse_job(const request_t& request, int error);
 
 /// A handler of the server's own.
 using server_handler_t = int (*)(server_t& server, _cli_data_t* data);
@@ -58,6 +61,9 @@ void open_registry(server_t& server);
 /// from its fq alone: the message is rebuilt from that.
 bool admit(server_t& server, request_t& request);
 
+/// Starts giving the components that have said they are ready their recorded commands, as far as
+/// threads can be had; the others are tried again later.
+void replay_to_waiting_components(server_t& server);
 /// Gives a component its recorded commands. It waits, so it is for a job.
 void replay_to_component(server_t& server, const receiver_t& receiver);
 /// The job that serves a request to dispatch negations.

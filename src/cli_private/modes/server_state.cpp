@@ -6,6 +6,7 @@
 #include "platform/store/sdb.h"
 #include "platform/system/syserr.h"
 
+#include <cerrno>
 #include <ctime>
 
 bool g_rwsem_lock_bypass;
@@ -23,8 +24,10 @@ rvd2_handle_t open_or_create_store(const char* name)
     rvd2_handle_t store = rvd2_open(name, RVD2_OPEN_EXISTING, &error);
     if (store == RVD2_NO_HANDLE)
         store = rvd2_open(name, RVD2_OPEN_CREATE, &error);
-    if (store == RVD2_NO_HANDLE)
+    if (store == RVD2_NO_HANDLE) {
         cli_debug_history("log: Failed to create runtime info(%s) %s\n", name, syserr2str(error));
+        errno = error;
+    }
     return store;
 }
 

@@ -68,7 +68,8 @@ public:
 
     /// Opens the store `runtime_store_name`, binds the features, component tags and run-time
     /// tokens, ranges and keywords to it and restores them; with `discard_persisted` it starts
-    /// empty. Call it once, after setting the lists' sort procedures. 0 when the store won't open.
+    /// empty. Call it once, after setting the lists' sort procedures. 0 when the store won't open,
+    /// with errno saying why.
     int initialise_rvd();
 
     uint32_t version = CLIS_LAYOUT_VERSION; ///< the first word, in every layout
