@@ -7,6 +7,7 @@
 #include "platform/values/text.h"
 #include "platform/values/tlv.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -35,8 +36,8 @@ void set_value(param_arg_& arg, const void* bytes, size_t length)
         param_arg_forget_value_size(&arg);
 }
 
-// Also an address without a prefix gets the whole record, with a length of 0: its code is that of
-// a prefix, and a reader takes the record's full size.
+// Also an address without a prefix gets the whole record, with a length of 0, since its code is
+// that of a prefix; it is sent and copied as the 20 bytes before the length.
 template <size_t Size>
 void set_address(param_arg_& arg, uint32_t family, const uint8_t (&bytes)[Size],
                  uint32_t prefix_length)
@@ -66,6 +67,8 @@ void reshape_ipv4_address(param_arg_& arg, const tlv_c& tlv)
     if (address && (tlv.flags & address_as_record)) {
         arg.type = arg.subtype = QEL_ARG_IPV4;
         set_address(arg, QEL_FAMILY_IPV4, address->bytes, 0);
+        if (arg.value)
+            param_arg_note_value_size(&arg, offsetof(qel_address_t, prefix_length));
     }
 }
 
