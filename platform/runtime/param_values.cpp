@@ -11,6 +11,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <pthread.h>
+
 namespace {
 
 struct noted_value_t {
@@ -27,7 +29,13 @@ struct notes_t {
 
 notes_t& notes()
 {
-    static auto& instance = *new notes_t;
+    static auto& instance = *[] {
+        auto* created = new notes_t;
+        // A child of a fork finds the table free, whichever thread held it.
+        pthread_atfork([] { notes().mutex.lock(); }, [] { notes().mutex.unlock(); },
+                       [] { notes().mutex.unlock(); });
+        return created;
+    }();
     return instance;
 }
 
