@@ -10,9 +10,10 @@ namespace {
 // Only kinds of value that cannot be secrets are shown.
 void print_value(const param_arg_& arg)
 {
-    if (arg.type == QEL_ARG_INTEGER && arg.value)
+    const size_t length = param_arg_value_size(arg);
+    if (arg.type == QEL_ARG_INTEGER && length >= sizeof(int32_t))
         std::printf(" value %d", *static_cast<const int32_t*>(arg.value));
-    else if (arg.type == QEL_ARG_URI && arg.value)
+    else if (arg.type == QEL_ARG_URI && length >= sizeof(uri_info_t))
         std::printf(" value %s", uri_to_string(*static_cast<const uri_info_t*>(arg.value)).c_str());
     else if (arg.if_mask != 0)
         std::printf(" if_mask %#" PRIx64, arg.if_mask);

@@ -37,9 +37,9 @@ void* cmd_paraminfo_to_rxhandle(const param_info_cpp_* block)
     auto* handle = static_cast<param_info_cpp_*>(place(block, sizeof *block));
     handle->zeq_handle = -1;
     for (param_arg_*& arg : std::span(handle->args, handle->arg_count)) {
-        arg = static_cast<param_arg_*>(place(arg, sizeof *arg));
-        // A value whose size its type does not tell stays with the block.
+        // A value whose size is not known stays with the block.
         const size_t length = param_arg_value_size(*arg);
+        arg = static_cast<param_arg_*>(place(arg, sizeof *arg));
         arg->value = length != 0 ? place(arg->value, length) : nullptr;
     }
     return handle;

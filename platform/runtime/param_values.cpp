@@ -1,5 +1,6 @@
-// A record of an argument holds no length: the type says how its value is laid out, as it does
-// for the handler objects that are built apart from the library.
+// A record of an argument holds no length. The blocks that this process builds note the length of
+// each value aside; for a block built apart, the type says how its value is laid out, as it does
+// for the handler objects that build them.
 #include "platform/runtime/param_values.h"
 
 #include "platform/values/range_records.h"
@@ -7,8 +8,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include <pthread.h>
 
 namespace {
+
+struct noted_value_t {
+    const void* value;
+    size_t length;
+};
+
+// Blocks are built and read on more than one thread of the server, and may be freed while the
+// process ends.
+struct notes_t {
+    std::mutex mutex;
+    std::unordered_map<const param_arg_*, noted_value_t> lengths;
+};
+
+notes_t& notes()
+{
+    static auto& instance = *[] {
+        auto* created = new notes_t;
+        // A child of a fork finds the table free, whichever thread held it.
+        pthread_atfork([] { notes().mutex.lock(); }, [] { notes().mutex.unlock(); },
+                       [] { notes().mutex.unlock(); });
+        return created;
+    }();
+    return instance;
+}
 
 constexpr size_t word = sizeof(uint32_t);
 
@@ -36,10 +65,31 @@ size_t userdef_size(const param_arg_& arg)
 
 } // namespace
 
+void param_arg_note_value_size(const param_arg_* arg, size_t length)
+{
+    notes_t& all = notes();
+    const std::lock_guard lock(all.mutex);
+    all.lengths[arg] = {arg->value, length};
+}
+
+void param_arg_forget_value_size(const param_arg_* arg)
+{
+    notes_t& all = notes();
+    const std::lock_guard lock(all.mutex);
+    all.lengths.erase(arg);
+}
+
 size_t param_arg_value_size(const param_arg_& arg)
 {
     if (!arg.value)
         return 0;
+    {
+        notes_t& all = notes();
+        const std::lock_guard lock(all.mutex);
+        const auto found = all.lengths.find(&arg);
+        if (found != all.lengths.end() && found->second.value == arg.value)
+            return found->second.length;
+    }
     switch (arg.type) {
     case QEL_ARG_STRING:
     case QEL_ARG_HOST:

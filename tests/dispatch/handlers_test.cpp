@@ -2,6 +2,7 @@
 #include "tests/dispatch/dispatcher_fixture.h"
 
 #include "cli_private/dispatch/output_pipes.h"
+#include "cli_tirel/params/cli_tirel_params.h"
 #include "platform/aaa/static_role.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_request.h"
@@ -10,7 +11,10 @@
 #include "platform/runtime/ssnmgr.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/range_records.h"
 #include "platform/values/text.h"
+#include "platform/values/tlv.h"
+#include "platform/values/token_values.h"
 
 #include <csignal>
 #include <cstdint>
@@ -162,6 +166,69 @@ TEST_F(Handlers, ABlockBuiltApartIsReadToTheEndOfEachValueAndNoFurther)
               CMD_STATUS_OK);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "sizes 4 4 24 520 144 36 0\n");
+}
+
+// Where the type does not give a value's size, the block that the library built still knows it.
+TEST_F(Handlers, ABlockOfTheLibraryGoesWholeToAServiceAndIntoACopy)
+{
+    const served_sap_c service(test_sap, serve_requests);
+    struct {
+        uint32_t count = 3;
+        asn_entry_t entries[3] = {{65001, 0}, {1, 1}, {4200000000U, 0}};
+    } as_numbers;
+    const uint8_t mac[6] = {0, 0x11, 0x22, 0x33, 0x44, 0x55};
+    qel_intf_range_t_ interfaces{};
+    interfaces.count = 2;
+    interfaces.pairs[0] = {0x1a000000, 0x1a000400};
+    interfaces.pairs[1] = {0x1a001000, 0x1a001000};
+    struct {
+        userdef_header_t header{7, 14};
+        char text[6] = "abcde";
+    } userdef;
+
+    tlv_ptrs_c args;
+    const auto add = [&args](tlv_type type, const void* value, size_t length) {
+        args.add(tlv_c(type, "<value>", value, length));
+        args.back()->token_id = 0x11000001U + args.count();
+    };
+    add(tlv_type::asn, &as_numbers, sizeof as_numbers);
+    add(tlv_type::ethernet, mac, sizeof mac);
+    add(tlv_type::interface_range, &interfaces, sizeof interfaces);
+    add(tlv_type::userdef, &userdef, sizeof userdef);
+    command_token_data_c definition;
+    definition.command_id = 6;
+    const legacy_param_ptr block(create_legacy_param(args, definition, "probe built", nullptr));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->arg_count, 4);
+    EXPECT_EQ(block->args[2]->if_mask, 0U);
+
+    const cmd_destination_t destination{cmd_node::local, test_sap};
+    const cmd_send_descriptor_t descriptor{};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cmd_send_paraminfo_as_tlv(block.get(), &destination, nullptr, nullptr, &descriptor),
+              CMD_STATUS_OK);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "sizes 28 6 2048 16\n");
+
+    const std::unique_ptr<void, void (*)(void*)> handle(cmd_paraminfo_to_rxhandle(block.get()),
+                                                        cmd_paraminfo_to_rxhandle_free);
+    ASSERT_NE(handle, nullptr);
+    const param_info_cpp_& copy = *cmd_rxhandle_params(handle.get());
+    ASSERT_EQ(copy.arg_count, 4);
+    EXPECT_EQ(std::memcmp(copy.args[0]->value, &as_numbers, sizeof as_numbers), 0);
+    ASSERT_NE(copy.args[1]->value, nullptr);
+    EXPECT_EQ(std::memcmp(copy.args[1]->value, mac, sizeof mac), 0);
+    EXPECT_EQ(std::memcmp(copy.args[2]->value, &interfaces, sizeof interfaces), 0);
+    EXPECT_STREQ(static_cast<const char*>(copy.args[3]->value) + sizeof(userdef_header_t), "abcde");
+
+    // A value put in the record's place afterwards is no longer taken for the one built.
+    uint32_t other = 9;
+    void* const built = std::exchange(block->args[0]->value, &other);
+    testing::internal::CaptureStdout();
+    print_pinfo(block.get());
+    std::fflush(stdout);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("subtype 0x40900010 length 4\n"));
+    block->args[0]->value = built;
 }
 
 TEST_F(Handlers, AValidationFunctionDecidesBeforeAnythingIsSent)

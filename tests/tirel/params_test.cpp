@@ -2,6 +2,7 @@
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "cli_tirel/session/session.h"
 #include "platform/interfaces/if_index.h"
+#include "platform/runtime/param_values.h"
 #include "platform/values/address_values.h"
 #include "platform/values/range_records.h"
 #include "platform/values/tlv.h"
@@ -131,6 +132,8 @@ TEST_F(ParameterBlock, ReshapesAddressesHostsAndCommunities)
     const auto& address = value_of<qel_address_t>(block->args[2]);
     EXPECT_EQ(std::tuple(address.family, address.address[3], address.prefix_length),
               std::tuple(1u, 4, 0u));
+    EXPECT_EQ(param_arg_value_size(*block->args[2]), 20u);
+    EXPECT_EQ(param_arg_value_size(*block->args[0]), sizeof(qel_address_t));
     EXPECT_STREQ(static_cast<char*>(block->args[3]->value), "10.0.0.9");
     EXPECT_EQ(block->args[3]->subtype, QEL_ARG_IPV4);
     EXPECT_EQ(block->args[4]->type, QEL_ARG_HOST);

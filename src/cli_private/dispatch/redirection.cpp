@@ -3,6 +3,7 @@
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "platform/aaa/role_check.h"
+#include "platform/runtime/param_values.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
@@ -67,7 +68,7 @@ uri_info_t* find_target()
     uri_info_t* uri = nullptr;
     for (int i = 0; pinfo_redirection && i < pinfo_redirection->arg_count; ++i) {
         const param_arg_& arg = *pinfo_redirection->args[i];
-        if (!uri && arg.type == QEL_ARG_URI && arg.value)
+        if (!uri && arg.type == QEL_ARG_URI && param_arg_value_size(arg) >= sizeof *uri)
             uri = static_cast<uri_info_t*>(arg.value);
         else if (uri && arg.type == QEL_ARG_STRING && arg.value)
             set_text_field(uri->vrf, static_cast<const char*>(arg.value));

@@ -1,11 +1,13 @@
 // From the TLV of a parsed word to the argument record of a handler.
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "platform/interfaces/if_index.h"
+#include "platform/runtime/param_values.h"
 #include "platform/values/address_values.h"
 #include "platform/values/range_records.h"
 #include "platform/values/text.h"
 #include "platform/values/tlv.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -26,10 +28,16 @@ void set_value(param_arg_& arg, const void* bytes, size_t length)
     arg.value = std::calloc(length + 1, 1);
     if (arg.value)
         std::memcpy(arg.value, bytes, length);
+    // The type does not always tell the size: a value of no code of its own, an AS number's
+    // entries, a list of interfaces without a type mask.
+    if (arg.value)
+        param_arg_note_value_size(&arg, length);
+    else
+        param_arg_forget_value_size(&arg);
 }
 
-// Also an address without a prefix gets the whole record, with a length of 0: its code is that of
-// a prefix, and a reader takes the record's full size.
+// Also an address without a prefix gets the whole record, with a length of 0, since its code is
+// that of a prefix; it is sent and copied as the 20 bytes before the length.
 template <size_t Size>
 void set_address(param_arg_& arg, uint32_t family, const uint8_t (&bytes)[Size],
                  uint32_t prefix_length)
@@ -59,6 +67,8 @@ void reshape_ipv4_address(param_arg_& arg, const tlv_c& tlv)
     if (address && (tlv.flags & address_as_record)) {
         arg.type = arg.subtype = QEL_ARG_IPV4;
         set_address(arg, QEL_FAMILY_IPV4, address->bytes, 0);
+        if (arg.value)
+            param_arg_note_value_size(&arg, offsetof(qel_address_t, prefix_length));
     }
 }
 
@@ -180,8 +190,10 @@ void tlv_to_param_arg(param_arg_* arg, tlv_c* tlv)
 {
     *arg = {};
     arg->tid = tlv->token_id;
-    if (tlv->type == tlv_type::keyword)
+    if (tlv->type == tlv_type::keyword) {
+        param_arg_forget_value_size(arg);
         return;
+    }
     set_value(*arg, tlv->value(), tlv->length());
     const auto* conversion = std::ranges::find(conversions, tlv->type, &conversion_t::from);
     if (!arg->value || conversion == std::end(conversions))

@@ -5,6 +5,7 @@
 #include "cli_tirel/session/memory.h"
 #include "cli_tirel/session/session.h"
 #include "platform/runtime/cmd_frontend.h"
+#include "platform/runtime/param_values.h"
 #include "platform/transport/zeq.h"
 #include "platform/values/text.h"
 #include "platform/values/tlv.h"
@@ -126,6 +127,7 @@ void delete_legacy_param(param_info_cpp_* block)
         return;
     close_cli_zeq_handle(block->zeq_handle);
     for (param_arg_* arg : std::span(block->args, block->arg_count)) {
+        param_arg_forget_value_size(arg);
         std::free(arg->value);
         std::free(arg);
     }
