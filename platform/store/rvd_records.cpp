@@ -53,6 +53,9 @@ bool rvd_records_t::write(uint32_t id, const std::function<int(void*, uint32_t*)
         cli_debug_history("log: Unable to serialize item for cli_rvd\n");
         return false;
     }
+    // An empty image is no record: what the store holds stays.
+    if (length == 0)
+        return true;
 
     rvd2_transaction_c transaction(store);
     bool stored = true;

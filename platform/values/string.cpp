@@ -2,6 +2,9 @@
 
 #include "platform/values/text.h"
 
+#include <atomic>
+#include <utility>
+
 namespace {
 
 /// `head` and `tail` as one terminated text, in the memory of `owner`.
@@ -17,6 +20,12 @@ char* join(const malloc_c& owner, std::string_view head, std::string_view tail =
     return text;
 }
 
+void release(char* text)
+{
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    malloc_c::free(text);
+}
+
 } // namespace
 
 bool string_c::assign(std::string_view text)
@@ -24,8 +33,9 @@ bool string_c::assign(std::string_view text)
     char* copy = text.empty() ? nullptr : join(*this, text);
     if (!copy && !text.empty())
         return false;
-    free(m_text);
-    m_text = copy;
+    // The new text is in place before the old one goes: a reader in another process, or one that
+    // finds the segment after its writer was killed, never follows a released block.
+    release(std::exchange(m_text, copy));
     return true;
 }
 
@@ -36,8 +46,7 @@ bool string_c::append(std::string_view text)
     char* joined = join(*this, view(), text);
     if (!joined)
         return false;
-    free(m_text);
-    m_text = joined;
+    release(std::exchange(m_text, joined));
     return true;
 }
 

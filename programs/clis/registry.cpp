@@ -75,11 +75,11 @@ int register_component(server_t& server, _cli_data_t* data)
     const write_guard_c guard = server.write();
     comp_tag_ptrs_c& tags = server.state.comp_tags;
     remove_dead_shells(tags);
-    remove_tag(tags, tags.find(name, tag_text));
     const auto unstored = unstored_if(name == CLI_CLIENT_COMPONENT, tags);
+    // A component that registers again replaces its tag; it is told so once the store has that.
     comp_tag_c* tag = nullptr;
     return outcome(
-        tags.add(name, tag_text, data->pid, 0, sap, tag, by_name ? COMP_TAG_BY_NAME_ONLY : 0));
+        tags.replace(name, tag_text, data->pid, 0, sap, tag, by_name ? COMP_TAG_BY_NAME_ONLY : 0));
 }
 
 void set_ready(server_t& server, const comp_tag_c& tag)

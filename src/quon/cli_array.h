@@ -46,8 +46,7 @@ public:
     {
         if (index >= m_count)
             return cli_debug_history("log: Invalid index in array delete");
-        this->template destroy<N == ARRAY_DELETES>(m_slots[index]);
-        this->erase_slot(index, source);
+        this->template erase_and_destroy<N == ARRAY_DELETES>(index, source);
     }
 
     /// Removes an element and leaves it to the caller.
@@ -64,9 +63,11 @@ public:
     /// Destroys the elements from position `count` on; the storage stays for reuse.
     void truncate(uint32_t count)
     {
-        for (uint32_t i = count; i < m_count; ++i)
+        // Out of the array first, as `del` takes them.
+        const uint32_t before = std::exchange(m_count, std::min(m_count, count));
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        for (uint32_t i = count; i < before; ++i)
             this->template destroy<N == ARRAY_DELETES>(m_slots[i]);
-        m_count = std::min(m_count, count);
     }
     void clear() { truncate(0); }
 
@@ -74,9 +75,8 @@ public:
     void reset()
     {
         clear();
-        malloc_c::free(m_slots);
-        m_slots = nullptr;
         m_capacity = 0;
+        malloc_c::free(std::exchange(m_slots, nullptr));
     }
 
     /// Exchanges the elements of two arrays that lie in the same memory.

@@ -6,8 +6,10 @@
 #include "platform/memory/malloc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 /// What an array does to an element that it destroys.
 enum array_ownership_t : int32_t {
@@ -110,6 +112,17 @@ protected:
         --m_count;
     }
 
+    /// Takes an element out of the array, and only then destroys it: a process that reads the
+    /// array, or finds it after the writer was killed, sees the element whole or not at all.
+    template <bool Deletes>
+    void erase_and_destroy(uint32_t index, const source_t& source)
+    {
+        T element = element_of(m_slots[index]);
+        erase_slot(index, source);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        destroy<Deletes>(element);
+    }
+
     /// `Deletes` is false for arrays that start out borrowing, whose T may be incomplete.
     template <bool Deletes>
     void destroy(T& slot)
@@ -129,15 +142,33 @@ protected:
     uint32_t m_capacity = 0;
 
 private:
+    static T element_of(const Slot& slot)
+    {
+        if constexpr (std::is_same_v<T, Slot>)
+            return slot;
+        else
+            return slot.element;
+    }
+
+    // The old slots are released only once the new ones are in place: whoever reads the array
+    // meanwhile, or after the writer was killed, never follows a released block.
     int reallocate(uint32_t count, const source_t& source)
     {
         for (const uint64_t capacity : {uint64_t{count} * 2, uint64_t{count}}) {
             if (capacity > UINT32_MAX || capacity > SIZE_MAX / sizeof(Slot))
                 continue;
-            if (void* slots =
-                    realloc(m_slots, capacity * sizeof(Slot), cli_mem_type_t::container)) {
-                m_slots = static_cast<Slot*>(slots);
+            // As a reallocation would, a block that is big enough and not twice too big stays.
+            if (capacity <= m_capacity && capacity > m_capacity / 2) {
                 m_capacity = capacity;
+                return 1;
+            }
+            if (void* slots = malloc(capacity * sizeof(Slot), cli_mem_type_t::container)) {
+                std::copy_n(m_slots, std::min<uint64_t>(m_count, capacity),
+                            static_cast<Slot*>(slots));
+                Slot* const released = std::exchange(m_slots, static_cast<Slot*>(slots));
+                m_capacity = capacity;
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+                free(released);
                 return 1;
             }
         }

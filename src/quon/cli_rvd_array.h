@@ -18,7 +18,8 @@ struct rvd_records_t {
     rvd2_handle_t store = RVD2_NO_HANDLE;
     uint8_t type = 0;
 
-    /// Replaces a record, all at once, by the image that `serialize` writes.
+    /// Replaces a record, all at once, by the image that `serialize` writes. An empty image
+    /// leaves the store as it is.
     bool write(uint32_t id, const std::function<int(void*, uint32_t*)>& serialize) const;
     /// False when the store kept the record.
     bool erase(uint32_t id) const;
@@ -127,15 +128,16 @@ public:
         });
     }
 
-    /// Removes an entry; an array that owns its elements destroys it and its record too.
+    /// Removes an entry; an array that owns its elements destroys it and its record too. The
+    /// record goes first, then the entry, then the element: killed at any moment, the writer
+    /// leaves no entry without its element, and the store never brings back what was removed.
     void del(uint32_t index)
     {
         if (index >= m_count)
             return cli_debug_history("log: Invalid index in array delete");
-        this->template destroy<N == ARRAY_DELETES>(m_slots[index].element);
-        if (m_persistent && this->ownership() != ARRAY_BORROWS)
+        if (owns_records())
             m_records.erase(m_slots[index].id);
-        this->erase_slot(index, source);
+        this->template erase_and_destroy<N == ARRAY_DELETES>(index, source);
     }
 
     /// As `del`, but false when the store kept the record: then the element stays, as it would
@@ -146,11 +148,32 @@ public:
             cli_debug_history("log: Invalid index in array delete");
             return false;
         }
-        if (m_persistent && this->ownership() != ARRAY_BORROWS &&
-            !m_records.erase(m_slots[index].id))
+        if (owns_records() && !m_records.erase(m_slots[index].id))
             return false;
-        this->template destroy<N == ARRAY_DELETES>(m_slots[index].element);
-        this->erase_slot(index, source);
+        this->template erase_and_destroy<N == ARRAY_DELETES>(index, source);
+        return true;
+    }
+
+    /// Adds an element with `add_stored_item` in place of entry `index`, which goes as
+    /// `del_stored` removes it. The store takes the new record and forgets the old one in one
+    /// step: a kill at any moment leaves the one or the other. False, with nothing changed and the
+    /// element still the caller's, when memory ran out or the store could not take the change.
+    bool replace_stored(uint32_t index, T element, uint32_t id)
+    {
+        if (index >= m_count) {
+            cli_debug_history("log: Invalid index in array delete");
+            return false;
+        }
+        const uint32_t old_id = m_slots[index].id;
+        const int added = place(element, id);
+        if (added < 0)
+            return false;
+        index += static_cast<uint32_t>(added) <= index;
+        if (!store_replacing(added, old_id)) {
+            this->erase_slot(static_cast<uint32_t>(added), source);
+            return false;
+        }
+        this->template erase_and_destroy<N == ARRAY_DELETES>(index, source);
         return true;
     }
 
@@ -175,6 +198,17 @@ public:
 
 private:
     static constexpr quon::source_t source{"quon/cli_rvd_array", 288};
+
+    bool owns_records() const { return m_persistent && this->ownership() != ARRAY_BORROWS; }
+
+    /// Removes the record of `old_id` and writes the one of entry `index`, all at once.
+    bool store_replacing(int index, uint32_t old_id) const
+    {
+        if (!owns_records())
+            return push_to_rvd(index);
+        rvd2_transaction_c change(m_records.store);
+        return m_records.erase(old_id) && push_to_rvd(index) && change.commit() == 0;
+    }
 
     int place(T element, uint32_t id)
     {

@@ -1,5 +1,6 @@
 #include "tests/faults/faults.h"
 
+#include "platform/runtime/component.h"
 #include "platform/values/text.h"
 
 #include <fcntl.h>
@@ -42,6 +43,17 @@ size_t occurrences(std::string_view text, std::string_view part)
 int change_colour(token_action action, const std::string& name)
 {
     return cli_change_dynamic_token({action, "colours", name.c_str()});
+}
+
+int register_and_vanish(const char* name)
+{
+    const auto registers = [name]() -> int { _exit(cli_init(name, "", 0) == CLI_OK ? 0 : 1); };
+    return child_process_c(registers).wait() == 0 ? CLI_OK : CLI_ERROR;
+}
+
+bool lists_tag(const test_switch_c& sw, const char* name)
+{
+    return sw.shell("show cli tags").output.find(std::string(name) + " \n") != std::string::npos;
 }
 
 namespace {

@@ -20,6 +20,11 @@ size_t occurrences(std::string_view text, std::string_view part);
 
 int change_colour(token_action action, const std::string& name);
 
+/// Registers a component of that name from a process that ends without a word, as a killed one.
+int register_and_vanish(const char* name);
+/// Whether `show cli tags` lists the component.
+bool lists_tag(const test_switch_c& sw, const char* name);
+
 /// A shell that runs beside the test and takes its lines from it.
 class background_shell_c {
 public:

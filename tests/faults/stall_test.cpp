@@ -210,6 +210,7 @@ command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; en
             EXPECT_EQ(sw.shell(line).status, 0) << line;
         for (const char* line : {"colour added", "shade new", "dye"})
             EXPECT_NE(sw.shell(line).status, 0) << line;
+        EXPECT_FALSE(lists_tag(sw, "probe"));
     };
     as_before();
 
@@ -223,6 +224,7 @@ command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; en
     EXPECT_NE(cli_change_dynamic_token({token_action::del_token, "hues"}), CLI_OK);
     EXPECT_NE(cli_set_feature("added", true), CLI_OK);
     EXPECT_NE(cli_set_feature("kept", false), CLI_OK);
+    EXPECT_NE(register_and_vanish("probe"), CLI_OK);
     as_before();
 
     limit.rlim_cur = RLIM_INFINITY;

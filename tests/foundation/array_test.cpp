@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <functional>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -14,14 +15,22 @@ namespace {
 
 struct item_t : malloc_c {
     explicit item_t(std::string_view content) : text(content) { ++alive; }
-    ~item_t() { --alive; }
+    ~item_t()
+    {
+        --alive;
+        if (on_destruction)
+            on_destruction(this);
+    }
 
     static int by_first_letter(item_t* a, item_t* b) { return *a->text.c_str() - *b->text.c_str(); }
+    /// An empty text has an empty image.
     static int serialize(item_t* item, void* buffer, uint32_t* length)
     {
         const std::string_view bytes = item->text;
-        return bytes.size() <= *length &&
-               (*length = bytes.copy(static_cast<char*>(buffer), *length));
+        if (bytes.size() > *length)
+            return 0;
+        *length = bytes.copy(static_cast<char*>(buffer), *length);
+        return 1;
     }
     static item_t* deserialize(const void* image, uint32_t length)
     {
@@ -30,6 +39,25 @@ struct item_t : malloc_c {
 
     string_c text;
     static inline int alive = 0;
+    static inline std::function<void(item_t*)> on_destruction;
+};
+
+/// Fails the test when an element is destroyed while `list` still holds it, or holds a null in
+/// its place: what another process would follow, or find once the writer was killed.
+template <typename List>
+struct destruction_watch_t {
+    explicit destruction_watch_t(const List& list)
+    {
+        item_t::on_destruction = [this, &list](item_t* item) {
+            for (const item_t* held : list) {
+                EXPECT_NE(held, item) << "destroyed while held";
+                EXPECT_NE(held, nullptr) << "a hole where " << item->text.view() << " was";
+            }
+            ++destroyed;
+        };
+    }
+    ~destruction_watch_t() { item_t::on_destruction = nullptr; }
+    int destroyed = 0;
 };
 
 template <typename List>
@@ -100,6 +128,18 @@ TEST(Array, DestroysOnlyWhatItOwnsAndIsAskedTo)
     owner.reset();
     EXPECT_EQ(item_t::alive, 1);
     EXPECT_EQ(owner.capacity(), 0u);
+}
+
+TEST(Array, AnElementLeavesTheArrayBeforeItIsDestroyed)
+{
+    array<item_t*, ARRAY_DELETES> list;
+    for (const char* text : {"a", "b", "c", "d", "e"})
+        list.add(new item_t(text));
+    destruction_watch_t watch(list);
+    list.del(1);
+    list.truncate(2);
+    list.reset();
+    EXPECT_EQ(watch.destroyed, 5);
 }
 
 TEST(Array, BadIndexesAreRecordedAndHarmless)
@@ -192,10 +232,38 @@ TEST_F(PersistedArray, AFailedOrMisdirectedPushLeavesTheRecord)
     (*list)[0]->text = std::string(quon::RVD_IMAGE_SIZE + 1, 'x');
     EXPECT_FALSE(list->push_to_rvd(0));
     EXPECT_TRUE(history_has("log: Unable to serialize item for cli_rvd\n"));
+    // An empty image is no record, and does away with none.
+    (*list)[0]->text = "";
+    EXPECT_TRUE(list->push_to_rvd(0));
     list->push_to_rvd(1);
     list->push_to_rvd(-1);
     restart();
     EXPECT_THAT(texts(*list), ElementsAre("kept"));
+}
+
+TEST_F(PersistedArray, AReplacementTakesTheStoreInOneStepOrNotAtAll)
+{
+    list->add_item(new item_t("old"), 258);
+    list->add_item(new item_t("other"), 259);
+    auto refused = std::make_unique<item_t>(std::string(quon::RVD_IMAGE_SIZE + 1, 'x'));
+    EXPECT_FALSE(list->replace_stored(0, refused.get(), 260));
+    EXPECT_THAT(texts(*list), ElementsAre("old", "other"));
+    restart();
+    EXPECT_THAT(texts(*list), ElementsAre("old", "other"));
+
+    {
+        destruction_watch_t watch(*list);
+        EXPECT_TRUE(list->replace_stored(0, new item_t("new"), list->next_id()));
+        EXPECT_TRUE(list->del_stored(0));
+        list->del(0);
+        EXPECT_EQ(watch.destroyed, 3);
+    }
+    list->add_item(new item_t("newer"), 258);
+    ASSERT_TRUE(list->replace_stored(0, new item_t("newest"), 259));
+    restart();
+    EXPECT_THAT(texts(*list), ElementsAre("newest"));
+    EXPECT_EQ(list->id_at(0), 259u);
+    EXPECT_EQ(chunk_size(0), -1);
 }
 
 TEST_F(PersistedArray, WhatWasAddedSurvivesAKill)

@@ -109,6 +109,23 @@ int comp_tag_ptrs_c::add(const char* name, const char* tag, uint32_t epid, uint3
     return 0;
 }
 
+int comp_tag_ptrs_c::replace(const char* name, const char* tag, uint32_t epid, uint32_t data,
+                             zeq_sap_t sap, comp_tag_c*& out, uint32_t options)
+{
+    const uint32_t old = position_of(
+        *this, [=](const comp_tag_c& entry) { return entry.m_name == name && entry.m_tag == tag; });
+    out = new (this, cli_mem_type_t::comp_tag) comp_tag_c(name, tag, epid, sap, data, options);
+    if (!out) {
+        CLI_WARN_NO_MEMORY();
+        return 0;
+    }
+    if (old < count() ? replace_stored(old, out, next_id()) : add_stored_item(out, next_id()))
+        return 1;
+    delete out;
+    out = nullptr;
+    return 0;
+}
+
 comp_tag_c* comp_tag_ptrs_c::find(uint32_t epid) const
 {
     return find_first(*this, [=](const comp_tag_c& entry) { return entry.m_epid == epid; });

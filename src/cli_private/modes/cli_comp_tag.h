@@ -59,6 +59,11 @@ public:
     /// already, or with null when memory ran out.
     int add(const char* name, const char* tag, uint32_t epid, uint32_t data, zeq_sap_t sap,
             comp_tag_c*& out, uint32_t options = 0);
+    /// Registers anew: as `add`, but a tag of that name and tag text gives way to the new one,
+    /// which the store takes in the same step as it forgets the old. 1 with the new tag in `out`
+    /// once the store has it; else 0 with null, and the list and the store as they were.
+    int replace(const char* name, const char* tag, uint32_t epid, uint32_t data, zeq_sap_t sap,
+                comp_tag_c*& out, uint32_t options = 0);
 
     comp_tag_c* find(uint32_t epid) const;
     comp_tag_c* find(const char* display_name) const;

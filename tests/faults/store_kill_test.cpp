@@ -1,0 +1,312 @@
+// A server killed at each of its writes to the store: to what components register, remove and
+// change at run time. Killed at any of them, it leaves nothing that crashes a shell, and it starts
+// again with all that it had acknowledged.
+
+#include "cli_private/modes/server_state.h"
+#include "platform/memory/segment.h"
+#include "platform/runtime/component.h"
+#include "platform/system/endpoint.h"
+#include "platform/system/root.h"
+#include "platform/values/text.h"
+#include "tests/faults/faults.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DEFINITIONS = std::string(FAULT_DEFINITIONS) + R"(
+command "shade"; mode "/exec"; syntax "shade <name>";
+    keyword shade "Shade"; string <name> "Name" dynamic "shades"; end;
+command "hue"; mode "/exec"; syntax "hue <name>";
+    keyword hue "Hue"; string <name> "Name" dynamic "hues"; end;
+command "tint"; mode "/exec"; syntax "tint"; keyword tint "Tint" dynamic $tinting; end;
+command "dye"; mode "/exec"; syntax "dye"; keyword dye "Dye" dynamic $dyeing; end;
+command "width"; mode "/exec"; syntax "width <w>";
+    keyword width "Width"; integer <w> "Width" 1 99 dynamic; end;
+command "depth"; mode "/exec"; syntax "depth <d>";
+    keyword depth "Depth"; integer <d> "Depth" 1 99 dynamic; end;
+)";
+
+/// The sanitizer's run time, when this program has one: it must come first in every process.
+std::string sanitizer_runtime()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (const size_t at = line.find('/');
+            at != line.npos && line.find("/libasan.so") != line.npos)
+            return line.substr(at);
+    return "";
+}
+
+/// A switch whose server dies at the write to the store that the test aims at.
+class aimed_switch_c : public test_switch_c {
+public:
+    aimed_switch_c() : test_switch_c(stopped_t{})
+    {
+        write("/orva/etc/cli/test.cli", DEFINITIONS);
+        // The services are the built programs, but for a server that has the killer preloaded.
+        const fs::path programs = cli_host_path(CLI_PROGRAM_DIR);
+        fs::remove(programs);
+        fs::create_directory(programs);
+        for (const fs::directory_entry& program : fs::directory_iterator(program_path("")))
+            if (program.path().filename() != "clis")
+                fs::create_symlink(program.path(), programs / program.path().filename());
+        write(std::string(CLI_PROGRAM_DIR) + "/clis",
+              text_format("#!/bin/sh\nLD_PRELOAD='%s %s' QEL_KILL_AT_STORE_WRITE='%s' exec '%s' "
+                          "\"$@\"\n",
+                          sanitizer_runtime().c_str(),
+                          cli_module_path("libkill_at_store_write.so").c_str(),
+                          cli_host_path(AIM).c_str(), program_path("clis").c_str()),
+              0755);
+        start();
+    }
+
+    /// From now on the server counts its writes, and dies at write `at`, before it takes effect
+    /// or after. At 0 it only counts.
+    void aim(int at, bool after) const
+    {
+        write(AIM, text_format("%d %s\n", at, after ? "after" : "before"));
+    }
+    void disarm() const { std::filesystem::remove(cli_host_path(AIM)); }
+    int writes() const
+    {
+        return text_to_number<int>(text_trim(read(std::string(AIM) + ".count"))).value_or(0);
+    }
+    bool server_runs() const { return dreft_get_pid_from_epid(pid_of("clis")) >= 0; }
+    /// Waits a while for a server that was aimed at to end.
+    bool server_ended() const
+    {
+        const pid_t pid = pid_of("clis");
+        return cli_wait_until(std::chrono::minutes(1),
+                              [pid] { return dreft_get_pid_from_epid(pid) < 0; });
+    }
+
+private:
+    static constexpr char AIM[] = "/tmp/kill-at-store-write";
+};
+
+/// One request of a component, and how a shell or the server's state shows whether it took effect.
+struct change_t {
+    const char* what;
+    std::function<int(const aimed_switch_c&)> request;
+    std::function<bool(const aimed_switch_c&)> done;
+};
+
+bool shell_runs(const aimed_switch_c& sw, const char* line)
+{
+    return sw.shell(line).status == 0;
+}
+
+bool has_feature(const char* name)
+{
+    if (cli_smalloc_is_stale())
+        cli_smalloc_close();
+    const auto* state =
+        static_cast<clis_c*>(cli_smalloc_open(segment_id::server) ? cli_get_fixed_data() : nullptr);
+    return state && state->features.find(name);
+}
+
+int set_range(const char* name, int32_t low, int32_t high)
+{
+    return cli_set_dynamic_range(name, {tlv_type::integer, "", &low, sizeof low},
+                                 {tlv_type::integer, "", &high, sizeof high});
+}
+
+/// A component that registers, and unregisters when it is told to.
+class leaver_c {
+public:
+    static constexpr char NAME[] = "leaver";
+
+    leaver_c()
+        : m_process([this] {
+              char told = 0;
+              if (cli_init(NAME, "", 0) == CLI_OK && read(m_ends[0], &told, 1) == 1)
+                  cli_shutdown();
+              _exit(0);
+              return 0;
+          })
+    {
+    }
+    ~leaver_c()
+    {
+        close(m_ends[0]);
+        close(m_ends[1]);
+    }
+
+    /// Like every component, it is not told whether the server took its leave. It has once the
+    /// shells no longer list it, while the server runs.
+    int leave(const aimed_switch_c& sw) const
+    {
+        if (write(m_ends[1], "x", 1) != 1)
+            return CLI_ERROR;
+        cli_wait_until(std::chrono::minutes(1),
+                       [&] { return !sw.server_runs() || !lists_tag(sw, NAME); });
+        return sw.server_runs() && !lists_tag(sw, NAME) ? CLI_OK : CLI_ERROR;
+    }
+
+private:
+    int m_ends[2] = {-1, -1};
+    bool m_piped = pipe(m_ends) == 0;
+    child_process_c m_process;
+};
+
+/// What each change finds before it, acknowledged, beside a leaver that has registered.
+void prepare(const aimed_switch_c& sw)
+{
+    ASSERT_EQ(sw.configure("hostname edge\nitem 1\nend\nwrite memory").status, 0);
+    ASSERT_TRUE(
+        cli_wait_until(std::chrono::minutes(1), [&] { return lists_tag(sw, leaver_c::NAME); }));
+    ASSERT_EQ(change_colour(token_action::add_item, "kept"), CLI_OK);
+    ASSERT_EQ(change_colour(token_action::add_item, "stays"), CLI_OK);
+    ASSERT_EQ(cli_change_dynamic_token({token_action::add_item, "hues", "old"}), CLI_OK);
+    ASSERT_EQ(cli_set_dynamic_keyword("dyeing", true), CLI_OK);
+    ASSERT_EQ(set_range("<d>", 1, 9), CLI_OK);
+    ASSERT_EQ(cli_set_feature("kept", true), CLI_OK);
+}
+
+/// Each touches what no other does, so that each can be judged alone.
+std::vector<change_t> changes(const leaver_c& leaver)
+{
+    return {
+        {"a component registers", [](const auto&) { return register_and_vanish("probe"); },
+         [](const auto& sw) { return lists_tag(sw, "probe"); }},
+        {"a component leaves", [&](const auto& sw) { return leaver.leave(sw); },
+         [](const auto& sw) { return !lists_tag(sw, leaver_c::NAME); }},
+        {"a new run-time token",
+         [](const auto&) {
+             return cli_change_dynamic_token({token_action::add_item, "shades", "new"});
+         },
+         [](const auto& sw) { return shell_runs(sw, "shade new"); }},
+        {"an item more", [](const auto&) { return change_colour(token_action::add_item, "red"); },
+         [](const auto& sw) { return shell_runs(sw, "colour red"); }},
+        {"an item less", [](const auto&) { return change_colour(token_action::del_item, "kept"); },
+         [](const auto& sw) { return !shell_runs(sw, "colour kept"); }},
+        {"a token removed",
+         [](const auto&) {
+             return cli_change_dynamic_token({token_action::del_token, "hues"});
+         },
+         [](const auto& sw) { return !shell_runs(sw, "hue old"); }},
+        {"a new keyword", [](const auto&) { return cli_set_dynamic_keyword("tinting", true); },
+         [](const auto& sw) { return shell_runs(sw, "tint"); }},
+        {"a keyword turned off",
+         [](const auto&) { return cli_set_dynamic_keyword("dyeing", false); },
+         [](const auto& sw) { return !shell_runs(sw, "dye"); }},
+        {"a new range", [](const auto&) { return set_range("<w>", 1, 5); },
+         [](const auto& sw) { return shell_runs(sw, "width 5") && !shell_runs(sw, "width 6"); }},
+        {"a range narrowed", [](const auto&) { return set_range("<d>", 1, 3); },
+         [](const auto& sw) { return !shell_runs(sw, "depth 5"); }},
+        {"a new feature", [](const auto&) { return cli_set_feature("added", true); },
+         [](const auto&) { return has_feature("added"); }},
+        {"a feature removed", [](const auto&) { return cli_set_feature("kept", false); },
+         [](const auto&) { return !has_feature("kept"); }},
+    };
+}
+
+/// What the switch must still show, whatever was killed.
+void expect_the_prepared(const aimed_switch_c& sw)
+{
+    const program_result_t shown = sw.shell("show hostname\ncolour stays");
+    EXPECT_EQ(shown.output, "edge\n") << shown.errors;
+    EXPECT_THAT(sw.running_config(), HasSubstr("item 1"));
+}
+
+TEST(kills, at_each_store_write_of_a_run_time_change_leave_the_old_state_or_the_new)
+{
+    int writes = 0;
+    {
+        const aimed_switch_c sw;
+        const leaver_c leaver;
+        prepare(sw);
+        sw.aim(0, false);
+        for (const change_t& change : changes(leaver)) {
+            ASSERT_EQ(change.request(sw), CLI_OK) << change.what;
+            EXPECT_TRUE(change.done(sw)) << change.what;
+        }
+        writes = sw.writes();
+        ASSERT_GE(writes, static_cast<int>(changes(leaver).size()));
+    }
+
+    for (int at = 1; at <= writes; ++at) {
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
+                                     after ? "after" : "before"));
+            const aimed_switch_c sw;
+            const leaver_c leaver;
+            prepare(sw);
+            sw.aim(at, after);
+            const std::vector<change_t> asked = changes(leaver);
+            std::vector<bool> acknowledged;
+            for (const change_t& change : asked)
+                acknowledged.push_back(change.request(sw) == CLI_OK);
+            ASSERT_TRUE(sw.server_ended());
+
+            // A shell finds what the server left behind, and must not be crashed by it.
+            const program_result_t meanwhile =
+                sw.shell("show hostname\ncolour kept\nshow cli tags");
+            EXPECT_LT(meanwhile.status, 128) << meanwhile.errors;
+
+            sw.disarm();
+            sw.start();
+            expect_the_prepared(sw);
+            // The request that was cut short may have taken effect or not; none after it did.
+            bool cut_short = false;
+            for (size_t i = 0; i < asked.size(); ++i) {
+                if (acknowledged[i]) {
+                    EXPECT_TRUE(asked[i].done(sw)) << asked[i].what << " was acknowledged";
+                } else if (cut_short) {
+                    EXPECT_FALSE(asked[i].done(sw)) << asked[i].what << " was never asked for";
+                }
+                cut_short = cut_short || !acknowledged[i];
+            }
+        }
+    }
+}
+
+TEST(kills, at_each_store_write_of_a_registration_leave_nothing_dangling)
+{
+    int writes = 0;
+    {
+        const aimed_switch_c sw;
+        const leaver_c leaver;
+        prepare(sw);
+        sw.kill("demo");
+        sw.aim(0, false);
+        sw.start();
+        writes = sw.writes();
+        ASSERT_GE(writes, 2);
+    }
+
+    for (int at = 1; at <= writes; ++at) {
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
+                                     after ? "after" : "before"));
+            const aimed_switch_c sw;
+            const leaver_c leaver;
+            prepare(sw);
+            sw.kill("demo");
+            sw.aim(at, after);
+            // The component registers again, and the server dies on the way.
+            const program_result_t started = run_program({"qelctl", "start"});
+            EXPECT_LT(started.status, 128) << started.errors;
+            ASSERT_TRUE(sw.server_ended());
+
+            const program_result_t meanwhile = sw.shell("show hostname\nshow cli tags");
+            EXPECT_LT(meanwhile.status, 128) << meanwhile.errors;
+
+            sw.disarm();
+            sw.start();
+            expect_the_prepared(sw);
+            for (const char* line : {"colour kept", "hue old", "dye", "depth 9"})
+                EXPECT_TRUE(shell_runs(sw, line)) << line;
+            EXPECT_TRUE(has_feature("kept"));
+        }
+    }
+}
+
+} // namespace
