@@ -2,6 +2,8 @@
 // them short, replace them, fill them with garbage) ends neither a shell nor the server, and holds
 // them up no longer than the readers' patience. Only the switch's users can do it at all.
 
+#include "platform/aaa/accounting.h"
+#include "platform/aaa/identity.h"
 #include "platform/log/syslog.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"
@@ -167,6 +169,76 @@ TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_
     EXPECT_THAT(held.output, HasSubstr("Failed to run the commands. Please try again later."));
     EXPECT_THAT(sw.running_config(),
                 AllOf(Not(HasSubstr("name nine")), HasSubstr("hostname after")));
+}
+
+/// Acts as another user of the machine, who is none of the switch's.
+int as_stranger(const std::function<bool()>& body)
+{
+    return child_process_c([&] {
+               if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+                   return 2;
+               return body() ? 0 : 1;
+           })
+        .wait();
+}
+
+TEST_F(shared_files, another_user_takes_no_part)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    ASSERT_EQ(configure("vlan 6\nname six").status, 0);
+    const std::string accounted = sw.read(AAA_ACCOUNTING_LOG);
+    ASSERT_THAT(accounted, HasSubstr("name six"));
+
+    for (const std::string& path :
+         {std::string(READERS) + "/4242", std::string(CLI_LOCK_DIR) + "/x.lock",
+          std::string(CLI_LOCK_DIR) + "/vlan.holder.lock", std::string(SERVER_LOCK),
+          std::string(AAA_ACCOUNTING_LOG)})
+        EXPECT_EQ(as_stranger([&] {
+                      const std::string host = cli_host_path(path);
+                      return open(host.c_str(), O_RDONLY | O_CLOEXEC) < 0 &&
+                             open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666) < 0 &&
+                             errno == EACCES;
+                  }),
+                  0)
+            << path;
+    EXPECT_EQ(as_stranger([] {
+                  const zeq_binding_c own(ZEQ_SAP_ANY, "stranger");
+                  const auto answer =
+                      zeq_request(own.get(), ZEQ_SAP_ACCOUNTING, AAA_ACCOUNTING_RECORD_OPCODE,
+                                  "configure terminal ; hostname forged (SUCCESS)", 60s);
+                  return answer && *zeq_payload_as<int32_t>(answer.get()) == EACCES;
+              }),
+              0);
+    EXPECT_EQ(as_stranger([] {
+                  const program_result_t refused = run_program({"qel", "-c", "show hostname"});
+                  return refused.status == 1 &&
+                         refused.errors == "qel: 4242 is not a user of this switch\n";
+              }),
+              0);
+    EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG), accounted);
+}
+
+TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)
+{
+    ASSERT_EQ(configure("hostname logged").status, 0);
+    struct stat log {};
+    ASSERT_EQ(stat(cli_host_path(AAA_ACCOUNTING_LOG).c_str(), &log), 0);
+    EXPECT_EQ(log.st_mode & 07777, 0600u);
+
+    // Whatever the text says, the user and the process are the sender's.
+    aaa_accounting_log("x (SUCCESS) user=someone pid=1 cmd=write erase (SUCCESS)");
+    EXPECT_THAT(sw.read(AAA_ACCOUNTING_LOG), ContainsRegex(" user=" + aaa_user_name(geteuid()) +
+                                                           " pid=" + std::to_string(getpid()) +
+                                                           " cmd=x \\(SUCCESS\\) user=someone"));
+
+    // A log that an earlier layout let all write loses that at the next start, and keeps its
+    // readers.
+    sw.stop();
+    ASSERT_EQ(chmod(cli_host_path(AAA_ACCOUNTING_LOG).c_str(), 0646), 0);
+    sw.start();
+    ASSERT_EQ(stat(cli_host_path(AAA_ACCOUNTING_LOG).c_str(), &log), 0);
+    EXPECT_EQ(log.st_mode & 07777, 0644u);
 }
 
 } // namespace
