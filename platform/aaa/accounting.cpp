@@ -138,7 +138,16 @@ void aaa_accounting_log(const char* text)
 int aaa_accounting_write(uid_t sender, pid_t process, std::string_view text)
 {
     static accounting_log_c log;
-    return cli_is_switch_user(sender) ? log.append(sender, process, text) : EACCES;
+    // The user database is asked again once a second at most for a sender.
+    static uid_t judged = 0;
+    static bool admitted = false;
+    static time_t judged_at = 0;
+    if (const time_t now = time(nullptr); sender != judged || now != judged_at) {
+        admitted = cli_is_switch_user(sender);
+        judged = sender;
+        judged_at = now;
+    }
+    return admitted ? log.append(sender, process, text) : EACCES;
 }
 
 void aaa_accounting_serve(zeq_handle_t handle, zeq_ref_t request)
