@@ -145,8 +145,8 @@ TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_
         closedir(directory);
     };
     ASSERT_EQ(configure("vlan 6\nname six").status, 0);
-    for (const std::string_view contents : {std::string_view(), std::string_view("\xff\x01\n", 3),
-                                            std::string_view(std::string(100000, 'g'))}) {
+    for (const std::string& contents :
+         {std::string(), std::string("\xff\x01\n", 3), std::string(100000, 'g')}) {
         background_shell_c shell;
         ASSERT_TRUE(shell.catches_up());
         shell.send("configure\nvlan 7\nname seven\n");
