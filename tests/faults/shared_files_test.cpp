@@ -171,15 +171,22 @@ TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_
                 AllOf(Not(HasSubstr("name nine")), HasSubstr("hostname after")));
 }
 
-/// Acts as another user of the machine, who is none of the switch's.
-int as_stranger(const std::function<bool()>& body)
+/// Acts as another user of the machine, with the groups given.
+int as_user(uid_t user, std::vector<gid_t> groups, const std::function<bool()>& body)
 {
     return child_process_c([&] {
-               if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+               if (setgroups(groups.size(), groups.data()) != 0 || setgid(user) != 0 ||
+                   setuid(user) != 0)
                    return 2;
                return body() ? 0 : 1;
            })
         .wait();
+}
+
+/// One who is none of the switch's users.
+int as_stranger(const std::function<bool()>& body)
+{
+    return as_user(STRANGER, {}, body);
 }
 
 TEST_F(shared_files, another_user_takes_no_part)
@@ -217,6 +224,38 @@ TEST_F(shared_files, another_user_takes_no_part)
               }),
               0);
     EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG), accounted);
+}
+
+TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    constexpr gid_t users = 4243;
+    test_switch_c sw{test_switch_c::stopped_t{}};
+    sw.set("users_group", std::to_string(users));
+    sw.start();
+    struct stat directory {};
+    ASSERT_EQ(stat(cli_host_path(CLI_LOCK_DIR).c_str(), &directory), 0);
+    EXPECT_EQ(directory.st_gid, users);
+
+    std::string lines;
+    for (int line = 0; line < 20; ++line)
+        lines += "show hostname\n";
+    const struct {
+        std::vector<gid_t> groups;
+        int status;
+    } cases[] = {{{users}, 0}, {{users + 1}, 1}, {{}, 1}};
+    // A shell needs a user that the host knows.
+    constexpr uid_t nobody = 65534;
+    for (const auto& [groups, status] : cases)
+        EXPECT_EQ(as_user(nobody, groups,
+                          [&] {
+                              const program_result_t shown = run_program({"qel"}, lines);
+                              return shown.status == status &&
+                                     occurrences(shown.output, "switch\n") == (status ? 0u : 20u);
+                          }),
+                  0)
+            << groups.size();
 }
 
 TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)
