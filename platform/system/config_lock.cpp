@@ -3,6 +3,7 @@
 #include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/system/users.h"
 #include "platform/values/string.h"
 #include "platform/values/text.h"
 
@@ -16,7 +17,9 @@
 
 namespace {
 
-constexpr mode_t anyone_may_write = 0666;
+constexpr mode_t users_may_write = 0660;
+/// More than a holder's name and time; a file that holds more was not written by a holder.
+constexpr size_t longest_holder_record = 512;
 
 std::map<std::string, unique_fd_c>& held_locks()
 {
@@ -26,16 +29,21 @@ std::map<std::string, unique_fd_c>& held_locks()
 
 unique_fd_c open_lock_file(const std::string& path)
 {
-    // In a directory that all may write, another user's file can only be opened without O_CREAT.
-    constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW;
+    // In a sticky directory, another user's file can only be opened without O_CREAT.
+    constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    const auto regular = [](unique_fd_c fd) {
+        struct stat status {};
+        return fd && fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) ? std::move(fd)
+                                                                              : unique_fd_c();
+    };
     if (unique_fd_c existing{open(path.c_str(), flags)})
-        return existing;
+        return regular(std::move(existing));
     if (access(cli_parent_directory(path).c_str(), F_OK) != 0)
-        cli_make_directories(cli_parent_directory(path), S_ISVTX | ACCESSPERMS);
-    unique_fd_c created(open(path.c_str(), flags | O_CREAT, anyone_may_write));
+        cli_make_users_directory(cli_parent_directory(path));
+    unique_fd_c created(open(path.c_str(), flags | O_CREAT, users_may_write));
     if (created)
-        fchmod(created.get(), anyone_may_write);
-    return created;
+        cli_share_with_users(created.get(), users_may_write);
+    return regular(std::move(created));
 }
 
 bool write_holder(int fd, const char* owner)
@@ -78,7 +86,11 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
             return 0;
         holder = "?";
         since = "?";
-        const std::string record = cli_read_all(lock.get()).value_or("");
+        std::string record(longest_holder_record + 1, '\0');
+        const ssize_t length = pread(lock.get(), record.data(), record.size(), 0);
+        record.resize(length > 0 && static_cast<size_t>(length) <= longest_holder_record
+                          ? static_cast<size_t>(length)
+                          : 0);
         if (const auto lines = text_split(record, "\n"); lines.size() == 2) {
             holder = lines[0];
             since = lines[1];

@@ -6,15 +6,13 @@
 
 class fixed_string_c;
 
-/// Every user's shell must be able to create files here.
+/// Every shell of the switch's users must be able to create files here, and only theirs.
 constexpr char CLI_LOCK_DIR[] = "/var/lock";
-
-/// The file of that directory that holds the shells' VLAN semaphore.
-constexpr char CLI_VLAN_LOCK[] = "vlan";
 
 /// The host's path of the lock file for the base name of `file`.
 std::string cli_lock_file_path(std::string_view file);
-/// Opens, and if need be creates, a file of that directory that every user can write.
+/// Opens, and if need be creates, a regular file of that directory that the switch's users can
+/// write.
 unique_fd_c cli_open_lock_file(const char* name);
 
 /// Locks the base name of `file` for `owner`; 1 also when this process holds it already. On 0 the

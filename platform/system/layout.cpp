@@ -2,6 +2,7 @@
 
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/system/users.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -26,7 +27,6 @@ constexpr struct {
     {"/tmp", EVERYONES},
     {"/rd/fifo", EVERYONES},
     {"/userdata", EVERYONES},
-    {"/var/lock", EVERYONES},
     {"/var/log", OWNERS},
     {"/var/store", 0700},
     {"/var/run/zeq/open", EVERYONES},
@@ -39,6 +39,8 @@ bool cli_lay_out_root()
     for (const auto& [path, mode] : directories)
         if (!cli_make_directories(cli_host_path(path), mode))
             return false;
+    if (!cli_make_users_directory(cli_host_path("/var/lock")))
+        return false;
 
     const std::string link = cli_host_path(CLI_PROGRAM_DIR);
     const std::string programs = cli_install_dir() + "/bin";

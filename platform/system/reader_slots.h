@@ -5,14 +5,19 @@
 //
 // The writer's word lies at the start of the lock file, which only the switch's service user can
 // write. Each reading process has a slot of its own: a small file, written by it alone, in a
-// directory beside the lock file that only its makers may remove from. A reader raises its slot
-// and then looks at the writer's word; a writer, once it holds the record lock, raises its word
-// and then waits until every other slot is down. One of the two always sees the other. A reader
-// that finds the writer about takes the record lock instead, and so waits for the writer.
+// directory beside the lock file that only the switch's users may add to and only its makers may
+// remove from. A reader raises its slot and then looks at the writer's word; a writer, once it
+// holds the record lock, raises its word and then waits until every other slot is down. One of the
+// two always sees the other. A reader that finds the writer about takes the record lock instead,
+// and so waits for the writer.
 //
 // A reader holds a shared flock on its slot for as long as it lives, so the writer can tell the
-// slot of a process that died while reading and removes it.
+// slot of a process that died while reading and removes it. A writer waits for readers only so
+// long (`cli_lock_patience`): a slot that is still raised then is removed, and its reader, which
+// learns that from a count beside the writer's word, makes a new one. Whatever another process does
+// to its slot file, cutting it short included, the writer reads it as down or raised, never more.
 
+#include "platform/system/clock.h"
 #include "platform/system/files.h"
 
 #include <atomic>
@@ -23,6 +28,10 @@
 
 #include <sys/types.h>
 #include <time.h>
+
+/// How long a writer waits for the readers of a lock: the setting `lock_patience`, in
+/// milliseconds, 2000 when it is not set.
+cli_duration_t cli_lock_patience();
 
 class reader_slots_c {
 public:
@@ -37,10 +46,14 @@ public:
     /// yet to make one.
     bool enter_reading();
     void leave_reading();
+    /// For a reader that holds the record lock: true while a writer that could not have the record
+    /// lock writes all the same. The reader then gives the record lock back and `wait_for_writer`s.
+    bool writer_without_record_lock_is_about() const;
+    void wait_for_writer() const;
 
-    /// For the holder of the record lock's write side: keeps new slot readers out and waits for
-    /// those that read.
-    void begin_writing();
+    /// For the writer, with or without the record lock's write side: keeps new slot readers out and
+    /// waits for those that read, no longer than the patience.
+    void begin_writing(bool holds_record_lock);
     void end_writing();
 
     /// In a forked child: the slot and the writer's word are the parent's.
@@ -48,18 +61,23 @@ public:
 
 private:
     struct other_slot_t {
-        unique_fd_c fd;
-        const std::atomic<uint32_t>* word = nullptr;
+        const std::atomic<uint32_t>* word = nullptr; ///< null: read from the file each time
         ino_t inode = 0;
     };
 
     bool open_own_slot();
+    void drop_own_slot();
     void rescan_slots_if_changed();
-    void wait_for(const std::string& name, other_slot_t& slot);
+    uint32_t read_word(const std::string& name, const other_slot_t& slot) const;
+    /// False when the slot is gone, or no longer counts.
+    bool wait_for(const std::string& name, other_slot_t& slot, cli_duration_t deadline);
     bool is_abandoned(const std::string& name, const other_slot_t& slot) const;
+    void remove_slot(const std::string& name, const other_slot_t& slot) const;
 
     std::string m_directory;
     std::atomic<uint32_t>* m_writer_word = nullptr; ///< mapped for writing by a writer only
+    std::atomic<uint32_t>* m_evictions = nullptr;   ///< beside it: slots removed while raised
+    std::atomic<uint32_t>* m_writer_pid = nullptr;  ///< and the writer without the record lock
     bool m_may_write = false;
     bool m_tried_own_slot = false;
     int m_reads = 0; ///< before the slot was made
@@ -67,6 +85,7 @@ private:
     unique_fd_c m_own_fd;
     std::atomic<uint32_t>* m_own_word = nullptr;
     std::string m_own_name;
+    uint32_t m_evictions_seen = 0;
 
     unique_fd_c m_directory_fd;
     timespec m_scanned_mtime{};

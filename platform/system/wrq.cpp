@@ -1,8 +1,10 @@
 #include "platform/system/wrq.h"
 
+#include "platform/log/syslog.h"
 #include "platform/system/files.h"
 #include "platform/system/reader_slots.h"
 #include "platform/system/root.h"
+#include "platform/system/users.h"
 
 #include <atomic>
 #include <map>
@@ -21,16 +23,18 @@ namespace {
 /// a process's handles on one lock share one descriptor and count their holds. A read is announced
 /// in memory while no writer is about, and takes the record lock only when one is.
 struct lock_file_t {
-    lock_file_t(const std::string& path, unique_fd_c file)
-        : fd(std::move(file)), slots(path, fd.get())
+    lock_file_t(const std::string& lock_path, unique_fd_c file)
+        : path(lock_path), fd(std::move(file)), slots(path, fd.get())
     {
     }
 
+    std::string path;
     unique_fd_c fd;
     reader_slots_c slots;
     int readers = 0;
     int writers = 0;
     bool reading_in_memory = false;
+    bool held_up = false; ///< the last write went on without the record lock
 
     short side() const
     {
@@ -41,9 +45,18 @@ struct lock_file_t {
     {
         if (readers++ > 0 || writers > 0)
             return 1;
-        if ((reading_in_memory = slots.enter_reading()))
-            return 1;
-        return record_side(F_UNLCK) ? 1 : (--readers, 0);
+        for (;;) {
+            if ((reading_in_memory = slots.enter_reading()))
+                return 1;
+            if (!record_side(F_UNLCK))
+                return --readers, 0;
+            if (!slots.writer_without_record_lock_is_about())
+                return 1;
+            // A writer that could not have the record lock writes without it; its word still
+            // keeps readers out.
+            give_back_read_side();
+            slots.wait_for_writer();
+        }
     }
 
     int release_read()
@@ -65,9 +78,9 @@ struct lock_file_t {
             return ++writers, 1;
         const short before = side();
         ++writers;
-        if (!record_side(before))
+        if (!take_write_side(before))
             return --writers, 0;
-        slots.begin_writing();
+        slots.begin_writing(!held_up);
         return 1;
     }
 
@@ -87,6 +100,49 @@ struct lock_file_t {
         struct flock request {};
         request.l_type = side();
         return side() == before || TEMP_FAILURE_RETRY(fcntl(fd.get(), F_SETLKW, &request)) == 0;
+    }
+
+    void give_back_read_side() const
+    {
+        struct flock request {};
+        request.l_type = F_UNLCK;
+        fcntl(fd.get(), F_SETLK, &request);
+    }
+
+    /// The record lock's write side, for as long as the readers' patience. A reader that holds its
+    /// read side for longer, as only one that means harm does, is not waited for: the writer goes
+    /// on without it, and its word keeps the other readers out.
+    bool take_write_side(short before)
+    {
+        struct flock request {};
+        request.l_type = F_WRLCK;
+        if (before == F_WRLCK)
+            return true;
+        // Once held up, the writer does not wait as long again until it has had the lock.
+        constexpr cli_duration_t while_held_up = std::chrono::milliseconds(50);
+        const cli_duration_t deadline =
+            cli_clock_now() +
+            (held_up ? std::min(cli_lock_patience(), while_held_up) : cli_lock_patience());
+        for (cli_duration_t pause = std::chrono::microseconds(20);;
+             pause = std::min<cli_duration_t>(pause * 2, std::chrono::milliseconds(5))) {
+            if (fcntl(fd.get(), F_SETLK, &request) == 0) {
+                held_up = false;
+                return true;
+            }
+            if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+                return false;
+            if (cli_clock_now() >= deadline)
+                break;
+            cli_sleep(pause);
+        }
+        struct flock holder {};
+        holder.l_type = F_WRLCK;
+        if (fcntl(fd.get(), F_GETLK, &holder) != 0)
+            holder.l_pid = 0;
+        if (!std::exchange(held_up, true))
+            cli_syslog(LOG_WARNING, "Process %d holds the lock %s: writing without it",
+                       static_cast<int>(holder.l_pid), cli_switch_path(path).c_str());
+        return true;
     }
 };
 
@@ -120,10 +176,11 @@ void forget_in_child()
 unique_fd_c open_lock_file(const std::string& path)
 {
     cli_make_directories(cli_parent_directory(path));
-    unique_fd_c fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Only the switch's users may read it, and so hold its read side.
+    unique_fd_c fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640));
     if (!fd)
-        return unique_fd_c(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    fchmod(fd.get(), 0644);
+        return unique_fd_c(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    cli_share_with_users(fd.get(), 0640);
     return fd;
 }
 

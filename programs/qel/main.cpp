@@ -1,8 +1,10 @@
 // The switch's shell: a thin host for libcli_tparser.
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/vlan_batch.h"
+#include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
 #include "platform/system/root.h"
+#include "platform/system/users.h"
 #include "platform/values/result_codes.h"
 #include "programs/qel/remote_command.h"
 #include "programs/qel/terminal.h"
@@ -192,6 +194,11 @@ int main(int argc, char** argv)
     const options_t options = parse_options(argc, argv);
     if (options.session_options & QEL_OPTION_SYSTEM_SESSION && !cli_is_service_user(geteuid())) {
         std::fputs("qel: only the switch's owner may open a system session\n", stderr);
+        return EXIT_FAILURE;
+    }
+    if (!cli_process_is_switch_user()) {
+        std::fprintf(stderr, "qel: %s is not a user of this switch\n",
+                     aaa_user_name(geteuid()).c_str());
         return EXIT_FAILURE;
     }
     if (options.lines.empty() && !options.file && isatty(STDIN_FILENO))

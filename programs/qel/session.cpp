@@ -15,41 +15,26 @@
 #include "platform/log/syslog.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
-#include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 
 #include <utility>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
 syslog_facility_t shell_facility{"qel", LOG_LOCAL7, LOG_INFO};
 
-/// The semaphore that all shells of the switch share; the first of them makes it. Null on failure.
+/// The semaphore of the VLAN lines. A lock on a file that all shells share orders their batches;
+/// a semaphore in such a file, which any of them could cut short under the others, would be no
+/// safer than the shell that means the least good. So each shell has its own. Null on failure.
 sem_t* open_vlan_semaphore()
 {
-    const unique_fd_c file = cli_open_lock_file(CLI_VLAN_LOCK);
-    struct stat status;
-    if (!file || flock(file.get(), LOCK_EX) != 0)
-        return nullptr;
-    void* memory = MAP_FAILED;
-    const bool is_new = fstat(file.get(), &status) == 0 && status.st_size == 0;
-    // Written, not merely sized: a page that a full file system cannot supply would be a SIGBUS
-    // at the first touch.
-    if (!is_new || cli_write_all(file.get(), std::string(sizeof(sem_t), '\0')))
-        memory = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
-    auto* semaphore = memory == MAP_FAILED ? nullptr : static_cast<sem_t*>(memory);
-    if (semaphore && is_new)
-        sem_init(semaphore, 1, 1);
-    // The mapping would keep the lock for as long as it lasts.
-    flock(file.get(), LOCK_UN);
-    return semaphore;
+    static sem_t own;
+    static const bool made = sem_init(&own, 0, 1) == 0;
+    return made ? &own : nullptr;
 }
 
 bool start_library(session_kind_t kind, int handle, const std::string& user)

@@ -5,7 +5,6 @@
 #include "platform/interfaces/interface_manager.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/service_records.h"
-#include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/layout.h"
 #include "platform/system/root.h"
@@ -193,8 +192,6 @@ bool start(const directories_t& directories)
         demo_service.stop();
         manager_service.stop();
         unlink(cli_host_path(im_state_path).c_str());
-        // A shell may have been killed while it held the semaphore.
-        unlink(cli_lock_file_path(CLI_VLAN_LOCK).c_str());
         aaa_accounting_create_log();
         std::string stamp;
         for (const std::string& line : stamp_of(directories))

@@ -1,5 +1,6 @@
-// qel-services: the configuration-profile, maintenance-profile and fabric-access services of the
-// switch under $QEL_ROOT. It serves until it is signalled.
+// qel-services: the configuration-profile, maintenance-profile, fabric-access and accounting
+// services of the switch under $QEL_ROOT. It serves until it is signalled.
+#include "platform/aaa/accounting.h"
 #include "platform/runtime/service_records.h"
 #include "programs/services/responders.h"
 
@@ -25,6 +26,7 @@ int main()
         {{ZEQ_SAP_CONFIG_PROFILES, "config_profiles"}, answer_config_profile},
         {{ZEQ_SAP_MAINTENANCE_PROFILES, "maintenance_profiles"}, answer_maintenance_profile},
         {{ZEQ_SAP_FABRIC_ACCESS, "fabric_access"}, answer_fabric_access},
+        {{ZEQ_SAP_ACCOUNTING, "accounting"}, aaa_accounting_serve},
     };
     std::vector<pollfd> handles;
     for (const service_t& service : services) {

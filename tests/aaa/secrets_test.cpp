@@ -44,8 +44,8 @@ TEST(passwords, a_hash_depends_on_text_and_salt)
 TEST(accounting, each_record_is_one_line)
 {
     const temp_root_c root;
-    aaa_accounting_log("first (SUCCESS)");
-    aaa_accounting_log("second\nforged (FAILURE)");
+    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "first (SUCCESS)"), 0);
+    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "second\nforged (FAILURE)"), 0);
     EXPECT_THAT(root.read(AAA_ACCOUNTING_LOG),
                 testing::MatchesRegex("[^\n]* user=[^\n]* cmd=first .SUCCESS.\n"
                                       "[^\n]* cmd=second forged .FAILURE.\n"));

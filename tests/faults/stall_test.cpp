@@ -169,7 +169,8 @@ TEST_P(full_file_system, fails_the_lines_that_need_it)
         {"/var/lock", "show hostname", 0, "switch"},
         // The lock is held even where its holder's name cannot be written down.
         {"/var/lock", "configure file", 0, ""},
-        {"/var/lock", "configure\nvlan 5\nname five", 1, ""},
+        // The shells' VLAN lines are ordered by a lock that needs no room.
+        {"/var/lock", "configure\nvlan 5\nname five", 0, ""},
         {"/volatile", "show running-config > volatile:listing", 1, "No space left on device"},
         {"/volatile", "show hostname | include s > volatile:name", 1, "No space left on device"},
     };

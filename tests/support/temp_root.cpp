@@ -28,6 +28,8 @@ temp_root_c::temp_root_c(size_t length)
     cli_set_root(root);
     if (!cli_lay_out_root())
         throw std::runtime_error("can't lay out " + root);
+    // The layout may have read the settings of a root that has none yet.
+    cli_settings_reload();
 }
 
 temp_root_c::~temp_root_c()

@@ -8,6 +8,7 @@
 #include "platform/values/result_codes.h"
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include <unistd.h>
@@ -23,8 +24,10 @@ namespace {
 constexpr int lock_timeout_seconds = 2;
 constexpr int lock_tries = 31;
 
-/// A semaphore stays taken when its holder is killed. So the holder also locks this file, and makes
-/// it one byte long: whoever gets the lock and finds the byte inherits the semaphore.
+/// The batches of all shells are ordered by a lock on this file. A semaphore stays taken when its
+/// holder is killed, so the holder makes the file one byte long: whoever gets the lock and finds
+/// the byte inherits the semaphore. Whatever else a process does to the file, a shell waits for
+/// the lock no longer than its tries take.
 constexpr char holder_file[] = "vlan.holder";
 unique_fd_c g_holder;
 
@@ -132,7 +135,12 @@ int cli_lock_vlan_exec(int timeout_seconds, int tries)
         return -1;
     // With the file open, this process has the semaphore already, and waits like any other.
     const bool was_holder = static_cast<bool>(g_holder);
-    if (unique_fd_c file = was_holder ? unique_fd_c() : cli_open_lock_file(holder_file)) {
+    if (!was_holder) {
+        unique_fd_c file = cli_open_lock_file(holder_file);
+        if (!file) {
+            cli_debug_history("sys: Couldn't open the VLAN lock %s", std::strerror(errno));
+            return -1;
+        }
         if (!cli_wait_until(std::chrono::seconds(timeout_seconds) * tries,
                             [&] { return lockf(file.get(), F_TLOCK, 0) == 0; }))
             return -1;

@@ -1,0 +1,283 @@
+// The files that the shells and the server share: what any process may do to them (hold them, cut
+// them short, replace them, fill them with garbage) ends neither a shell nor the server, and holds
+// them up no longer than the readers' patience. Only the switch's users can do it at all.
+
+#include "platform/aaa/accounting.h"
+#include "platform/aaa/identity.h"
+#include "platform/log/syslog.h"
+#include "platform/system/config_lock.h"
+#include "platform/system/root.h"
+#include "tests/faults/faults.h"
+
+#include <chrono>
+#include <csignal>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char SERVER_LOCK[] = "/var/run/lock.12";
+constexpr char READERS[] = "/var/run/lock.12.readers";
+constexpr char VLAN_HOLDER[] = "vlan.holder";
+constexpr uid_t STRANGER = 4242;
+
+/// A reader's slot, as a reading process makes one, held by this process: a writer takes it for
+/// the slot of a process that lives.
+struct planted_slot_t {
+    planted_slot_t(const std::string& name, uint32_t word)
+        : path(cli_host_path(READERS) + "/" + name),
+          fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    {
+        set(word);
+        EXPECT_EQ(flock(fd.get(), LOCK_SH), 0);
+    }
+    void set(uint32_t word) const { EXPECT_EQ(pwrite(fd.get(), &word, sizeof word, 0), 4); }
+
+    std::string path;
+    unique_fd_c fd;
+};
+
+class shared_files : public Test {
+protected:
+    shared_files()
+    {
+        sw.set("lock_patience", "200");
+        sw.start();
+    }
+
+    /// A shell's configuration lines, which must not take a minute.
+    program_result_t configure(const std::string& lines) const
+    {
+        return run_program({"/usr/bin/timeout", "-s", "KILL", "60", program_path("qel")},
+                           "configure terminal\n" + lines + "\nend\n");
+    }
+
+    /// A change that the server lives through.
+    void changes(const std::string& name) const
+    {
+        const pid_t server = sw.pid_of("clis");
+        const auto started = std::chrono::steady_clock::now();
+        const program_result_t result = configure("hostname " + name);
+        EXPECT_EQ(result.status, 0) << name << "\n" << result.output << result.errors;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 30s) << name;
+        ASSERT_EQ(kill(server, 0), 0) << "the server has died at " << name;
+        EXPECT_THAT(sw.running_config(), HasSubstr("hostname " + name + "\n"));
+    }
+
+    test_switch_c sw{test_switch_c::stopped_t{}};
+};
+
+TEST_F(shared_files, a_reader_that_never_leaves_holds_up_no_change_for_long)
+{
+    const planted_slot_t stuck("1999999999", 1);
+    changes("held");
+    EXPECT_FALSE(sw.exists(cli_switch_path(stuck.path)));
+    EXPECT_THAT(sw.read(CLI_SYSLOG_PATH), HasSubstr("1999999999 has read"));
+    changes("again");
+
+    // Nor does one that holds the record lock's read side.
+    const unique_fd_c lock(open(cli_host_path(SERVER_LOCK).c_str(), O_RDONLY | O_CLOEXEC));
+    struct flock reading {};
+    reading.l_type = F_RDLCK;
+    ASSERT_EQ(fcntl(lock.get(), F_SETLK, &reading), 0);
+    changes("locked");
+    changes("still");
+    EXPECT_THAT(sw.read(CLI_SYSLOG_PATH), HasSubstr("writing without it"));
+    // Meanwhile shells read as usual, whatever their number of reads.
+    std::string lines;
+    for (int line = 0; line < 20; ++line)
+        lines += "show hostname\n";
+    const program_result_t shown = sw.shell(lines);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(occurrences(shown.output, "still\n"), 20u);
+}
+
+TEST_F(shared_files, a_slot_changed_under_the_server_ends_nothing)
+{
+    const struct {
+        const char* change;
+        std::function<void(const planted_slot_t&)> make;
+    } cases[] = {
+        {"cut", [](const planted_slot_t& slot) { ASSERT_EQ(ftruncate(slot.fd.get(), 0), 0); }},
+        {"garbage",
+         [](const planted_slot_t& slot) {
+             const std::string garbage(8192, '\xa5');
+             ASSERT_EQ(pwrite(slot.fd.get(), garbage.data(), garbage.size(), 0), 8192);
+         }},
+        {"replaced",
+         [](const planted_slot_t& slot) {
+             const planted_slot_t other("0", 1);
+             ASSERT_EQ(rename(other.path.c_str(), slot.path.c_str()), 0);
+         }},
+        {"raised", [](const planted_slot_t& slot) { slot.set(1); }},
+    };
+    int number = 1000000;
+    for (const auto& [change, make] : cases) {
+        const planted_slot_t slot(std::to_string(++number), 0);
+        // Seen down by one change, and so mapped by the server.
+        changes(std::string(change) + "-before");
+        make(slot);
+        changes(change);
+    }
+}
+
+TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_files)
+{
+    // In place, under any process that has them open or mapped.
+    const auto spoil_lock_files = [&](std::string_view contents) {
+        DIR* directory = opendir(cli_host_path(CLI_LOCK_DIR).c_str());
+        ASSERT_NE(directory, nullptr);
+        while (const dirent* entry = readdir(directory)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            const unique_fd_c file(openat(dirfd(directory), entry->d_name,
+                                          O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+            EXPECT_TRUE(file && cli_write_all(file.get(), contents)) << entry->d_name;
+        }
+        closedir(directory);
+    };
+    ASSERT_EQ(configure("vlan 6\nname six").status, 0);
+    for (const std::string& contents :
+         {std::string(), std::string("\xff\x01\n", 3), std::string(100000, 'g')}) {
+        background_shell_c shell;
+        ASSERT_TRUE(shell.catches_up());
+        shell.send("configure\nvlan 7\nname seven\n");
+        spoil_lock_files(contents);
+        shell.send("exit\nvlan 8\nname eight\nend\nshow hostname\n");
+        EXPECT_EQ(shell.finish(), 0) << shell.printed();
+        EXPECT_THAT(shell.printed(), HasSubstr("switch")) << "the shell did not go on";
+        EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("name seven"), HasSubstr("name eight")));
+        ASSERT_EQ(configure("no vlan 7-8").status, 0);
+    }
+
+    // One that holds the lock for ever fails the lines of the others, which go on.
+    const unique_fd_c holder = cli_open_lock_file(VLAN_HOLDER);
+    child_process_c holding([&] { return lockf(holder.get(), F_LOCK, 0) == 0 ? pause() : 1; });
+    ASSERT_TRUE(cli_wait_until(60s, [&] { return lockf(holder.get(), F_TEST, 0) != 0; }));
+    setenv("QEL_CLOCK_SPEED", "100", 1);
+    const program_result_t held = configure("vlan 9\nname nine\nexit\nhostname after");
+    unsetenv("QEL_CLOCK_SPEED");
+    EXPECT_NE(held.status, 0);
+    EXPECT_THAT(held.output, HasSubstr("Failed to run the commands. Please try again later."));
+    EXPECT_THAT(sw.running_config(),
+                AllOf(Not(HasSubstr("name nine")), HasSubstr("hostname after")));
+}
+
+/// Acts as another user of the machine, with the groups given.
+int as_user(uid_t user, std::vector<gid_t> groups, const std::function<bool()>& body)
+{
+    return child_process_c([&] {
+               if (setgroups(groups.size(), groups.data()) != 0 || setgid(user) != 0 ||
+                   setuid(user) != 0)
+                   return 2;
+               return body() ? 0 : 1;
+           })
+        .wait();
+}
+
+/// One who is none of the switch's users.
+int as_stranger(const std::function<bool()>& body)
+{
+    return as_user(STRANGER, {}, body);
+}
+
+TEST_F(shared_files, another_user_takes_no_part)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    ASSERT_EQ(configure("vlan 6\nname six").status, 0);
+    const std::string accounted = sw.read(AAA_ACCOUNTING_LOG);
+    ASSERT_THAT(accounted, HasSubstr("name six"));
+
+    for (const std::string& path :
+         {std::string(READERS) + "/4242", std::string(CLI_LOCK_DIR) + "/x.lock",
+          std::string(CLI_LOCK_DIR) + "/vlan.holder.lock", std::string(SERVER_LOCK),
+          std::string(AAA_ACCOUNTING_LOG)})
+        EXPECT_EQ(as_stranger([&] {
+                      const std::string host = cli_host_path(path);
+                      return open(host.c_str(), O_RDONLY | O_CLOEXEC) < 0 &&
+                             open(host.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666) < 0 &&
+                             errno == EACCES;
+                  }),
+                  0)
+            << path;
+    EXPECT_EQ(as_stranger([] {
+                  const zeq_binding_c own(ZEQ_SAP_ANY, "stranger");
+                  const auto answer =
+                      zeq_request(own.get(), ZEQ_SAP_ACCOUNTING, AAA_ACCOUNTING_RECORD_OPCODE,
+                                  "configure terminal ; hostname forged (SUCCESS)", 60s);
+                  return answer && *zeq_payload_as<int32_t>(answer.get()) == EACCES;
+              }),
+              0);
+    EXPECT_EQ(as_stranger([] {
+                  const program_result_t refused = run_program({"qel", "-c", "show hostname"});
+                  return refused.status == 1 &&
+                         refused.errors == "qel: 4242 is not a user of this switch\n";
+              }),
+              0);
+    EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG), accounted);
+}
+
+TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    constexpr gid_t users = 4243;
+    test_switch_c sw{test_switch_c::stopped_t{}};
+    sw.set("users_group", std::to_string(users));
+    sw.start();
+    struct stat directory {};
+    ASSERT_EQ(stat(cli_host_path(CLI_LOCK_DIR).c_str(), &directory), 0);
+    EXPECT_EQ(directory.st_gid, users);
+
+    std::string lines;
+    for (int line = 0; line < 20; ++line)
+        lines += "show hostname\n";
+    const struct {
+        std::vector<gid_t> groups;
+        int status;
+    } cases[] = {{{users}, 0}, {{users + 1}, 1}, {{}, 1}};
+    // A shell needs a user that the host knows.
+    constexpr uid_t nobody = 65534;
+    for (const auto& [groups, status] : cases)
+        EXPECT_EQ(as_user(nobody, groups,
+                          [&] {
+                              const program_result_t shown = run_program({"qel"}, lines);
+                              return shown.status == status &&
+                                     occurrences(shown.output, "switch\n") == (status ? 0u : 20u);
+                          }),
+                  0)
+            << groups.size();
+}
+
+TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)
+{
+    ASSERT_EQ(configure("hostname logged").status, 0);
+    struct stat log {};
+    ASSERT_EQ(stat(cli_host_path(AAA_ACCOUNTING_LOG).c_str(), &log), 0);
+    EXPECT_EQ(log.st_mode & 07777, 0600u);
+
+    // Whatever the text says, the user and the process are the sender's.
+    aaa_accounting_log("x (SUCCESS) user=someone pid=1 cmd=write erase (SUCCESS)");
+    EXPECT_THAT(sw.read(AAA_ACCOUNTING_LOG), ContainsRegex(" user=" + aaa_user_name(geteuid()) +
+                                                           " pid=" + std::to_string(getpid()) +
+                                                           " cmd=x \\(SUCCESS\\) user=someone"));
+
+    // A log that an earlier layout let all write loses that at the next start, and keeps its
+    // readers.
+    sw.stop();
+    ASSERT_EQ(chmod(cli_host_path(AAA_ACCOUNTING_LOG).c_str(), 0646), 0);
+    sw.start();
+    ASSERT_EQ(stat(cli_host_path(AAA_ACCOUNTING_LOG).c_str(), &log), 0);
+    EXPECT_EQ(log.st_mode & 07777, 0644u);
+}
+
+} // namespace
