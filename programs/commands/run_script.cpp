@@ -8,6 +8,7 @@
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tirel/variables/variables.h"
 #include "cli_tparser/shell_api/shell_api.h"
+#include "platform/aaa/role_check.h"
 #include "platform/system/files.h"
 #include "platform/system/syserr.h"
 #include "platform/uri/uri.h"
@@ -31,6 +32,11 @@ std::optional<std::string> read_script(const uri_info_t& location)
     std::string path;
     int status = util_cli_targetfs_path_get(&location, path);
     if (status == 0) {
+        // Its lines would show themselves in their errors.
+        if (const char* refusal = check_file_read_permission(path)) {
+            std::printf("%% %s\n", refusal);
+            return std::nullopt;
+        }
         if (auto text = cli_read_file(path))
             return text;
         status = syserr_status(errno);

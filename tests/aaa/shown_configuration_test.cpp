@@ -1,12 +1,15 @@
 // A user whose roles keep "show running-config" from him sees the configuration, and its secrets,
 // through no other command.
 #include "platform/aaa/aaa_rules.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <set>
 
@@ -71,6 +74,9 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
         {"configure terminal\ninterface ethernet1/1\nshow here", "description up"},
         {"configure terminal\ndo show startup-config", "password 5 "},
         {"configure file\nshow here", "password 5 "},
+        // A saved configuration run as a script shows its lines in their errors.
+        {"run-script bootflash:routing-sw/pconfig.0", "password 5 "},
+        {"cd bootflash:routing-sw\nrun-script config/../pconfig.0", "password 5 "},
         // Its sections are judged each by itself.
         {"show tech-support", nullptr, false},
     };
@@ -108,6 +114,51 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
             }
         }
     }
+}
+
+TEST_F(shown_configuration, leaves_its_keeping_only_for_whom_may_see_it)
+{
+    struct command_t {
+        const char* lines;
+        const char* copy; ///< the file that it writes; null when it writes none
+    };
+    const command_t commands[] = {
+        {"copy running-config /volatile/copy", "/volatile/copy"},
+        {"copy startup-config /bootflash/copy", "/bootflash/copy"},
+        {"copy /bootflash/routing-sw/pconfig.0 /volatile/copy", "/volatile/copy"},
+        {"cd bootflash:routing-sw\ncopy ./config/../pconfig.0 /volatile/copy", "/volatile/copy"},
+        // It would print what is saved there next.
+        {"monitor start /bootflash/routing-sw/pconfig.0", nullptr},
+    };
+    for (const command_t& command : commands) {
+        SCOPED_TRACE(command.lines);
+        const program_result_t result = sw.shell(command.lines);
+        EXPECT_THAT(result.output + result.errors, Not(HasSubstr(refusal)));
+        if (command.copy) {
+            EXPECT_TRUE(shows_a_secret(sw.read(command.copy)));
+            std::remove(cli_host_path(command.copy).c_str());
+        }
+    }
+
+    const std::string user = user_name();
+    for (const std::string& rules :
+         {"user " + user + " network-operator\n",
+          "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"}) {
+        sw.write(AAA_RULES_FILE, rules);
+        for (const command_t& command : commands) {
+            SCOPED_TRACE(rules + command.lines);
+            const program_result_t result = sw.shell(command.lines);
+            EXPECT_THAT(result.output + result.errors, HasSubstr(refusal));
+            if (command.copy) {
+                EXPECT_FALSE(sw.exists(command.copy));
+            }
+        }
+    }
+    // Into the configurations it still goes; with no start-up configuration, without a question.
+    std::remove(cli_host_path(CLI_STARTUP_CONFIG).c_str());
+    const program_result_t saved = sw.shell("copy running-config startup-config");
+    EXPECT_THAT(saved.output + saved.errors, Not(HasSubstr(refusal)));
+    EXPECT_TRUE(shows_a_secret(sw.read(CLI_STARTUP_CONFIG)));
 }
 
 TEST_F(shown_configuration, is_offered_by_help_only_to_whom_may_see_it)

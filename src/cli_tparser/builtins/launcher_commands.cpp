@@ -3,6 +3,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/program_template.h"
 #include "cli_tparser/builtins/saving.h"
+#include "platform/aaa/role_check.h"
 #include "platform/system/root.h"
 #include "platform/uri/uri.h"
 
@@ -80,7 +81,9 @@ int start_monitor(_cli_data_t* data, file_mon_ptrs_c& monitors)
     if (!program)
         return clic_report_template_error(data);
 
-    if (struct stat status; stat(cli_host_path(path).c_str(), &status) != 0) {
+    if (const char* refusal = check_file_read_permission(cli_host_path(path))) {
+        cli_cmd_printf(data, "%% %s\n", refusal);
+    } else if (struct stat status; stat(cli_host_path(path).c_str(), &status) != 0) {
         cli_cmd_printf(data, "%% File %s does not exist.\n", path);
     } else if (S_ISDIR(status.st_mode)) {
         cli_cmd_printf(data, "%% Directories can not be monitored.\n");
