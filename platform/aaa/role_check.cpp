@@ -7,7 +7,6 @@
 #include "platform/aaa/identity.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/runtime/fq.h"
-#include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 
 namespace {
@@ -241,11 +240,6 @@ int check_user_permission(cli_role_parse_info_t& info)
 const char* check_configuration_permission()
 {
     return check_configuration(session_user());
-}
-
-const char* check_file_read_permission(const std::string& host_path)
-{
-    return cli_is_kept_configuration(host_path) ? check_configuration_permission() : nullptr;
 }
 
 int check_help_entry_permission(const cli_role_parse_info_t& info)

@@ -102,10 +102,6 @@ int check_user_permission(cli_role_parse_info_t& info);
 // command of every mode that prints a configuration asks this, and no other role check.
 const char* check_configuration_permission();
 
-// Null when the session's roles let it read a file of the host; else why not, a static text. The
-// switch's configurations are read only by whom may see "show running-config".
-const char* check_file_read_permission(const std::string& host_path);
-
 // 1 when the candidate may lead to a permitted command, or while the process holds all the static
 // roles of static_role::network_admin without its user having them; else 0. A candidate is hidden
 // just when each command that it may lead to is refused.

@@ -3,12 +3,12 @@
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tirel/variables/variables.h"
 #include "cli_tparser/shell_api/shell_api.h"
-#include "platform/aaa/role_check.h"
 #include "platform/system/files.h"
 #include "platform/system/syserr.h"
 #include "platform/uri/uri.h"
@@ -33,7 +33,7 @@ std::optional<std::string> read_script(const uri_info_t& location)
     int status = util_cli_targetfs_path_get(&location, path);
     if (status == 0) {
         // Its lines would show themselves in their errors.
-        if (const char* refusal = check_file_read_permission(path)) {
+        if (const char* refusal = qel_file_read_refusal(path)) {
             std::printf("%% %s\n", refusal);
             return std::nullopt;
         }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -32,6 +33,28 @@ std::string user_name()
 bool shows_a_secret(const std::string& text)
 {
     return text.find("password 5 ") != text.npos || text.find("shared-key 3 ") != text.npos;
+}
+
+/// Rules that keep "show running-config" from the user, and what a refusal then says.
+struct denial_t {
+    const char* name;
+    std::string rules;
+    const char* refusal;
+};
+
+std::vector<denial_t> denials()
+{
+    const std::string user = user_name();
+    return {
+        {"network-operator", "user " + user + " network-operator\n", refusal},
+        {"a role of its own",
+         "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n",
+         refusal},
+        {"the authorizer",
+         "authorization exec\nauthorize " + user + " deny show running-config\nauthorize " + user +
+             " permit *\n",
+         "AAA authorization failed"},
+    };
 }
 
 class shown_configuration : public testing::Test {
@@ -80,12 +103,6 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
         // Its sections are judged each by itself.
         {"show tech-support", nullptr, false},
     };
-    const std::string user = user_name();
-    const std::pair<const char*, std::string> roles[] = {
-        {"network-operator", "user " + user + " network-operator\n"},
-        {"a role of its own",
-         "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"},
-    };
     const auto shows = [&](const command_t& command, const char* pipe) {
         const program_result_t result = sw.shell(command.lines + std::string(pipe));
         return result.output + result.errors;
@@ -98,18 +115,18 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
             }
         }
     }
-    for (const auto& [role, rules] : roles) {
-        sw.write(AAA_RULES_FILE, rules);
+    for (const denial_t& denial : denials()) {
+        sw.write(AAA_RULES_FILE, denial.rules);
         for (const char* pipe : {"", " | include ."}) {
             for (const command_t& command : commands) {
-                SCOPED_TRACE(text_format("%s: %s%s", role, command.lines, pipe));
+                SCOPED_TRACE(text_format("%s: %s%s", denial.name, command.lines, pipe));
                 const std::string text = shows(command, pipe);
                 EXPECT_FALSE(shows_a_secret(text)) << text;
                 if (command.shown) {
                     EXPECT_THAT(text, Not(HasSubstr(command.shown)));
                 }
                 if (command.refused) {
-                    EXPECT_THAT(text, HasSubstr(refusal));
+                    EXPECT_THAT(text, HasSubstr(denial.refusal));
                 }
             }
         }
@@ -140,15 +157,12 @@ TEST_F(shown_configuration, leaves_its_keeping_only_for_whom_may_see_it)
         }
     }
 
-    const std::string user = user_name();
-    for (const std::string& rules :
-         {"user " + user + " network-operator\n",
-          "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"}) {
-        sw.write(AAA_RULES_FILE, rules);
+    for (const denial_t& denial : denials()) {
+        sw.write(AAA_RULES_FILE, denial.rules);
         for (const command_t& command : commands) {
-            SCOPED_TRACE(rules + command.lines);
+            SCOPED_TRACE(text_format("%s: %s", denial.name, command.lines));
             const program_result_t result = sw.shell(command.lines);
-            EXPECT_THAT(result.output + result.errors, HasSubstr(refusal));
+            EXPECT_THAT(result.output + result.errors, HasSubstr(denial.refusal));
             if (command.copy) {
                 EXPECT_FALSE(sw.exists(command.copy));
             }

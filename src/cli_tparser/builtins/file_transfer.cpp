@@ -1,12 +1,12 @@
 // Fetching a remote file, and the copy command.
 #include "cli_tparser/builtins/file_transfer.h"
 
+#include "cli_private/dispatch/accounting.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/builtins/transfer_programs.h"
 #include "cli_tparser/process/utilities.h"
-#include "platform/aaa/role_check.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
@@ -173,7 +173,7 @@ int check_export(copy_t& copy)
 {
     if (copy.has("<dst-run>") || copy.has("<dst-start>") || !copies_a_configuration(copy))
         return CLI_OK;
-    const char* refusal = check_configuration_permission();
+    const char* refusal = qel_configuration_refusal();
     if (!refusal)
         return CLI_OK;
     std::printf("%% %s\n", refusal);

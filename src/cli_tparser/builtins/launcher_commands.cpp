@@ -1,9 +1,9 @@
 // Commands that are carried out by a program: launchers, file monitors and shells.
+#include "cli_private/dispatch/accounting.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/program_template.h"
 #include "cli_tparser/builtins/saving.h"
-#include "platform/aaa/role_check.h"
 #include "platform/system/root.h"
 #include "platform/uri/uri.h"
 
@@ -81,7 +81,7 @@ int start_monitor(_cli_data_t* data, file_mon_ptrs_c& monitors)
     if (!program)
         return clic_report_template_error(data);
 
-    if (const char* refusal = check_file_read_permission(cli_host_path(path))) {
+    if (const char* refusal = qel_file_read_refusal(cli_host_path(path))) {
         cli_cmd_printf(data, "%% %s\n", refusal);
     } else if (struct stat status; stat(cli_host_path(path).c_str(), &status) != 0) {
         cli_cmd_printf(data, "%% File %s does not exist.\n", path);
