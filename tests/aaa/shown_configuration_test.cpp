@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <pwd.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 using testing::HasSubstr;
@@ -173,6 +174,36 @@ TEST_F(shown_configuration, leaves_its_keeping_only_for_whom_may_see_it)
     const program_result_t saved = sw.shell("copy running-config startup-config");
     EXPECT_THAT(saved.output + saved.errors, Not(HasSubstr(refusal)));
     EXPECT_TRUE(shows_a_secret(sw.read(CLI_STARTUP_CONFIG)));
+}
+
+TEST_F(shown_configuration, is_applied_without_showing_its_lines_to_whom_may_not_see_it)
+{
+    // Each line that a file runs is echoed with this.
+    struct echo_t {
+        echo_t() { setenv("RUN_FILE_ECHO_COMMANDS", "1", 1); }
+        ~echo_t() { unsetenv("RUN_FILE_ECHO_COMMANDS"); }
+    } const echo;
+    const char* const commands[] = {
+        "configure memory",
+        "copy startup-config running-config",
+        "copy /bootflash/routing-sw/pconfig.0 running-config",
+        // The changes that it makes are those of a saved configuration.
+        "configure terminal\nshared-key fresh\nend\nwrite memory\n"
+        "configure terminal\nshared-key other\nend\nwrite memory\nrollback 1",
+    };
+    for (const char* command : commands) {
+        const program_result_t result = sw.shell(command);
+        EXPECT_TRUE(shows_a_secret(result.output + result.errors)) << command;
+    }
+    for (const denial_t& denial : denials()) {
+        sw.write(AAA_RULES_FILE, denial.rules);
+        for (const char* command : commands) {
+            const program_result_t result = sw.shell(command);
+            EXPECT_FALSE(shows_a_secret(result.output + result.errors))
+                << denial.name << ": " << command << "\n"
+                << result.output << result.errors;
+        }
+    }
 }
 
 TEST_F(shown_configuration, is_offered_by_help_only_to_whom_may_see_it)

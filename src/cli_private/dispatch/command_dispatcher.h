@@ -51,9 +51,11 @@ public:
     virtual int handle_command(const char* line, filter_c* filter = nullptr,
                                fixed_string_c* out = nullptr);
     /// Runs a file of the switch from configuration mode on; 1 when every line was accepted. The
-    /// lines that are not applied are named as lines of `shown_as`, or else of `path`.
+    /// lines that are not applied are named as lines of `shown_as`, or else of `path`. A file that
+    /// keeps a configuration, or one `of_configuration` (a difference to it), shows its lines only
+    /// to whom may see the configuration.
     int dispatch_file(const char* path, const char* source_name, clis_c* server,
-                      const char* shown_as = nullptr);
+                      const char* shown_as = nullptr, bool of_configuration = false);
 
     /// Collects a parsed line of a virtual section, and runs all that were collected when the line
     /// ends the section.
@@ -230,6 +232,9 @@ private:
     wrq_lock_t_* m_lock = nullptr;
 
     bool m_interactive;
+    /// The file being run keeps a configuration that the user may not see: its lines are neither
+    /// echoed nor quoted in its errors.
+    bool m_hides_file_lines = false;
     unsigned m_typed_input = 0;
     bool m_component_wait = false;
     bool m_proxying = true;
