@@ -56,7 +56,7 @@ void command_dispatcher_c::report_file_error(int line_number, const char* line)
     if (!m_interactive)
         return;
     if (m_hides_file_lines) {
-        error_print(" %s\n", std::string(cli_first_word(line)).c_str());
+        error_print(" %s\n", cli_first_word(line).c_str());
         return;
     }
     if (*get_mode_fq_cmd())
