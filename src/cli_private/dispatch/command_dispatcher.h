@@ -6,6 +6,7 @@
 #include "platform/values/string.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class msg_c;
@@ -222,6 +223,9 @@ private:
     mode_change_t reenter_mode(command_token_data_c& command, tlv_ptrs_c& args);
     mode_change_t switch_mode_for_line(const char* line, const char* fq,
                                        command_token_data_c& command, tlv_ptrs_c& args);
+    /// The file being run holds a configuration that the user may not see: its lines are neither
+    /// echoed nor quoted in its errors. Asked only when a line would be shown.
+    bool hides_file_lines();
     const char* real_prompt() const;
 
     mode_stack_c m_mode_stack;
@@ -232,9 +236,10 @@ private:
     wrq_lock_t_* m_lock = nullptr;
 
     bool m_interactive;
-    /// The file being run keeps a configuration that the user may not see: its lines are neither
-    /// echoed nor quoted in its errors.
-    bool m_hides_file_lines = false;
+    /// The file being run keeps a configuration, or is a difference to one.
+    bool m_file_of_configuration = false;
+    /// Whether the user may not see it, once that has been asked.
+    std::optional<bool> m_hides_file_lines;
     unsigned m_typed_input = 0;
     bool m_component_wait = false;
     bool m_proxying = true;

@@ -55,7 +55,7 @@ void command_dispatcher_c::report_file_error(int line_number, const char* line)
     // Unless a user reads this, it goes to a log, and the line may hold a secret.
     if (!m_interactive)
         return;
-    if (m_hides_file_lines) {
+    if (hides_file_lines()) {
         error_print(" %s\n", cli_first_word(line).c_str());
         return;
     }
@@ -71,9 +71,18 @@ void command_dispatcher_c::report_not_applied(const char* file, int line_number,
     const std::string_view text = text_trim(line);
     error_print("%s\n", cli_not_applied_report(
                             file, line_number,
-                            m_interactive && !m_hides_file_lines ? text : cli_first_word(text))
+                            m_interactive && !hides_file_lines() ? text : cli_first_word(text))
                             .c_str());
     m_comment.clear();
+}
+
+bool command_dispatcher_c::hides_file_lines()
+{
+    if (!m_file_of_configuration)
+        return false;
+    if (!m_hides_file_lines)
+        m_hides_file_lines = qel_configuration_refusal() != nullptr;
+    return *m_hides_file_lines;
 }
 
 int command_dispatcher_c::dispatch_file(const char* path, const char* source_name, clis_c* server,
@@ -87,10 +96,10 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
     }
     init(server);
     set_config_mode();
-    const scoped_value_c hidden(
-        m_hides_file_lines,
-        m_interactive && (of_configuration || cli_is_kept_configuration(cli_host_path(path))) &&
-            qel_configuration_refusal());
+    const scoped_value_c of_configuration_file(
+        m_file_of_configuration,
+        m_interactive && (of_configuration || cli_is_kept_configuration(cli_host_path(path))));
+    const scoped_value_c hidden(m_hides_file_lines, std::nullopt);
     m_source_name = source_name ? source_name : "";
 
     const bool shows_progress = m_interactive && contents->size() > long_file;
