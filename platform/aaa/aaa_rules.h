@@ -15,7 +15,10 @@
 //
 // A command that prints a configuration, whatever its words (show startup-config, show here, a
 // difference of two configurations), is refused as well to a user whom no role permits "show
-// running-config".
+// running-config"; so are copying a configuration elsewhere than into the running or the start-up
+// one, and reading a file that keeps one (run-script, monitor start); applying one (configure
+// memory, rollback, commit) neither echoes nor quotes its lines. Where authorization decides
+// exec commands, it is asked about "show running-config" for each of these as well.
 //
 // Without a line the root's owner is a network-admin and anyone else a network-operator. A file
 // with a fault grants nothing: the owner stays an administrator, to mend it, and nobody else has

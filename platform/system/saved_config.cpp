@@ -2,7 +2,9 @@
 
 #include "platform/system/root.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,25 @@ bool later(const timespec& one, const timespec& other)
 }
 
 } // namespace
+
+bool cli_is_kept_configuration(const std::string& host_path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(host_path, error);
+    if (error)
+        return false;
+    for (const std::string& kept :
+         {std::string(CLI_STARTUP_CONFIG), cli_saved_config_path(CLI_SAVED_CONFIG_COUNT - 1)}) {
+        const fs::path directory =
+            fs::weakly_canonical(fs::path(cli_host_path(kept)).parent_path(), error);
+        if (!error &&
+            std::mismatch(directory.begin(), directory.end(), file.begin(), file.end()).first ==
+                directory.end())
+            return true;
+    }
+    return false;
+}
 
 const char* cli_startup_config_as_loaded()
 {

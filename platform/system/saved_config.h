@@ -26,6 +26,10 @@ inline std::string cli_saved_config_path(unsigned number)
            std::to_string(number);
 }
 
+/// Whether a file of the host is kept among the switch's configurations (saved, start-up, candidate
+/// or another of the configuration directory), by whatever name it is reached.
+bool cli_is_kept_configuration(const std::string& host_path);
+
 /// Where the start-up configuration is in the form the server took it when it started; the
 /// start-up configuration itself when that is its form, or when it has changed since. A form that
 /// no longer counts is removed, where this process may.

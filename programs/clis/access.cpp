@@ -2,6 +2,7 @@
 
 #include "programs/clis/server.h"
 
+#include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/component_lookup.h"
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
@@ -59,13 +60,25 @@ bool handler_fits(const server_t& server, const request_t& request, const parsed
     return definition.command_name == handler && definition.component == CLI_SERVER_COMPONENT;
 }
 
+/// Whatever its words, a command that prints a configuration shows what "show running-config"
+/// shows.
+bool may_see_what_it_prints(uid_t uid, const command_token_data_c& definition)
+{
+    if (!prints_configuration(definition))
+        return true;
+    std::string fq;
+    cli_fq_append_cmd(CLI_FQ_EXEC_ROOT, "show running-config", fq);
+    return aaa_uid_may_run(uid, fq);
+}
+
 bool may_run(server_t& server, uid_t uid, const parsed_command_t& command)
 {
     const auto permitted = [&](const std::string& fq) {
         return aaa_uid_may_run(uid, fq, command.definition->scope, &command.touched);
     };
     return permitted(command.fq) &&
-           std::ranges::all_of(server.parser.members_of(command.fq), permitted);
+           std::ranges::all_of(server.parser.members_of(command.fq), permitted) &&
+           may_see_what_it_prints(uid, *command.definition);
 }
 
 /// Whether the texts stay one command and its comments once they are saved. No role is asked about

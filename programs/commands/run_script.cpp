@@ -3,6 +3,7 @@
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/variables/line_parser.h"
@@ -31,6 +32,11 @@ std::optional<std::string> read_script(const uri_info_t& location)
     std::string path;
     int status = util_cli_targetfs_path_get(&location, path);
     if (status == 0) {
+        // Its lines would show themselves in their errors.
+        if (const char* refusal = qel_file_read_refusal(path)) {
+            std::printf("%% %s\n", refusal);
+            return std::nullopt;
+        }
         if (auto text = cli_read_file(path))
             return text;
         status = syserr_status(errno);

@@ -1,16 +1,21 @@
 // A user whose roles keep "show running-config" from him sees the configuration, and its secrets,
 // through no other command.
 #include "platform/aaa/aaa_rules.h"
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include <pwd.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 using testing::HasSubstr;
@@ -29,6 +34,28 @@ std::string user_name()
 bool shows_a_secret(const std::string& text)
 {
     return text.find("password 5 ") != text.npos || text.find("shared-key 3 ") != text.npos;
+}
+
+/// Rules that keep "show running-config" from the user, and what a refusal then says.
+struct denial_t {
+    const char* name;
+    std::string rules;
+    const char* refusal;
+};
+
+std::vector<denial_t> denials()
+{
+    const std::string user = user_name();
+    return {
+        {"network-operator", "user " + user + " network-operator\n", refusal},
+        {"a role of its own",
+         "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n",
+         refusal},
+        {"the authorizer",
+         "authorization exec\nauthorize " + user + " deny show running-config\nauthorize " + user +
+             " permit *\n",
+         "AAA authorization failed"},
+    };
 }
 
 class shown_configuration : public testing::Test {
@@ -71,14 +98,11 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
         {"configure terminal\ninterface ethernet1/1\nshow here", "description up"},
         {"configure terminal\ndo show startup-config", "password 5 "},
         {"configure file\nshow here", "password 5 "},
+        // A saved configuration run as a script shows its lines in their errors.
+        {"run-script bootflash:routing-sw/pconfig.0", "password 5 "},
+        {"cd bootflash:routing-sw\nrun-script config/../pconfig.0", "password 5 "},
         // Its sections are judged each by itself.
         {"show tech-support", nullptr, false},
-    };
-    const std::string user = user_name();
-    const std::pair<const char*, std::string> roles[] = {
-        {"network-operator", "user " + user + " network-operator\n"},
-        {"a role of its own",
-         "role lab like network-admin\n deny show running-config\nuser " + user + " lab\n"},
     };
     const auto shows = [&](const command_t& command, const char* pipe) {
         const program_result_t result = sw.shell(command.lines + std::string(pipe));
@@ -92,20 +116,92 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
             }
         }
     }
-    for (const auto& [role, rules] : roles) {
-        sw.write(AAA_RULES_FILE, rules);
+    for (const denial_t& denial : denials()) {
+        sw.write(AAA_RULES_FILE, denial.rules);
         for (const char* pipe : {"", " | include ."}) {
             for (const command_t& command : commands) {
-                SCOPED_TRACE(text_format("%s: %s%s", role, command.lines, pipe));
+                SCOPED_TRACE(text_format("%s: %s%s", denial.name, command.lines, pipe));
                 const std::string text = shows(command, pipe);
                 EXPECT_FALSE(shows_a_secret(text)) << text;
                 if (command.shown) {
                     EXPECT_THAT(text, Not(HasSubstr(command.shown)));
                 }
                 if (command.refused) {
-                    EXPECT_THAT(text, HasSubstr(refusal));
+                    EXPECT_THAT(text, HasSubstr(denial.refusal));
                 }
             }
+        }
+    }
+}
+
+TEST_F(shown_configuration, leaves_its_keeping_only_for_whom_may_see_it)
+{
+    struct command_t {
+        const char* lines;
+        const char* copy; ///< the file that it writes; null when it writes none
+    };
+    const command_t commands[] = {
+        {"copy running-config /volatile/copy", "/volatile/copy"},
+        {"copy startup-config /bootflash/copy", "/bootflash/copy"},
+        {"copy /bootflash/routing-sw/pconfig.0 /volatile/copy", "/volatile/copy"},
+        {"cd bootflash:routing-sw\ncopy ./config/../pconfig.0 /volatile/copy", "/volatile/copy"},
+        // It would print what is saved there next.
+        {"monitor start /bootflash/routing-sw/pconfig.0", nullptr},
+    };
+    for (const command_t& command : commands) {
+        SCOPED_TRACE(command.lines);
+        const program_result_t result = sw.shell(command.lines);
+        EXPECT_THAT(result.output + result.errors, Not(HasSubstr(refusal)));
+        if (command.copy) {
+            EXPECT_TRUE(shows_a_secret(sw.read(command.copy)));
+            std::remove(cli_host_path(command.copy).c_str());
+        }
+    }
+
+    for (const denial_t& denial : denials()) {
+        sw.write(AAA_RULES_FILE, denial.rules);
+        for (const command_t& command : commands) {
+            SCOPED_TRACE(text_format("%s: %s", denial.name, command.lines));
+            const program_result_t result = sw.shell(command.lines);
+            EXPECT_THAT(result.output + result.errors, HasSubstr(denial.refusal));
+            if (command.copy) {
+                EXPECT_FALSE(sw.exists(command.copy));
+            }
+        }
+    }
+    // Into the configurations it still goes; with no start-up configuration, without a question.
+    std::remove(cli_host_path(CLI_STARTUP_CONFIG).c_str());
+    const program_result_t saved = sw.shell("copy running-config startup-config");
+    EXPECT_THAT(saved.output + saved.errors, Not(HasSubstr(refusal)));
+    EXPECT_TRUE(shows_a_secret(sw.read(CLI_STARTUP_CONFIG)));
+}
+
+TEST_F(shown_configuration, is_applied_without_showing_its_lines_to_whom_may_not_see_it)
+{
+    // Each line that a file runs is echoed with this.
+    struct echo_t {
+        echo_t() { setenv("RUN_FILE_ECHO_COMMANDS", "1", 1); }
+        ~echo_t() { unsetenv("RUN_FILE_ECHO_COMMANDS"); }
+    } const echo;
+    const char* const commands[] = {
+        "configure memory",
+        "copy startup-config running-config",
+        "copy /bootflash/routing-sw/pconfig.0 running-config",
+        // The changes that it makes are those of a saved configuration.
+        "configure terminal\nshared-key fresh\nend\nwrite memory\n"
+        "configure terminal\nshared-key other\nend\nwrite memory\nrollback 1",
+    };
+    for (const char* command : commands) {
+        const program_result_t result = sw.shell(command);
+        EXPECT_TRUE(shows_a_secret(result.output + result.errors)) << command;
+    }
+    for (const denial_t& denial : denials()) {
+        sw.write(AAA_RULES_FILE, denial.rules);
+        for (const char* command : commands) {
+            const program_result_t result = sw.shell(command);
+            EXPECT_FALSE(shows_a_secret(result.output + result.errors))
+                << denial.name << ": " << command << "\n"
+                << result.output << result.errors;
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testing::ElementsAre;
@@ -73,6 +74,12 @@ TEST_F(Output, DiffComparesWithThePreviousRunOfTheSameCommand)
 
     root.write(base + ".new", "first");
     run("show vlan | diff");
+    // Others share the directory.
+    for (const char* end : {".new", ".old"}) {
+        struct stat status {};
+        ASSERT_EQ(stat(cli_host_path(base + end).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600U) << end;
+    }
     root.write(base + ".new", "second");
     string_array_c again;
     cli_massage_diff_pipe("show vlan", "diff again", again);

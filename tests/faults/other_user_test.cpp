@@ -203,6 +203,24 @@ TEST_P(other_user, with_a_role_stays_within_it)
     EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("name ours"), HasSubstr("hostname mine")));
 }
 
+TEST_P(other_user, sees_no_configuration_that_its_role_keeps_from_it)
+{
+    sw.write(AAA_RULES_FILE,
+             "role lab like network-admin\n deny show running-config\nuser * lab\n");
+    as_other([&] {
+        const std::pair<const char*, const char*> requests[] = {
+            {"clis_show_running_config", "show running-config"},
+            {"clis_show_startup_config", "show startup-config"},
+        };
+        for (const auto& [handler, command] : requests) {
+            msg_c msg;
+            msg.set(field::fq_command, fq_of(CLI_FQ_EXEC_ROOT, {command}));
+            EXPECT_EQ(send_directly(ZEQ_SAP_CLI_SERVER, handler, msg), CLI_ERROR_PERMISSION)
+                << command;
+        }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(as_root, other_user,
                          ValuesIn(std::vector<uid_t>(geteuid() == 0, uid_t{65534})));
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(other_user);

@@ -1,5 +1,6 @@
 #include "cli_private/dispatch/accounting.h"
 
+#include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/cli_mode_stack.h"
 #include "cli_private/dispatch/command_traits.h"
@@ -8,10 +9,12 @@
 #include "cli_private/dispatch/redirection.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/session/session.h"
+#include "platform/aaa/role_check.h"
 #include "platform/aaa/static_role.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/runtime/ssnmgr.h"
+#include "platform/system/saved_config.h"
 #include "platform/values/ranges.h"
 
 accounting_info_t g_accounting_info;
@@ -110,6 +113,22 @@ int qel_cmd_authorize(const char* line, author_type_ type)
     std::printf("Error: AAA authorization failed for command:%s, %s(0x%x)\n", masked.c_str(),
                 aaa_qel_author_error_to_str(answer), static_cast<unsigned>(answer));
     return -1;
+}
+
+const char* qel_configuration_refusal()
+{
+    if (g_cli_perform_tacacs_authorization != 1 || g_cli_bypass_tacacs_authorization ||
+        !(g_cli_tacacs_authorization & author_exec))
+        return check_configuration_permission();
+    const scoped_value_c roles(use_cli_roles);
+    if (qel_cmd_authorize("show running-config", AAA_AUTHOR_EXEC_COMMAND) < 0)
+        return "Command authorization failed";
+    return use_cli_roles ? check_configuration_permission() : nullptr;
+}
+
+const char* qel_file_read_refusal(const std::string& host_path)
+{
+    return cli_is_kept_configuration(host_path) ? qel_configuration_refusal() : nullptr;
 }
 
 void set_config_cmd_done_handler(config_cmd_done_handler_t handler)

@@ -21,6 +21,13 @@ struct failed_ranges_;
 /// with a message.
 int qel_cmd_authorize(const char* line, author_type_ type);
 
+/// Null when the user may see the configuration, as "show running-config" shows it: where AAA
+/// authorizes exec commands, it decides, or leaves that to the local roles; elsewhere they do.
+/// Else why not, a static text. Keeps `use_cli_roles` as it was.
+const char* qel_configuration_refusal();
+/// The same for reading a file of the host, when it is one that keeps a configuration.
+const char* qel_file_read_refusal(const std::string& host_path);
+
 /// What the next accounting record is made from. Nothing here is owned: the line handler sets it
 /// and puts the earlier value back before the line's objects go away.
 struct accounting_info_t {

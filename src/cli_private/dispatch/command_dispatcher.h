@@ -6,6 +6,7 @@
 #include "platform/values/string.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class msg_c;
@@ -51,9 +52,11 @@ public:
     virtual int handle_command(const char* line, filter_c* filter = nullptr,
                                fixed_string_c* out = nullptr);
     /// Runs a file of the switch from configuration mode on; 1 when every line was accepted. The
-    /// lines that are not applied are named as lines of `shown_as`, or else of `path`.
+    /// lines that are not applied are named as lines of `shown_as`, or else of `path`. A file that
+    /// keeps a configuration, or one `of_configuration` (a difference to it), shows its lines only
+    /// to whom may see the configuration.
     int dispatch_file(const char* path, const char* source_name, clis_c* server,
-                      const char* shown_as = nullptr);
+                      const char* shown_as = nullptr, bool of_configuration = false);
 
     /// Collects a parsed line of a virtual section, and runs all that were collected when the line
     /// ends the section.
@@ -223,6 +226,9 @@ private:
     mode_change_t reenter_mode(command_token_data_c& command, tlv_ptrs_c& args);
     mode_change_t switch_mode_for_line(const char* line, const char* fq,
                                        command_token_data_c& command, tlv_ptrs_c& args);
+    /// The file being run holds a configuration that the user may not see: its lines are neither
+    /// echoed nor quoted in its errors. Asked only when a line would be shown.
+    bool hides_file_lines();
     const char* real_prompt() const;
 
     mode_stack_c m_mode_stack;
@@ -233,6 +239,10 @@ private:
     wrq_lock_t_* m_lock = nullptr;
 
     bool m_interactive;
+    /// The file being run keeps a configuration, or is a difference to one.
+    bool m_file_of_configuration = false;
+    /// Whether the user may not see it, once that has been asked.
+    std::optional<bool> m_hides_file_lines;
     unsigned m_typed_input = 0;
     bool m_component_wait = false;
     bool m_proxying = true;

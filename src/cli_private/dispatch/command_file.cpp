@@ -4,12 +4,14 @@
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
+#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/runtime/fq.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/system/wrq.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
@@ -50,6 +52,10 @@ void command_dispatcher_c::report_file_error(int line_number, const char* line)
     // Unless a user reads this, it goes to a log, and the line may hold a secret.
     if (!m_interactive)
         return;
+    if (hides_file_lines()) {
+        error_print(" %s\n", cli_first_word(line).c_str());
+        return;
+    }
     if (*get_mode_fq_cmd())
         error_print(" %s\n", mode_text_of(get_mode_fq_cmd()).c_str());
     error_print(" %s\n", line);
@@ -60,14 +66,24 @@ void command_dispatcher_c::report_not_applied(const char* file, int line_number,
 {
     // Unless a user reads this, it goes to a log, and the line may hold a secret.
     const std::string_view text = text_trim(line);
-    error_print("%s\n", cli_not_applied_report(file, line_number,
-                                               m_interactive ? text : cli_first_word(text))
+    error_print("%s\n", cli_not_applied_report(
+                            file, line_number,
+                            m_interactive && !hides_file_lines() ? text : cli_first_word(text))
                             .c_str());
     m_comment.clear();
 }
 
+bool command_dispatcher_c::hides_file_lines()
+{
+    if (!m_file_of_configuration)
+        return false;
+    if (!m_hides_file_lines)
+        m_hides_file_lines = qel_configuration_refusal() != nullptr;
+    return *m_hides_file_lines;
+}
+
 int command_dispatcher_c::dispatch_file(const char* path, const char* source_name, clis_c* server,
-                                        const char* shown_as)
+                                        const char* shown_as, bool of_configuration)
 {
     const std::optional<std::string> contents = cli_read_file(cli_host_path(path));
     if (!contents) {
@@ -77,6 +93,10 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
     }
     init(server);
     set_config_mode();
+    const scoped_value_c of_configuration_file(
+        m_file_of_configuration,
+        m_interactive && (of_configuration || cli_is_kept_configuration(cli_host_path(path))));
+    const scoped_value_c hidden(m_hides_file_lines, std::nullopt);
     m_source_name = source_name ? source_name : "";
 
     const bool shows_progress = m_interactive && contents->size() > long_file;

@@ -122,10 +122,17 @@ line_handler_c::outcome_t line_handler_c::authorize()
     std::string masked;
     cli_expand_command_line_log(masked, m_context, true);
     if (qel_cmd_authorize(masked.c_str(),
-                          configures ? AAA_AUTHOR_CONFIG_COMMAND : AAA_AUTHOR_EXEC_COMMAND) >= 0)
+                          configures ? AAA_AUTHOR_CONFIG_COMMAND : AAA_AUTHOR_EXEC_COMMAND) < 0) {
+        if (g_cli_verify_mode)
+            std::printf("%% Command authorization failed\n");
+        return CLI_ERROR;
+    }
+    // Where the roles do not have the last word, what the command prints is asked about here.
+    const char* refusal =
+        !use_cli_roles && prints_configuration(*m_command) ? qel_configuration_refusal() : nullptr;
+    if (!refusal)
         return go_on;
-    if (g_cli_verify_mode)
-        std::printf("%% Command authorization failed\n");
+    m_dispatcher.error_print("%% %s\n", refusal);
     return CLI_ERROR;
 }
 

@@ -57,7 +57,8 @@ int count_spaces(const char* text)
 void line_handler_c::echo_from_file() const
 {
     if (g_cli_execution_mode < QEL_EXEC_FILE_ECHOED ||
-        g_cli_execution_mode > QEL_EXEC_FILE_STARTUP || !std::getenv("RUN_FILE_ECHO_COMMANDS"))
+        g_cli_execution_mode > QEL_EXEC_FILE_STARTUP || !std::getenv("RUN_FILE_ECHO_COMMANDS") ||
+        m_dispatcher.hides_file_lines())
         return;
     if (g_cli_role_bypass_global)
         std::printf("\n%s ", m_line);

@@ -4,6 +4,7 @@
 #include "cli_private/grammar/cli_lexer.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/runtime/cmd_frontend.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/values/string.h"
 #include "platform/values/text.h"
@@ -12,6 +13,8 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int g_cli_loop_it = 0;
@@ -78,6 +81,16 @@ std::string diff_prefix(int scope)
     return scope == DIFF_FILES_OF_SESSION ? prefix : prefix + std::to_string(getpid()) + '_';
 }
 
+/// What a command printed, a configuration among it, is for its user alone: others share the
+/// directory.
+void keep_private(const std::string& path)
+{
+    const unique_fd_c file(
+        open(cli_host_path(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file)
+        fchmod(file.get(), 0600);
+}
+
 std::string diff_base_of(std::string_view command)
 {
     std::string base = std::string(diff_directory) + "/" + diff_prefix(DIFF_FILES_OF_PROCESS);
@@ -141,7 +154,9 @@ bool cli_massage_diff_pipe(const char* command, const char* segment, string_arra
     if (!append_word(compare, after("diff", segment), true))
         return false;
     if (compare.size() <= max_filter_command && !std::strstr(segment, "again")) {
+        keep_private(base + ".old");
         cli_copy((base + ".new").c_str(), (base + ".old").c_str());
+        keep_private(base + ".new");
         add_filter(list, "tee " + base + ".new");
     }
     g_cli_qel_diff_files_created = 1;

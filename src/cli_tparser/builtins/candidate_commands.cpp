@@ -71,8 +71,8 @@ bool apply_changes(clic_c& session, const clic_temp_file_c& changes)
 {
     if (cli_debug_commit)
         std::printf("clic dispatch file: %s\n", changes.path());
-    if (session.dispatch_file(changes.path(),
-                              (std::string("changes to ") + CLIC_CANDIDATE).c_str())) {
+    if (session.dispatch_file(changes.path(), (std::string("changes to ") + CLIC_CANDIDATE).c_str(),
+                              true)) {
         CLI_SYSLOG(msg_error_CLIC_COMMIT);
         return true;
     }

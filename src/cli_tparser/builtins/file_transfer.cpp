@@ -1,6 +1,7 @@
 // Fetching a remote file, and the copy command.
 #include "cli_tparser/builtins/file_transfer.h"
 
+#include "cli_private/dispatch/accounting.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/saving.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/server_requests.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/uri/uri.h"
 #include "platform/values/text.h"
 
@@ -178,6 +180,29 @@ int refuse_copy_to_itself(copy_t& copy)
     else
         return CLI_OK;
     return CLI_ERROR;
+}
+
+/// Whether the source is one of the switch's configurations, which hold its secrets.
+bool copies_a_configuration(const copy_t& copy)
+{
+    if (copy.has("<src-run>") || copy.has("<src-start>"))
+        return true;
+    const char* typed = copy.text(copy.has("<src-uop>") ? "<src-uop>" : "<src-path>");
+    return typed && !clic_has_scheme(typed) &&
+           cli_is_kept_configuration(cli_host_path(clic_local_path(typed)));
+}
+
+/// A configuration that goes elsewhere than into the running or the start-up one can be read there
+/// again, so only whom may see the running configuration copies it.
+int check_export(copy_t& copy)
+{
+    if (copy.has("<dst-run>") || copy.has("<dst-start>") || !copies_a_configuration(copy))
+        return CLI_OK;
+    const char* refusal = qel_configuration_refusal();
+    if (!refusal)
+        return CLI_OK;
+    std::printf("%% %s\n", refusal);
+    return CLI_ERROR_PERMISSION;
 }
 
 /// Spares the user a transfer that could not be stored.
@@ -401,8 +426,8 @@ int clic_copy(_cli_data_t* data, void* session, fixed_string_c& display)
     if (!session)
         return builtin_without_session(data);
     copy_t copy{data, *static_cast<clic_c*>(session), display};
-    for (const auto stage :
-         {refuse_copy_to_itself, check_destination_of_fetch, find_source, check_source, deliver})
+    for (const auto stage : {refuse_copy_to_itself, check_export, check_destination_of_fetch,
+                             find_source, check_source, deliver})
         if (const int result = stage(copy); result != CLI_OK)
             return result;
     return CLI_OK;

@@ -1,4 +1,5 @@
 // Commands that are carried out by a program: launchers, file monitors and shells.
+#include "cli_private/dispatch/accounting.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/program_template.h"
@@ -94,7 +95,9 @@ int start_monitor(_cli_data_t* data, file_mon_ptrs_c& monitors)
         return clic_report_template_error(data);
 
     const unique_fd_c file(uri_open_resolved(*resolved, O_PATH));
-    if (struct stat status; !file || fstat(file.get(), &status) != 0) {
+    if (const char* refusal = qel_file_read_refusal(cli_host_path(*resolved))) {
+        cli_cmd_printf(data, "%% %s\n", refusal);
+    } else if (struct stat status; !file || fstat(file.get(), &status) != 0) {
         cli_cmd_printf(data, "%% File %s does not exist.\n", path);
     } else if (S_ISDIR(status.st_mode)) {
         cli_cmd_printf(data, "%% Directories can not be monitored.\n");

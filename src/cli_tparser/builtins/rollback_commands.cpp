@@ -72,7 +72,7 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
         return CLI_OK;
     }
     const std::string shown = text_format("changes to rollback-config-%u", number);
-    if (!session.dispatch_file(changes.path(), shown.c_str()))
+    if (!session.dispatch_file(changes.path(), shown.c_str(), true))
         return fail("% Error in rollback (dispatch)");
     if (clic_write_mem(data, &session) != CLI_OK)
         return fail("% Error in rollback (write mem)");
@@ -157,7 +157,7 @@ int replace_running(_cli_data_t* data, clic_c& session, const replacement_t& fil
 
     log_replace(session, file, "running-config");
     const bool applied =
-        session.dispatch_file(changes.path(), ("changes to " + file.shown).c_str());
+        session.dispatch_file(changes.path(), ("changes to " + file.shown).c_str(), true);
     std::printf("%50.50s\n", " ");
     return applied ? CLI_OK : fail("% Error in replace config (dispatch running diffs)");
 }

@@ -130,8 +130,10 @@ public:
     bool validate_command(const char* line);
     /// Runs a file of the switch from configuration mode on, apart from the session's own modes.
     /// 1 when every line was accepted. The lines that are not applied are named as lines of
-    /// `shown_as`, or else of `path`.
-    int dispatch_file(const char* path, const char* shown_as = nullptr);
+    /// `shown_as`, or else of `path`. A file that keeps a configuration, or one `of_configuration`
+    /// (a difference to it), shows its lines only to whom may see the configuration.
+    int dispatch_file(const char* path, const char* shown_as = nullptr,
+                      bool of_configuration = false);
     /// Gives a context the session's privilege, the server's lists and its name resolution.
     void init_context(parse_context_c& context) const;
     bool in_range_mode() const { return range.interfaces.count() > 0 || range.is_vty; }

@@ -213,7 +213,7 @@ bool clic_c::validate_command(const char* line)
     return false;
 }
 
-int clic_c::dispatch_file(const char* path, const char* shown_as)
+int clic_c::dispatch_file(const char* path, const char* shown_as, bool of_configuration)
 {
     // There is one VLAN batch to a process, and the file may need it.
     if (cli_is_vlan_command_batch())
@@ -225,5 +225,5 @@ int clic_c::dispatch_file(const char* path, const char* shown_as)
     dispatcher.build_clis_iib_cache();
     // The file's "exit" is to leave the file's mode, not the session's.
     const scoped_value_c current(m_dispatcher, &dispatcher);
-    return dispatcher.dispatch_file(path, user.name.c_str(), m_server, shown_as);
+    return dispatcher.dispatch_file(path, user.name.c_str(), m_server, shown_as, of_configuration);
 }
