@@ -44,6 +44,31 @@ TEST_F(round_trip, a_copied_listing_replayed_into_an_empty_switch_lists_the_same
     EXPECT_EQ(state(), typed);
 }
 
+TEST_F(round_trip, a_written_listing_run_as_a_file_of_commands_sets_the_same_values)
+{
+    configure(awkward);
+    const std::string typed = state();
+    runs("copy running-config /bootflash/listing");
+    const std::string listing = sw.read("/bootflash/listing");
+    sw.write("/bootflash/script", "configure terminal\n" + listing);
+    for (int round = 0; round < 2; ++round) {
+        const program_result_t result = run_program(
+            {"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/listing")});
+        EXPECT_EQ(result.status, 0) << result.output << result.errors;
+        EXPECT_EQ(state(), typed) << "qel -f, round " << round;
+        runs("run-script bootflash:script");
+        EXPECT_EQ(state(), typed) << "run-script, round " << round;
+    }
+
+    // The same in a range of interfaces, where the session repeats each line for the members.
+    sw.write("/bootflash/range", "interface range ethernet1/1-2\n description q\\ \n shutdown\n");
+    const program_result_t ranged =
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/range")});
+    EXPECT_EQ(ranged.status, 0) << ranged.output << ranged.errors;
+    EXPECT_THAT(sw.running_config(),
+                HasSubstr("interface ethernet1/2\n description q\\ \n shutdown\n"));
+}
+
 TEST_F(round_trip, the_candidate_a_commit_a_rollback_and_a_replace_keep_every_value)
 {
     save(std::string(awkward) + "interface ethernet1/39\n shutdown");
