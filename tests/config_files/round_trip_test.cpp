@@ -116,6 +116,30 @@ TEST_F(round_trip, a_line_that_goes_on_ends_with_its_file_and_a_file_may_end_lin
     EXPECT_EQ(state(), copied);
 }
 
+TEST_F(round_trip, a_value_that_ends_in_a_backslash_ends_a_refused_block_line_for_every_reader)
+{
+    // A block that no definition knows any longer, with a value as the switch writes it.
+    constexpr char text[] = "router gone\n description x\\ \nhostname after\n"
+                            "interface ethernet1/3\n shutdown\n";
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    sw.start();
+    const std::string loaded = sw.running_config();
+    EXPECT_THAT(loaded, AllOf(HasSubstr("hostname after\n"), HasSubstr("ethernet1/3\n shutdown")));
+
+    sw.write("/bootflash/text", text);
+    const auto cleared = [&] {
+        configure("no hostname\ninterface ethernet1/3\n no shutdown");
+        return sw.running_config();
+    };
+    ASSERT_THAT(cleared(), Not(HasSubstr("hostname after")));
+    fails("copy /bootflash/text running-config");
+    EXPECT_EQ(sw.running_config(), loaded);
+    cleared();
+    fails("configure replace /bootflash/text\ny");
+    EXPECT_EQ(sw.running_config(), loaded);
+}
+
 /// Comments at every place: above a mode, in it, and above the line that leaves the VLAN mode.
 constexpr char commented[] = "!! above the vlan\nvlan 44\n!! about the name\n name ff\nexit\n"
                              "!! comment for iface\ninterface ethernet1/4\n description four\n"
