@@ -47,7 +47,7 @@ void configuration_c::read_line(std::string text)
         std::string_view(text).substr(std::min(text.find_first_not_of(" \t"), text.size()));
     // What is indented below a line that no definition knows was written for its mode, and stays
     // with it, for the shell that runs the difference to skip along with it.
-    if (!m_blocks.takes(text)) {
+    if (!m_blocks.takes(text, false)) {
         m_unknown[m_unknown_block.rec].push_back(
             std::string(indent - std::min(indent, m_unknown_block.indent), ' ').append(command));
         m_comment.clear();

@@ -140,7 +140,7 @@ void load_startup(server_t& server)
             break;
         if (last_change.empty() && line.starts_with("! Last Changed:"))
             last_change = std::string(line) + '\n';
-        if (!blocks.takes(whole)) {
+        if (!blocks.takes(whole, false)) {
             loader.skip();
         } else if (!loader.take(line, whole.find_first_not_of(" \t"))) {
             blocks.refused();

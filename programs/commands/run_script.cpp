@@ -2,6 +2,7 @@
 //
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/dispatch_switches.h"
@@ -61,12 +62,17 @@ bool define_arguments(const char* arguments)
     return true;
 }
 
-// Goes on after a line that fails, as the shell does with any file of commands.
+// Goes on after a line that fails, as the shell does with any file of commands. A line goes on in
+// the next one as in every such file.
 bool run_lines(std::string_view script)
 {
     bool all_succeeded = true;
-    for (const std::string_view line : text_split(script, "\r\n")) {
-        const int result = qel_tamber_exec_cmd(std::string(line).c_str());
+    std::string line;
+    for (config_lines_c lines(script); lines.next();) {
+        if (text_trim(lines.line()).empty())
+            continue;
+        line = lines.meant();
+        const int result = qel_tamber_exec_file_line(line.c_str(), lines.goes_on());
         const int outcome = result == CLI_END_SESSION ? qel_tamber_ending_result() : result;
         if (outcome == CLI_ERROR_INTERRUPTED)
             return false;

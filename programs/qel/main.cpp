@@ -1,4 +1,5 @@
 // The switch's shell: a thin host for libcli_tparser.
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "platform/aaa/identity.h"
@@ -119,18 +120,23 @@ public:
 
     void run_line(const char* line)
     {
-        if (m_ended)
-            return;
-        int result = m_session.run(line);
-        const bool interrupted = cmd_control_c_check();
-        m_ended = result == CLI_END_SESSION || interrupted;
-        if (result == CLI_END_SESSION)
-            result = qel_tamber_ending_result();
-        m_continues = result == CLI_OK_COMMAND_CONTINUE;
-        m_failed |= interrupted || (result != CLI_OK && !m_continues);
+        if (!m_ended)
+            note(m_session.run(line));
     }
 
-    void run_file(FILE* file)
+    /// Runs the lines of a file: a line goes on in the next one as in every file of configuration
+    /// commands, so that one the switch wrote sets the values that it holds.
+    void run_text(std::string_view text)
+    {
+        std::string line;
+        for (config_lines_c lines(text); !m_ended && lines.next();) {
+            line = lines.meant();
+            note(m_session.run_file_line(line.c_str(), lines.goes_on()));
+        }
+    }
+
+    /// Runs the lines that a pipe gives, as typed.
+    void run_input(FILE* file)
     {
         char* line = nullptr;
         size_t capacity = 0;
@@ -156,17 +162,40 @@ public:
     }
 
 private:
+    void note(int result)
+    {
+        const bool interrupted = cmd_control_c_check();
+        m_ended = result == CLI_END_SESSION || interrupted;
+        if (result == CLI_END_SESSION)
+            result = qel_tamber_ending_result();
+        m_continues = result == CLI_OK_COMMAND_CONTINUE;
+        m_failed |= interrupted || (result != CLI_OK && !m_continues);
+    }
+
     const session_c& m_session;
     bool m_failed = false;
     bool m_continues = false;
     bool m_ended = false;
 };
 
+bool read_whole(FILE* file, std::string& text)
+{
+    char buffer[8192];
+    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, count);
+    return !std::ferror(file);
+}
+
 int run_script(const options_t& options)
 {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(
         options.file ? std::fopen(options.file, "re") : nullptr, std::fclose);
     if (options.file && !file) {
+        std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
+        return EXIT_FAILURE;
+    }
+    std::string text;
+    if (file && !read_whole(file.get(), text)) {
         std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
         return EXIT_FAILURE;
     }
@@ -178,8 +207,10 @@ int run_script(const options_t& options)
     script_c script(session);
     for (const char* line : options.lines)
         script.run_line(line);
-    if (file || options.lines.empty())
-        script.run_file(file ? file.get() : stdin);
+    if (file)
+        script.run_text(text);
+    else if (options.lines.empty())
+        script.run_input(stdin);
     const int status = script.finish();
     return session.close() ? status : EXIT_FAILURE;
 }

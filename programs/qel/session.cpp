@@ -8,6 +8,7 @@
 #include "cli_tirel/jobs/execute.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/shell_api/parse_trees.h"
+#include "cli_tparser/shell_api/shell_api.h"
 #include "platform/aaa/accounting.h"
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
@@ -134,4 +135,13 @@ int session_c::run(const char* line) const
     else
         serve_before_line();
     return g_ret_code = qel_tamber_exec_cmd(line);
+}
+
+int session_c::run_file_line(const char* line, bool goes_on) const
+{
+    if (m_interactive)
+        serve();
+    else
+        serve_before_line();
+    return g_ret_code = qel_tamber_exec_file_line(line, goes_on);
 }

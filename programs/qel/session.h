@@ -28,6 +28,8 @@ public:
     void serve_before_line() const;
     /// Runs a line and returns its result.
     int run(const char* line) const;
+    /// Runs a line of a file, whose reader has said whether it goes on in the next one.
+    int run_file_line(const char* line, bool goes_on) const;
     /// Ends the session. False when what it still held could not be applied or saved.
     bool close();
 

@@ -65,6 +65,9 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
         {"hostname a\n",
          "hostname a\nvlan 5\n unheard of\n  name x\n name y\nrouter r\n hostname b\n",
          "vlan 5\n name y\n unheard of\n  name x\n exit\nrouter r\n hostname b\n"},
+        // Its block ends with a value that the blank behind its backslash ends.
+        {"", "router r\n description x\\ \nhostname b\n",
+         "hostname b\nrouter r\n description x\\ \n"},
         // A blank line ends what goes on behind a backslash, and the backslash with it, as the
         // shell that runs the difference takes it.
         {"", "router r \\\n\n name x\nrouter s\n name y \\\n\n name z\n",

@@ -44,6 +44,31 @@ TEST_F(round_trip, a_copied_listing_replayed_into_an_empty_switch_lists_the_same
     EXPECT_EQ(state(), typed);
 }
 
+TEST_F(round_trip, a_written_listing_run_as_a_file_of_commands_sets_the_same_values)
+{
+    configure(awkward);
+    const std::string typed = state();
+    runs("copy running-config /bootflash/listing");
+    const std::string listing = sw.read("/bootflash/listing");
+    sw.write("/bootflash/script", "configure terminal\n" + listing);
+    for (int round = 0; round < 2; ++round) {
+        const program_result_t result = run_program(
+            {"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/listing")});
+        EXPECT_EQ(result.status, 0) << result.output << result.errors;
+        EXPECT_EQ(state(), typed) << "qel -f, round " << round;
+        runs("run-script bootflash:script");
+        EXPECT_EQ(state(), typed) << "run-script, round " << round;
+    }
+
+    // The same in a range of interfaces, where the session repeats each line for the members.
+    sw.write("/bootflash/range", "interface range ethernet1/1-2\n description q\\ \n shutdown\n");
+    const program_result_t ranged =
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/range")});
+    EXPECT_EQ(ranged.status, 0) << ranged.output << ranged.errors;
+    EXPECT_THAT(sw.running_config(),
+                HasSubstr("interface ethernet1/2\n description q\\ \n shutdown\n"));
+}
+
 TEST_F(round_trip, the_candidate_a_commit_a_rollback_and_a_replace_keep_every_value)
 {
     save(std::string(awkward) + "interface ethernet1/39\n shutdown");
@@ -89,6 +114,30 @@ TEST_F(round_trip, a_line_that_goes_on_ends_with_its_file_and_a_file_may_end_lin
                                  "interface ethernet1/9\r\n description nine \\\r\n");
     sw.start();
     EXPECT_EQ(state(), copied);
+}
+
+TEST_F(round_trip, a_value_that_ends_in_a_backslash_ends_a_refused_block_line_for_every_reader)
+{
+    // A block that no definition knows any longer, with a value as the switch writes it.
+    constexpr char text[] = "router gone\n description x\\ \nhostname after\n"
+                            "interface ethernet1/3\n shutdown\n";
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    sw.start();
+    const std::string loaded = sw.running_config();
+    EXPECT_THAT(loaded, AllOf(HasSubstr("hostname after\n"), HasSubstr("ethernet1/3\n shutdown")));
+
+    sw.write("/bootflash/text", text);
+    const auto cleared = [&] {
+        configure("no hostname\ninterface ethernet1/3\n no shutdown");
+        return sw.running_config();
+    };
+    ASSERT_THAT(cleared(), Not(HasSubstr("hostname after")));
+    fails("copy /bootflash/text running-config");
+    EXPECT_EQ(sw.running_config(), loaded);
+    cleared();
+    fails("configure replace /bootflash/text\ny");
+    EXPECT_EQ(sw.running_config(), loaded);
 }
 
 /// Comments at every place: above a mode, in it, and above the line that leaves the VLAN mode.

@@ -1,9 +1,8 @@
 #include "cli_private/common/refused_blocks.h"
 
-#include "cli_private/common/config_lines.h"
 #include "platform/values/text.h"
 
-bool refused_blocks_c::takes(std::string_view line)
+bool refused_blocks_c::takes(std::string_view line, bool goes_on)
 {
     const std::string_view text = text_trim(line);
     // A blank line ends what went on behind a backslash, as it does for the shell.
@@ -12,13 +11,13 @@ bool refused_blocks_c::takes(std::string_view line)
         return true;
     }
     if (m_continues) {
-        m_continues = cli_config_line_goes_on(line, true);
+        m_continues = goes_on;
         return m_taken;
     }
     // A comment is not continued: what follows it is a line of its own.
     if (text.starts_with('!'))
         return true;
-    m_continues = cli_config_line_goes_on(line, false);
+    m_continues = goes_on;
     const size_t indent = line.find_first_not_of(" \t");
     if (m_refused_indent && indent > *m_refused_indent)
         return m_taken = false;

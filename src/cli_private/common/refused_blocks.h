@@ -12,8 +12,10 @@
 /// line.
 class refused_blocks_c {
 public:
-    /// False when `line`, as read with its indent, is to be skipped.
-    bool takes(std::string_view line);
+    /// False when `line`, as read with its indent, is to be skipped. `goes_on` when the reader of
+    /// the text has found it to go on in the next line (`config_lines_c`); a reader that hands on
+    /// whole lines gives false.
+    bool takes(std::string_view line, bool goes_on);
     /// The line last taken was refused: what is indented below it is skipped, and so is what goes
     /// on behind its backslash, which is no line of its own.
     void refused()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class msg_c;
 class simple_lexer_c;
@@ -189,6 +190,10 @@ public:
     /// Runs a line of a file, whose reader has said whether it goes on in the next one. A line
     /// that does not keeps a backslash at its end as part of it.
     int handle_file_line(const char* line, bool goes_on);
+    /// Whether the line being run ends where it ends, a backslash at its end being part of it.
+    bool line_ends() const { return m_line_ends; }
+    /// Sets that for the lines to come; gives what it was.
+    bool set_line_ends(bool ends) { return std::exchange(m_line_ends, ends); }
 
 private:
     friend class line_handler_c;

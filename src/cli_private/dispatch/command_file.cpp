@@ -114,7 +114,7 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
             const int number = lines.number();
             if (shows_progress && number % progress_interval == 0)
                 std::fprintf(stderr, "\rsending line [%d]", number);
-            if (!blocks.takes(lines.line())) {
+            if (!blocks.takes(lines.line(), lines.goes_on())) {
                 report_not_applied(shown_as ? shown_as : path, number, lines.line());
                 accepted = false;
                 continue;

@@ -130,7 +130,7 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
         const int number = lines.number();
         whole.assign(lines.line());
         cli_format_rbk_comment(whole.data());
-        if (!blocks.takes(whole)) {
+        if (!blocks.takes(whole, lines.goes_on())) {
             replay.report_not_applied(path, number, whole);
             applied_all = false;
             return;

@@ -127,8 +127,9 @@ int clic_c::handle_range_command(const char* command, fixed_string_c* out)
 
     // Only a whole command can be repeated for the members.
     std::string line = std::exchange(m_pending_command, {}) + command;
-    m_dispatcher->set_mode_hold(line.ends_with('\\'));
-    if (line.ends_with('\\')) {
+    const bool goes_on = line.ends_with('\\') && !m_dispatcher->line_ends();
+    m_dispatcher->set_mode_hold(goes_on);
+    if (goes_on) {
         line.back() = ' ';
         m_pending_command = std::move(line);
         return CLI_OK_COMMAND_CONTINUE;

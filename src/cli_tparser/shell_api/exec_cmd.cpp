@@ -129,6 +129,17 @@ int qel_tamber_exec_cmd(const char* typed)
     return result;
 }
 
+int qel_tamber_exec_file_line(const char* line, bool goes_on)
+{
+    if (!clic_g.has_dispatcher())
+        return qel_tamber_exec_cmd(line);
+    clic_command_dispatcher_c& dispatcher = clic_g.dispatcher();
+    const bool before = dispatcher.set_line_ends(!goes_on);
+    const int result = qel_tamber_exec_cmd(line);
+    dispatcher.set_line_ends(before);
+    return result;
+}
+
 int qel_tamber_ending_result()
 {
     return ending_result;

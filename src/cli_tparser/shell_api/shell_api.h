@@ -51,6 +51,10 @@ void clic_pt_unnotify();
 // qel_tamber_exec_cmd, qel_tamber_get_prompt and the host name are in common/session_seam.h. The
 // result of a line is a result code: CLI_END_SESSION when the shell is to end.
 
+/// Runs a line of a file as typed, whose reader has said whether it goes on in the next one
+/// (`config_lines_c`). A line that does not keeps a backslash at its end as part of it.
+int qel_tamber_exec_file_line(const char* line, bool goes_on);
+
 /// After a line whose result was CLI_END_SESSION: what its commands gave, CLI_OK or a failure.
 int qel_tamber_ending_result();
 
