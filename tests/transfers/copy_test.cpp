@@ -23,6 +23,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -294,6 +295,29 @@ TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
     run("copy running-config /volatile/again");
     EXPECT_TRUE(fs::is_symlink(cli_host_path("/volatile/again")));
     EXPECT_THAT(sw.read("/volatile/got"), HasSubstr("hostname mine"));
+}
+
+TEST_F(copy_command, delivers_the_file_it_opened_whatever_its_path_leads_to_meanwhile)
+{
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "hostname taken\n";
+    sw.configure("hostname mine\n");
+    run("write memory");
+    sw.write("/bootflash/new.cfg", "hostname wanted\n");
+
+    // The question comes once the file has been found and opened.
+    terminal_session_c terminal;
+    ASSERT_TRUE(terminal.prompts("mine#"));
+    terminal.press("copy /bootflash/new.cfg startup-config\r");
+    ASSERT_TRUE(terminal.shows("Replace startup-configuration?"));
+    fs::create_symlink(outside / "secret", cli_host_path("/bootflash/swapped"));
+    fs::rename(cli_host_path("/bootflash/swapped"), cli_host_path("/bootflash/new.cfg"));
+    terminal.press("y\r");
+    ASSERT_TRUE(terminal.prompts("mine#"));
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG),
+                AllOf(HasSubstr("hostname wanted"), Not(HasSubstr("taken"))));
 }
 
 TEST_F(copy_command, copies_the_configurations)

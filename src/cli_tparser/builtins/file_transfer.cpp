@@ -348,8 +348,35 @@ int copy_to_file(copy_t& copy, std::string destination)
     return CLI_ERROR;
 }
 
+/// The source's path may lead elsewhere by now: what the source held when it was opened goes on in
+/// a file of our own, where nobody else can put a link.
+bool take_own_copy(copy_t& copy)
+{
+    if (!copy.scratch.path().empty())
+        return true;
+    const auto taken = [&] {
+        if (!copy.scratch.create())
+            return false;
+        const unique_fd_c own(open(cli_host_path(copy.scratch.path()).c_str(),
+                                   O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+        return own && lseek(copy.file.get(), 0, SEEK_SET) == 0 &&
+               cli_copy_contents(copy.file.get(), own.get());
+    };
+    if (taken()) {
+        copy.source = copy.scratch.path();
+        return true;
+    }
+    std::printf("%% Cannot read %s: %s\n", copy.shown.c_str(), std::strerror(errno));
+    return false;
+}
+
 int deliver(copy_t& copy)
 {
+    const char* to_server = copy.text("<dst-uop>");
+    if ((copy.has("<dst-run>") || copy.has("<dst-start>") ||
+         (to_server && clic_has_scheme(to_server))) &&
+        !take_own_copy(copy))
+        return CLI_ERROR;
     if (copy.has("<dst-run>"))
         return copy.session.dispatch_file(copy.source.c_str(),
                                           copy.fetched ? copy.display.c_str() : copy.shown.c_str())
