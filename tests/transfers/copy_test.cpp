@@ -1,4 +1,5 @@
 #include "platform/aaa/accounting.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "platform/values/text.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -318,6 +320,30 @@ TEST_F(copy_command, delivers_the_file_it_opened_whatever_its_path_leads_to_mean
     ASSERT_TRUE(terminal.prompts("mine#"));
     EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG),
                 AllOf(HasSubstr("hostname wanted"), Not(HasSubstr("taken"))));
+}
+
+TEST_F(copy_command, a_copy_without_room_says_why_and_leaves_the_destination_as_it_was)
+{
+    sw.write("/bootflash/big", std::string(65536, 'x'));
+    sw.write("/volatile/kept", "old\n");
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    child_process_c copy([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit no_room{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &no_room);
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        const std::string program = program_path("qel");
+        execl(program.c_str(), "qel", "-c", "copy /bootflash/big /volatile/kept", nullptr);
+        return 127;
+    });
+    close(output[1]);
+    const unique_fd_c reading(output[0]);
+    EXPECT_NE(copy.wait(), 0);
+    EXPECT_EQ(cli_read_all(reading.get()),
+              "% /volatile/kept: File too large\nCouldn't copy file to /volatile/kept\n");
+    EXPECT_EQ(sw.read("/volatile/kept"), "old\n");
 }
 
 TEST_F(copy_command, copies_the_configurations)

@@ -326,8 +326,11 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
     if (replacing || copy.fetched)
         fchmod(file.get(), replacing ? replaced.st_mode & ACCESSPERMS : new_file_mode);
     done = done && fsync(file.get()) == 0 && renameat(in, staged.c_str(), in, name.c_str()) == 0;
-    if (!done)
+    if (!done) {
+        const int error = errno;
         unlinkat(in, staged.c_str(), 0);
+        errno = error;
+    }
     return done;
 }
 
@@ -344,6 +347,10 @@ int copy_to_file(copy_t& copy, std::string destination)
     }
     if (resolved && replace_by_source(copy, *resolved))
         return CLI_OK;
+    // A full disk, say: the destination is as it was. Why goes where the errors of programs go.
+    if (resolved)
+        std::fprintf(stderr, "%% %s: %s\n", cli_normal_path(destination).c_str(),
+                     std::strerror(errno));
     std::printf("Couldn't copy file to %s\n", destination.c_str());
     return CLI_ERROR;
 }
