@@ -373,7 +373,7 @@ bool take_own_copy(copy_t& copy)
         copy.source = copy.scratch.path();
         return true;
     }
-    std::printf("%% Cannot read %s: %s\n", copy.shown.c_str(), std::strerror(errno));
+    std::printf("%% Cannot take a copy of %s: %s\n", copy.shown.c_str(), std::strerror(errno));
     return false;
 }
 
