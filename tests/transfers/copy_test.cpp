@@ -381,11 +381,15 @@ TEST_F(copy_command, says_why_it_refuses)
         {"/volatile/f usb:f", "Unsupported transfer scheme <usb>\n"},
         {"tftp://h/f usb:f", "Unsupported transfer scheme <usb>\nInvalid destination file\n"},
         {"/volatile/f /absent/f", "Couldn't copy file to /absent/f\n"},
+        {"/volatile/f /volatile/absent/", "Couldn't copy file to /volatile/absent/\n"},
+        {"/volatile/f /volatile/f/", "Couldn't copy file to /volatile/f/\n"},
         {"/volatile/f " + deep, "Destination file path too long\n"},
         {"/volatile /volatile/f", "Invalid source file\n"},
     };
     for (const auto& [arguments, message] : cases)
         EXPECT_EQ(run("copy " + arguments, false), message);
+    // A path that ends in a slash names a directory, never a file to make.
+    EXPECT_FALSE(sw.exists("/volatile/absent"));
     run("copy /volatile/f /volatile/f");
     EXPECT_EQ(sw.read("/volatile/f"), "text");
 }

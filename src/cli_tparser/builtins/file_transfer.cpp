@@ -345,12 +345,14 @@ int copy_to_file(copy_t& copy, std::string destination)
         }
         resolved = resolve(destination);
     }
-    if (resolved && replace_by_source(copy, *resolved))
+    // A path that ends in a slash names a directory, never a file to make or replace.
+    const bool names_a_file = !destination.ends_with('/');
+    if (resolved && names_a_file && replace_by_source(copy, *resolved))
         return CLI_OK;
     // A full disk, say: the destination is as it was. Why goes where the errors of programs go.
     if (resolved)
         std::fprintf(stderr, "%% %s: %s\n", cli_normal_path(destination).c_str(),
-                     std::strerror(errno));
+                     std::strerror(names_a_file ? errno : ENOTDIR));
     std::printf("Couldn't copy file to %s\n", destination.c_str());
     return CLI_ERROR;
 }
