@@ -381,10 +381,9 @@ bool take_own_copy(copy_t& copy)
 
 int deliver(copy_t& copy)
 {
-    const char* to_server = copy.text("<dst-uop>");
-    if ((copy.has("<dst-run>") || copy.has("<dst-start>") ||
-         (to_server && clic_has_scheme(to_server))) &&
-        !take_own_copy(copy))
+    // A program that sends the file to a server opens it by its path; a copy of our own would
+    // outlive a session that is killed meanwhile.
+    if ((copy.has("<dst-run>") || copy.has("<dst-start>")) && !take_own_copy(copy))
         return CLI_ERROR;
     if (copy.has("<dst-run>"))
         return copy.session.dispatch_file(copy.source.c_str(),
