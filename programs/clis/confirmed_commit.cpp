@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,8 +112,10 @@ int commit_confirm(server_t&, _cli_data_t* data)
 {
     // An empty file would be refused as a replacement.
     const std::string fallback = fallback_of(data);
-    if (!cli_replace_file(cli_host_path(FALLBACK_PATH), fallback.empty() ? "!\n" : fallback,
-                          CLI_SAVED_CONFIG_MODE))
+    // It is read by no one who may not read the start-up configuration.
+    const mode_t mode =
+        cli_saved_config_copy_mode(cli_host_path(CLI_STARTUP_CONFIG)) | S_IRUSR | S_IWUSR;
+    if (!cli_replace_file(cli_host_path(FALLBACK_PATH), fallback.empty() ? "!\n" : fallback, mode))
         return cli_cmd_error(data, "The commit will not be rolled back: %s", std::strerror(errno));
     const int seconds = data->args.integer_or("<seconds>", DEFAULT_SECONDS);
     g_deadline = cli_clock_now() + std::chrono::seconds(seconds);

@@ -167,7 +167,9 @@ bool store_startup(std::string_view lines, const save_origin_t& origin)
     text += text.ends_with('\n') ? "!\nend\n" : "\n!\nend\n";
 
     const std::string incoming = cli_host_path(INCOMING_PATH);
-    if (!cli_replace_file(incoming, text, CLI_SAVED_CONFIG_MODE))
+    // Rights that the start-up configuration has been narrowed to stay narrowed.
+    const mode_t mode = cli_saved_config_copy_mode(host_path_of(0)) | S_IRUSR | S_IWUSR;
+    if (!cli_replace_file(incoming, text, mode))
         return false;
     if (shift_generations() && cli_rename_durably(incoming, host_path_of(0))) {
         drop_startup_as_loaded();

@@ -234,6 +234,29 @@ TEST_F(candidate, a_replacement_is_read_only_where_its_links_keep_to_its_file_sy
     EXPECT_THAT(sw.read(candidate_path), Not(HasSubstr("taken")));
 }
 
+TEST_F(candidate, a_replacement_is_what_the_file_held_when_it_was_opened)
+{
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "hostname taken\n";
+    save("hostname one");
+    runs("configure file\nhostname two");
+    sw.write("/config/new", "hostname wanted\n");
+
+    // The question comes once the file has been found and opened.
+    terminal_session_c terminal;
+    ASSERT_TRUE(terminal.prompts("one#"));
+    terminal.press("configure replace candidate-configuration /config/new\r");
+    ASSERT_TRUE(terminal.shows("Candidate config is modified, Commit changes ?"));
+    fs::create_symlink(outside / "secret", cli_host_path("/config/swapped"));
+    fs::rename(cli_host_path("/config/swapped"), cli_host_path("/config/new"));
+    terminal.press("n\r");
+    ASSERT_TRUE(terminal.prompts("one#"));
+    EXPECT_THAT(sw.read(candidate_path),
+                AllOf(HasSubstr("hostname wanted"), Not(HasSubstr("taken"))));
+}
+
 TEST_F(candidate, any_two_configurations_can_be_compared)
 {
     save("hostname one");

@@ -152,6 +152,21 @@ TEST_F(replay, copies_of_the_start_give_no_rights_that_it_does_not)
     }
 }
 
+TEST_F(replay, what_replaces_the_start_keeps_the_rights_it_was_narrowed_to)
+{
+    constexpr char unconfirmed[] = "/bootflash/routing-sw/pconfig.unconfirmed";
+    const mode_t cases[] = {0600, 0640};
+    for (const mode_t mode : cases) {
+        sw.write(CLI_STARTUP_CONFIG, "hostname one\n", mode);
+        runs("configure terminal\nhostname two\nend\nwrite memory");
+        EXPECT_EQ(rights_of(CLI_STARTUP_CONFIG), mode) << std::oct << mode;
+        EXPECT_EQ(rights_of(cli_saved_config_path(1)), mode) << std::oct << mode;
+        runs("configure file\nvlan " + std::to_string(mode) + "\ncommit confirmed");
+        EXPECT_EQ(rights_of(unconfirmed), mode) << std::oct << mode;
+        runs("commit accept");
+    }
+}
+
 TEST_F(replay, the_start_as_it_was_taken_is_gone_once_it_no_longer_stands_for_the_start)
 {
     const auto restart_with = [&](mode_t mode) {

@@ -1,4 +1,5 @@
 #include "platform/aaa/accounting.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "platform/values/text.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -296,6 +299,53 @@ TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
     EXPECT_THAT(sw.read("/volatile/got"), HasSubstr("hostname mine"));
 }
 
+TEST_F(copy_command, delivers_the_file_it_opened_whatever_its_path_leads_to_meanwhile)
+{
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "secret") << "hostname taken\n";
+    sw.configure("hostname mine\n");
+    run("write memory");
+    sw.write("/bootflash/new.cfg", "hostname wanted\n");
+
+    // The question comes once the file has been found and opened.
+    terminal_session_c terminal;
+    ASSERT_TRUE(terminal.prompts("mine#"));
+    terminal.press("copy /bootflash/new.cfg startup-config\r");
+    ASSERT_TRUE(terminal.shows("Replace startup-configuration?"));
+    fs::create_symlink(outside / "secret", cli_host_path("/bootflash/swapped"));
+    fs::rename(cli_host_path("/bootflash/swapped"), cli_host_path("/bootflash/new.cfg"));
+    terminal.press("y\r");
+    ASSERT_TRUE(terminal.prompts("mine#"));
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG),
+                AllOf(HasSubstr("hostname wanted"), Not(HasSubstr("taken"))));
+}
+
+TEST_F(copy_command, a_copy_without_room_says_why_and_leaves_the_destination_as_it_was)
+{
+    sw.write("/bootflash/big", std::string(65536, 'x'));
+    sw.write("/volatile/kept", "old\n");
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    child_process_c copy([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit no_room{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &no_room);
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        const std::string program = program_path("qel");
+        execl(program.c_str(), "qel", "-c", "copy /bootflash/big /volatile/kept", nullptr);
+        return 127;
+    });
+    close(output[1]);
+    const unique_fd_c reading(output[0]);
+    EXPECT_NE(copy.wait(), 0);
+    EXPECT_EQ(cli_read_all(reading.get()),
+              "% /volatile/kept: File too large\nCouldn't copy file to /volatile/kept\n");
+    EXPECT_EQ(sw.read("/volatile/kept"), "old\n");
+}
+
 TEST_F(copy_command, copies_the_configurations)
 {
     sw.configure("vlan 5\n");
@@ -331,11 +381,15 @@ TEST_F(copy_command, says_why_it_refuses)
         {"/volatile/f usb:f", "Unsupported transfer scheme <usb>\n"},
         {"tftp://h/f usb:f", "Unsupported transfer scheme <usb>\nInvalid destination file\n"},
         {"/volatile/f /absent/f", "Couldn't copy file to /absent/f\n"},
+        {"/volatile/f /volatile/absent/", "Couldn't copy file to /volatile/absent/\n"},
+        {"/volatile/f /volatile/f/", "Couldn't copy file to /volatile/f/\n"},
         {"/volatile/f " + deep, "Destination file path too long\n"},
         {"/volatile /volatile/f", "Invalid source file\n"},
     };
     for (const auto& [arguments, message] : cases)
         EXPECT_EQ(run("copy " + arguments, false), message);
+    // A path that ends in a slash names a directory, never a file to make.
+    EXPECT_FALSE(sw.exists("/volatile/absent"));
     run("copy /volatile/f /volatile/f");
     EXPECT_EQ(sw.read("/volatile/f"), "text");
 }

@@ -351,8 +351,11 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
     if (replacing || copy.fetched)
         fchmod(file.get(), replacing ? replaced.st_mode & ACCESSPERMS : new_file_mode);
     done = done && fsync(file.get()) == 0 && renameat(in, staged.c_str(), in, name.c_str()) == 0;
-    if (!done)
+    if (!done) {
+        const int error = errno;
         unlinkat(in, staged.c_str(), 0);
+        errno = error;
+    }
     return done;
 }
 
@@ -367,14 +370,46 @@ int copy_to_file(copy_t& copy, std::string destination)
         }
         resolved = resolve(destination);
     }
-    if (resolved && replace_by_source(copy, *resolved))
+    // A path that ends in a slash names a directory, never a file to make or replace.
+    const bool names_a_file = !destination.ends_with('/');
+    if (resolved && names_a_file && replace_by_source(copy, *resolved))
         return CLI_OK;
+    // A full disk, say: the destination is as it was. Why goes where the errors of programs go.
+    if (resolved)
+        std::fprintf(stderr, "%% %s: %s\n", cli_normal_path(destination).c_str(),
+                     std::strerror(names_a_file ? errno : ENOTDIR));
     std::printf("Couldn't copy file to %s\n", destination.c_str());
     return CLI_ERROR;
 }
 
+/// The source's path may lead elsewhere by now: what the source held when it was opened goes on in
+/// a file of our own, where nobody else can put a link.
+bool take_own_copy(copy_t& copy)
+{
+    if (!copy.scratch.path().empty())
+        return true;
+    const auto taken = [&] {
+        if (!copy.scratch.create())
+            return false;
+        const unique_fd_c own(open(cli_host_path(copy.scratch.path()).c_str(),
+                                   O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+        return own && lseek(copy.file.get(), 0, SEEK_SET) == 0 &&
+               cli_copy_contents(copy.file.get(), own.get());
+    };
+    if (taken()) {
+        copy.source = copy.scratch.path();
+        return true;
+    }
+    std::printf("%% Cannot take a copy of %s: %s\n", copy.shown.c_str(), std::strerror(errno));
+    return false;
+}
+
 int deliver(copy_t& copy)
 {
+    // A program that sends the file to a server opens it by its path; a copy of our own would
+    // outlive a session that is killed meanwhile.
+    if ((copy.has("<dst-run>") || copy.has("<dst-start>")) && !take_own_copy(copy))
+        return CLI_ERROR;
     if (copy.has("<dst-run>"))
         return copy.session.dispatch_file(copy.source.c_str(),
                                           copy.fetched ? copy.display.c_str() : copy.shown.c_str())

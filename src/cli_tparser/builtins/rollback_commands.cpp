@@ -10,6 +10,7 @@
 #include "cli_tparser/session/clic_syslog.h"
 #include "cli_tparser/session/file_lock.h"
 #include "platform/system/config_lock.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "platform/uri/uri.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,15 +146,11 @@ int replace_running(_cli_data_t* data, clic_c& session, const replacement_t& fil
                           file.shown.c_str());
         return fail("%Couldn't create a tmp file forreplace config");
     }
-    // A save renumbers the saved configurations, and the replacement may be one of them.
-    const clic_temp_file_c wanted;
-    if (!wanted || clic_shell_copy(&session, file.path.c_str(), wanted.path()) != CLI_OK)
-        return fail("%Couldn't create a tmp file forreplace config");
     if (const int saved = clic_offer_to_save(data, session); saved != CLI_OK)
         return saved == CLI_ERROR_INTERRUPTED ? replace_canceled() : CLI_ERROR;
     if (!running.take_running_config())
         return fail("% Couldn't replace config " + file.shown + ",(get of running failed)");
-    if (clic_write_difference(running.path(), wanted.path(), changes) == clic_difference_t::failed)
+    if (clic_write_difference(running.path(), file.path, changes) == clic_difference_t::failed)
         return fail("% Failed to setup replace config (cdiff)");
 
     log_replace(session, file, "running-config");
@@ -192,12 +190,22 @@ int clic_replace(_cli_data_t* data, clic_c& session)
             unlink(host_path.c_str());
     });
 
+    // Opening a pipe for reading would wait for a writer.
+    const unique_fd_c opened(fetched ? open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                                     : uri_open_resolved(file.path, O_RDONLY | O_NONBLOCK));
     struct stat status {};
-    if (!clic_can_access(file.path, R_OK) || stat(host_path.c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode))
+    if (!opened || fstat(opened.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return fail("%Error, you don't have read permissionfor " + file.shown);
     if (status.st_size == 0)
         return fail("% " + file.shown + " is an empty file");
+    // What the file held when it was opened, wherever its path leads by now. A save renumbers the
+    // saved configurations, and the replacement may be one of them.
+    const clic_temp_file_c wanted;
+    const unique_fd_c own(
+        wanted ? open(cli_host_path(wanted.path()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : -1);
+    if (!own || !cli_copy_contents(opened.get(), own.get()))
+        return fail("%Couldn't create a tmp file forreplace config");
+    file.path = wanted.path();
     return cli_is_set(data, "candidate-configuration") ? replace_candidate(data, session, file)
                                                        : replace_running(data, session, file);
 }
