@@ -408,11 +408,14 @@ int deliver(copy_t& copy)
 {
     // A program that sends the file to a server opens it by its path; a copy of our own would
     // outlive a session that is killed meanwhile.
+    // Judged before the source is taken into a copy of our own, which is no configuration by name.
+    const bool of_configuration = copies_a_configuration(copy);
     if ((copy.has("<dst-run>") || copy.has("<dst-start>")) && !take_own_copy(copy))
         return CLI_ERROR;
     if (copy.has("<dst-run>"))
         return copy.session.dispatch_file(copy.source.c_str(),
-                                          copy.fetched ? copy.display.c_str() : copy.shown.c_str())
+                                          copy.fetched ? copy.display.c_str() : copy.shown.c_str(),
+                                          of_configuration)
                    ? CLI_OK
                    : CLI_ERROR;
     if (copy.has("<dst-start>"))
