@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <termios.h>
 
 #include <gmock/gmock.h>
@@ -427,5 +428,40 @@ TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
                   "switch(config-if)# " + line.substr(0, line.size() - 1) + "\nswitch(config-if)#");
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line.substr(0, line.size() - 1) + "\n"));
+    }
+}
+
+TEST_F(terminal, the_shell_gives_the_terminal_back_as_it_found_it)
+{
+    // As a terminal is set up before any program changes it.
+    termios found{};
+    int master = -1, other = -1;
+    ASSERT_EQ(openpty(&master, &other, nullptr, nullptr, nullptr), 0);
+    tcgetattr(other, &found);
+    close(master);
+    close(other);
+    std::string paste;
+    for (int line = 0; line < 600; ++line)
+        paste += "show privilege\r";
+    // Typed, and at the end of a pasted line or in the middle of a paste, as more keys wait.
+    const struct {
+        std::string keys;
+        bool killed;
+    } cases[] = {{"exit\r", false},
+                 {"show privilege\rexit\rshow privilege\rshow privilege\r", false},
+                 {paste, true}};
+    for (const auto& [keys, killed] : cases) {
+        terminal_session_c shell({}, 24, 80);
+        ASSERT_TRUE(shell.prompts("switch#"));
+        shell.paste(keys);
+        if (killed)
+            kill(shell.pid(), SIGTERM);
+        EXPECT_EQ(shell.exit_status(), killed ? 128 + SIGTERM : 0) << keys.substr(0, 40);
+        const std::optional<termios> left = shell.settings();
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->c_lflag, found.c_lflag) << keys.substr(0, 40);
+        EXPECT_EQ(std::vector(left->c_cc, left->c_cc + NCCS),
+                  std::vector(found.c_cc, found.c_cc + NCCS))
+            << keys.substr(0, 40);
     }
 }

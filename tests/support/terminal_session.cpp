@@ -220,6 +220,14 @@ bool terminal_session_c::is_editing() const
            !(attributes.c_oflag & OPOST);
 }
 
+std::optional<termios> terminal_session_c::settings() const
+{
+    termios attributes{};
+    if (tcgetattr(m_master.get(), &attributes) != 0)
+        return std::nullopt;
+    return attributes;
+}
+
 testing::AssertionResult terminal_session_c::waits_until(const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + patience;
