@@ -465,3 +465,18 @@ TEST_F(terminal, the_shell_gives_the_terminal_back_as_it_found_it)
             << keys.substr(0, 40);
     }
 }
+
+TEST_F(terminal, a_question_in_a_paste_takes_its_answer_from_the_paste_and_shows_it)
+{
+    terminal_session_c shell({}, 24, 80);
+    shell.run("configure terminal ; vlan 9 ; end");
+    shell.run("write memory");
+    shell.clear();
+    shell.paste("write erase\rn\rshow privilege\rwrite erase\rn\rshow privilege\r");
+    ASSERT_TRUE(shell.waits_until(
+        [&] { return std::ranges::count(shell.screen(), '\n') == 8 && shell.is_editing(); }));
+    const std::string asked = "switch# write erase\nErase startup-configuration? [y]/n n\n"
+                              "switch# show privilege\nCurrent privilege level is 15\n";
+    EXPECT_EQ(shell.screen(), asked + asked + "switch#");
+    EXPECT_THAT(shell.run("show startup-config"), Not(HasSubstr("does not exist")));
+}
