@@ -46,6 +46,7 @@ public:
     testing::AssertionResult shows(std::string_view text);
     /// The cursor's line is `text`, and the line editor is reading.
     testing::AssertionResult prompts(std::string_view text);
+    /// The line editor is reading, and no key waits for the shell.
     bool is_editing() const;
     /// The terminal's settings now.
     std::optional<termios> settings() const;
