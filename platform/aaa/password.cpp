@@ -160,6 +160,10 @@ public:
         return m_is_terminal && static_cast<cc_t>(c) == m_saved.c_cc[VINTR];
     }
 
+    /// At a terminal, a key that came while the line editor had it ends a line with a carriage
+    /// return.
+    bool ends_line(char c) const { return c == '\n' || (m_is_terminal && c == '\r'); }
+
 private:
     int m_fd;
     termios m_saved{};
@@ -229,10 +233,11 @@ std::optional<std::string> dreft_getpass(const char* prompt)
     std::string password;
     char c = 0;
     ssize_t size = 0;
-    while ((size = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n' && !terminal.is_interrupt(c))
+    while ((size = read(STDIN_FILENO, &c, 1)) == 1 && !terminal.ends_line(c) &&
+           !terminal.is_interrupt(c))
         password += c;
     fputs("\n", stderr);
-    if (size == 1 ? c != '\n' : size < 0 || password.empty())
+    if (size == 1 ? !terminal.ends_line(c) : size < 0 || password.empty())
         return std::nullopt;
     return password;
 }

@@ -176,6 +176,8 @@ public:
             m_quiet = true;
         }
         tcsetattr(STDIN_FILENO, TCSADRAIN, &between);
+        if (m_quiet)
+            note_quiet_settings();
         pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
         if (editors_key)
             hand_back(*editors_key, keys, editing);
@@ -193,13 +195,18 @@ public:
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         m_outside = editing;
         m_quiet = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+        if (m_quiet)
+            note_quiet_settings();
     }
 
     /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
-    /// or the shell ends.
+    /// or the shell ends. A terminal that has been set up anew since, as the shell gives it back
+    /// to its caller, keeps its new settings.
     void speak()
     {
-        if (std::exchange(m_quiet, false))
+        termios now{};
+        if (std::exchange(m_quiet, false) && tcgetattr(STDIN_FILENO, &now) == 0 &&
+            same_settings(now, m_quieted))
             tcsetattr(STDIN_FILENO, TCSADRAIN, &m_outside);
     }
 
@@ -288,6 +295,21 @@ private:
         m_handed = m_settings_changed = true;
     }
 
+    void note_quiet_settings()
+    {
+        if (tcgetattr(STDIN_FILENO, &m_quieted) != 0) {
+            m_quieted = m_outside;
+            m_quieted.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        }
+    }
+
+    static bool same_settings(const termios& one, const termios& other)
+    {
+        return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
+               one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag &&
+               std::memcmp(one.c_cc, other.c_cc, sizeof one.c_cc) == 0;
+    }
+
     /// Takes the pending ones of the ending signals off the process, and unblocks them.
     void defer_to_editor(const sigset_t& pending)
     {
@@ -322,6 +344,7 @@ private:
     sigset_t m_signals{};  ///< the signal mask outside
     termios m_saved{};     ///< the terminal's settings outside the editor
     termios m_outside{};   ///< the same, while the echo is off
+    termios m_quieted{};   ///< the terminal's settings as the echo was turned off
 };
 
 /// While it lives, the editor takes every byte of a character beyond ASCII as text, as typed: in

@@ -1,11 +1,18 @@
 #include "platform/aaa/accounting.h"
 #include "platform/aaa/password.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "tests/support/temp_root.h"
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +46,41 @@ TEST(passwords, a_hash_depends_on_text_and_salt)
     EXPECT_THAT(hash, testing::StartsWith("$5$00000001$"));
     EXPECT_EQ(dreft_crypt_with_salt("secret", 1), hash);
     EXPECT_NE(dreft_crypt_with_salt("secreT", 1), hash);
+}
+
+TEST(passwords, a_password_in_a_paste_ends_at_its_line_and_leaves_the_rest)
+{
+    // Keys that come while the line editor reads them unprocessed end their lines with a
+    // carriage return.
+    int master = -1, terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    const unique_fd_c own_master(master), own_terminal(terminal);
+    termios keys{};
+    tcgetattr(terminal, &keys);
+    const termios between_lines = keys;
+    keys.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    tcsetattr(terminal, TCSANOW, &keys);
+    const std::string_view pasted = "s3cret\rshow privilege\r";
+    ASSERT_TRUE(cli_write_all(master, pasted));
+    // The terminal takes them in on its own time.
+    int waiting = 0;
+    for (int turn = 0; turn < 10000 && waiting < static_cast<int>(pasted.size()); ++turn)
+        if (ioctl(terminal, FIONREAD, &waiting) != 0 || poll(nullptr, 0, 1) < 0)
+            FAIL();
+    ASSERT_EQ(waiting, static_cast<int>(pasted.size()));
+    tcsetattr(terminal, TCSANOW, &between_lines);
+    // Were the password to read on, it would find no more keys.
+    fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    const unique_fd_c input(dup(STDIN_FILENO));
+    dup2(terminal, STDIN_FILENO);
+    const auto password = dreft_getpass("Password:");
+    char rest[64] = {};
+    const ssize_t left = read(STDIN_FILENO, rest, sizeof rest);
+    dup2(input.get(), STDIN_FILENO);
+    EXPECT_EQ(password, "s3cret");
+    EXPECT_EQ(std::string(rest, static_cast<size_t>(std::max<ssize_t>(left, 0))),
+              "show privilege\r");
 }
 
 TEST(accounting, each_record_is_one_line)

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <termios.h>
 
 #include <gmock/gmock.h>
@@ -428,4 +429,54 @@ TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line.substr(0, line.size() - 1) + "\n"));
     }
+}
+
+TEST_F(terminal, the_shell_gives_the_terminal_back_as_it_found_it)
+{
+    // As a terminal is set up before any program changes it.
+    termios found{};
+    int master = -1, other = -1;
+    ASSERT_EQ(openpty(&master, &other, nullptr, nullptr, nullptr), 0);
+    tcgetattr(other, &found);
+    close(master);
+    close(other);
+    std::string paste;
+    for (int line = 0; line < 600; ++line)
+        paste += "show privilege\r";
+    // Typed, and at the end of a pasted line or in the middle of a paste, as more keys wait.
+    const struct {
+        std::string keys;
+        bool killed;
+    } cases[] = {{"exit\r", false},
+                 {"show privilege\rexit\rshow privilege\rshow privilege\r", false},
+                 {paste, true}};
+    for (const auto& [keys, killed] : cases) {
+        terminal_session_c shell({}, 24, 80);
+        ASSERT_TRUE(shell.prompts("switch#"));
+        shell.paste(keys);
+        if (killed)
+            kill(shell.pid(), SIGTERM);
+        EXPECT_EQ(shell.exit_status(), killed ? 128 + SIGTERM : 0) << keys.substr(0, 40);
+        const std::optional<termios> left = shell.settings();
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->c_lflag, found.c_lflag) << keys.substr(0, 40);
+        EXPECT_EQ(std::vector(left->c_cc, left->c_cc + NCCS),
+                  std::vector(found.c_cc, found.c_cc + NCCS))
+            << keys.substr(0, 40);
+    }
+}
+
+TEST_F(terminal, a_question_in_a_paste_takes_its_answer_from_the_paste_and_shows_it)
+{
+    terminal_session_c shell({}, 24, 80);
+    shell.run("configure terminal ; vlan 9 ; end");
+    shell.run("write memory");
+    shell.clear();
+    shell.paste("write erase\rn\rshow privilege\rwrite erase\rn\rshow privilege\r");
+    ASSERT_TRUE(shell.waits_until(
+        [&] { return std::ranges::count(shell.screen(), '\n') == 8 && shell.is_editing(); }));
+    const std::string asked = "switch# write erase\nErase startup-configuration? [y]/n n\n"
+                              "switch# show privilege\nCurrent privilege level is 15\n";
+    EXPECT_EQ(shell.screen(), asked + asked + "switch#");
+    EXPECT_THAT(shell.run("show startup-config"), Not(HasSubstr("does not exist")));
 }

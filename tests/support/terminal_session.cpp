@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 namespace {
@@ -216,8 +217,22 @@ void terminal_session_c::clear()
 bool terminal_session_c::is_editing() const
 {
     termios attributes{};
-    return tcgetattr(m_master.get(), &attributes) == 0 && !(attributes.c_lflag & ICANON) &&
-           !(attributes.c_oflag & OPOST);
+    if (tcgetattr(m_master.get(), &attributes) != 0 || attributes.c_lflag & ICANON ||
+        attributes.c_oflag & OPOST)
+        return false;
+    // A paste may still wait for the shell, which reads its lines in the same way.
+    const unique_fd_c input(
+        open(text_format("/proc/%d/fd/0", m_pid).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK));
+    int waiting = 0;
+    return !input || ioctl(input.get(), FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+std::optional<termios> terminal_session_c::settings() const
+{
+    termios attributes{};
+    if (tcgetattr(m_master.get(), &attributes) != 0)
+        return std::nullopt;
+    return attributes;
 }
 
 testing::AssertionResult terminal_session_c::waits_until(const std::function<bool()>& done)

@@ -3,10 +3,13 @@
 #include "platform/system/files.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <termios.h>
 
 /// A program on a pseudo-terminal, and what its user would see: all lines so far, with cursor
 /// movements and erasures applied. The program is killed if it outlives this object.
@@ -43,7 +46,10 @@ public:
     testing::AssertionResult shows(std::string_view text);
     /// The cursor's line is `text`, and the line editor is reading.
     testing::AssertionResult prompts(std::string_view text);
+    /// The line editor is reading, and no key waits for the shell.
     bool is_editing() const;
+    /// The terminal's settings now.
+    std::optional<termios> settings() const;
 
     /// Clears, enters a line and waits for the prompt; returns the lines in between.
     std::string run(std::string_view line, std::string_view next_prompt = "switch#");

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include <pwd.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -19,10 +20,34 @@ bool copy_host_file(const clic_c& session, const std::string& from, const std::s
     return session.invoke_argv({"cp", "--", from, to}) == 0;
 }
 
+/// An answer typed at a terminal, which may come with the keys of a paste after it.
+std::optional<std::string> read_answer_at_terminal()
+{
+    // Byte by byte: what follows the answer is the line editor's. A key that came while the
+    // editor had the terminal ends a line with a carriage return, and was not echoed; nor was
+    // any key while a paste keeps the terminal from echoing.
+    std::string answer;
+    char key = 0;
+    ssize_t size = 0;
+    while ((size = read(STDIN_FILENO, &key, 1)) == 1 && key != '\n' && key != '\r')
+        answer += key;
+    termios settings{};
+    const bool echoed = tcgetattr(STDIN_FILENO, &settings) == 0 && settings.c_lflag & ECHO;
+    if (size == 1 && (key == '\r' || !echoed)) {
+        std::printf("%s\n", answer.c_str());
+        std::fflush(stdout);
+    }
+    if (size < 0 || (size == 0 && answer.empty()))
+        return std::nullopt;
+    return answer;
+}
+
 } // namespace
 
 std::optional<std::string> clic_read_answer()
 {
+    if (isatty(STDIN_FILENO))
+        return read_answer_at_terminal();
     std::string answer;
     int character = 0;
     while ((character = std::getchar()) != EOF && character != '\n')
