@@ -245,9 +245,9 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
         std::vector<gid_t> groups;
         int status;
     } cases[] = {{{users}, 0}, {{users + 1}, 1}, {{}, 1}};
-    // A shell needs a user that the host knows.
+    // A shell needs a user that the host knows; the host's database puts it in no group of these.
     constexpr uid_t nobody = 65534;
-    for (const auto& [groups, status] : cases)
+    for (const auto& [groups, status] : cases) {
         EXPECT_EQ(as_user(nobody, groups,
                           [&] {
                               const program_result_t shown = run_program({"qel"}, lines);
@@ -256,6 +256,25 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
                           }),
                   0)
             << groups.size();
+        // The accounting service judges a sender as the shell judged itself: by its credentials.
+        const std::string record = "configure terminal ; hostname by-" +
+                                   std::to_string(groups.size() ? groups[0] : 0) + " (SUCCESS)";
+        EXPECT_EQ(as_user(nobody, groups,
+                          [&] {
+                              const zeq_binding_c own(ZEQ_SAP_ANY, "member");
+                              const auto answer =
+                                  zeq_request(own.get(), ZEQ_SAP_ACCOUNTING,
+                                              AAA_ACCOUNTING_RECORD_OPCODE, record, 60s);
+                              return answer && *zeq_payload_as<int32_t>(answer.get()) ==
+                                                   (status ? EACCES : 0);
+                          }),
+                  0)
+            << groups.size();
+        EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG).find(" user=nobody pid=") != std::string::npos &&
+                      sw.read(AAA_ACCOUNTING_LOG).find(record) != std::string::npos,
+                  status == 0)
+            << record;
+    }
 }
 
 TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)
