@@ -67,6 +67,18 @@ unique_fd_c cli_open_lock_file(const char* name)
     return open_lock_file(cli_lock_file_path(name));
 }
 
+bool cli_make_shared_lock_file(const char* name)
+{
+    const std::string path = cli_lock_file_path(name);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 &&
+        (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) && unlink(path.c_str()) != 0)
+        return false;
+    const unique_fd_c file = open_lock_file(path);
+    return file && fstat(file.get(), &status) == 0 && status.st_uid == geteuid() &&
+           cli_share_with_users(file.get(), users_may_write);
+}
+
 int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,
                          fixed_string_c& since)
 {

@@ -26,7 +26,6 @@ namespace {
 
 constexpr char SERVER_LOCK[] = "/var/run/lock.12";
 constexpr char READERS[] = "/var/run/lock.12.readers";
-constexpr char VLAN_HOLDER[] = "vlan.holder";
 constexpr uid_t STRANGER = 4242;
 
 /// A reader's slot, as a reading process makes one, held by this process: a writer takes it for
@@ -159,7 +158,7 @@ TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_
     }
 
     // One that holds the lock for ever fails the lines of the others, which go on.
-    const unique_fd_c holder = cli_open_lock_file(VLAN_HOLDER);
+    const unique_fd_c holder = cli_open_lock_file(CLI_VLAN_HOLDER);
     child_process_c holding([&] { return lockf(holder.get(), F_LOCK, 0) == 0 ? pause() : 1; });
     ASSERT_TRUE(cli_wait_until(60s, [&] { return lockf(holder.get(), F_TEST, 0) != 0; }));
     setenv("QEL_CLOCK_SPEED", "100", 1);
@@ -275,6 +274,36 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
                   status == 0)
             << record;
     }
+}
+
+TEST(switch_users, cannot_narrow_the_lock_file_that_orders_the_vlan_lines)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    constexpr gid_t users = 4243;
+    constexpr uid_t member = 65534;
+    test_switch_c sw{test_switch_c::stopped_t{}};
+    sw.set("users_group", std::to_string(users));
+    const std::string holder = cli_lock_file_path(CLI_VLAN_HOLDER);
+    // One that a member made and narrowed, as a shell could before, is replaced by the services'.
+    unlink(holder.c_str());
+    {
+        const unique_fd_c made(open(holder.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        ASSERT_TRUE(made && fchown(made.get(), member, member) == 0);
+    }
+    sw.start();
+    struct stat made {};
+    ASSERT_EQ(stat(holder.c_str(), &made), 0);
+    EXPECT_EQ(made.st_uid, geteuid());
+    EXPECT_EQ(made.st_gid, users);
+    EXPECT_EQ(made.st_mode & 07777, 0660u);
+    EXPECT_EQ(as_user(member, {users},
+                      [&] {
+                          const unique_fd_c file(open(holder.c_str(), O_RDWR | O_CLOEXEC));
+                          return file && fchmod(file.get(), 0600) != 0 && errno == EPERM &&
+                                 unlink(holder.c_str()) != 0;
+                      }),
+              0);
 }
 
 TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)

@@ -24,11 +24,10 @@ namespace {
 constexpr int lock_timeout_seconds = 2;
 constexpr int lock_tries = 31;
 
-/// The batches of all shells are ordered by a lock on this file. A semaphore stays taken when its
-/// holder is killed, so the holder makes the file one byte long: whoever gets the lock and finds
-/// the byte inherits the semaphore. Whatever else a process does to the file, a shell waits for
-/// the lock no longer than its tries take.
-constexpr char holder_file[] = "vlan.holder";
+/// The batches of all shells are ordered by a lock on the holder file, which the services make at
+/// start. A semaphore stays taken when its holder is killed, so the holder makes the file one byte
+/// long: whoever gets the lock and finds the byte inherits the semaphore. Whatever else a process
+/// does to the file, a shell waits for the lock no longer than its tries take.
 unique_fd_c g_holder;
 
 bool mark_held(bool held)
@@ -136,7 +135,7 @@ int cli_lock_vlan_exec(int timeout_seconds, int tries)
     // With the file open, this process has the semaphore already, and waits like any other.
     const bool was_holder = static_cast<bool>(g_holder);
     if (!was_holder) {
-        unique_fd_c file = cli_open_lock_file(holder_file);
+        unique_fd_c file = cli_open_lock_file(CLI_VLAN_HOLDER);
         if (!file) {
             cli_debug_history("sys: Couldn't open the VLAN lock %s", std::strerror(errno));
             return -1;
