@@ -33,6 +33,10 @@ enum : uint32_t { no_writer = 0, writer_with_record_lock = 1, writer_without_rec
 /// How long a writer waits for a raised slot before it asks whether its reader still lives.
 constexpr long patience_nanoseconds = 20'000'000;
 constexpr long default_patience_milliseconds = 2000;
+/// For how long a user whose slot was removed is waited for briefly, and how briefly: far longer
+/// than any reading takes.
+constexpr cli_duration_t short_patience_period = std::chrono::seconds(60);
+constexpr cli_duration_t short_patience = std::chrono::milliseconds(20);
 
 size_t page_size()
 {
@@ -292,9 +296,15 @@ void reader_slots_c::begin_writing(bool holds_record_lock)
         m_writer_pid->store(static_cast<uint32_t>(getpid()));
     m_writer_word->store(holds_record_lock ? writer_with_record_lock : writer_without_record_lock);
     rescan_slots_if_changed();
-    const cli_duration_t deadline = cli_clock_now() + cli_lock_patience();
+    const cli_duration_t start = cli_clock_now();
+    const cli_duration_t deadline = start + cli_lock_patience();
+    std::erase_if(m_last_removal, [&](const auto& removal) {
+        return start - removal.second > short_patience_period;
+    });
     for (auto slot = m_others.begin(); slot != m_others.end();) {
-        if (wait_for(slot->first, slot->second, deadline))
+        const bool held_up_before = m_last_removal.contains(slot->second.owner);
+        if (wait_for(slot->first, slot->second,
+                     held_up_before ? std::min(deadline, start + short_patience) : deadline))
             ++slot;
         else
             slot = (unmap_guarded_word(slot->second.word), m_others.erase(slot));
@@ -395,7 +405,7 @@ void reader_slots_c::rescan_slots_if_changed()
         if (!fd || static_cast<size_t>(opened.st_size) < sizeof(word_t))
             continue;
         // Past as many as can be guarded, a slot is read from its file.
-        m_others[name] = {map_guarded_word(fd.get()), opened.st_ino};
+        m_others[name] = {map_guarded_word(fd.get()), opened.st_ino, opened.st_uid};
     }
     closedir(directory);
     for (auto slot = m_others.begin(); slot != m_others.end();) {
@@ -422,9 +432,13 @@ uint32_t reader_slots_c::read_word(const std::string& name, const other_slot_t& 
 bool reader_slots_c::wait_for(const std::string& name, other_slot_t& slot, cli_duration_t deadline)
 {
     for (uint32_t raised; (raised = read_word(name, slot)) != 0;) {
-        if (cli_clock_now() >= deadline) {
+        if (const cli_duration_t now = cli_clock_now(); now >= deadline) {
             remove_slot(name, slot);
             m_evictions->fetch_add(1);
+            const bool noted_before = m_last_removal.contains(slot.owner);
+            m_last_removal[slot.owner] = now;
+            if (noted_before)
+                return false;
             const auto patience =
                 std::chrono::duration_cast<std::chrono::milliseconds>(cli_lock_patience());
             cli_syslog(LOG_WARNING,

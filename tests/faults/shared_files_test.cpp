@@ -99,6 +99,32 @@ TEST_F(shared_files, a_reader_that_never_leaves_holds_up_no_change_for_long)
     EXPECT_EQ(occurrences(shown.output, "still\n"), 20u);
 }
 
+TEST_F(shared_files, slots_raised_anew_after_each_removal_hold_up_only_the_first_change_long)
+{
+    // Each removed slot is followed at once by another, raised for ever too.
+    child_process_c planting([] {
+        for (int number = 1500000000;; ++number) {
+            const planted_slot_t slot(std::to_string(number), 1);
+            while (access(slot.path.c_str(), F_OK) == 0)
+                usleep(200);
+        }
+        return 0;
+    });
+    ASSERT_TRUE(
+        cli_wait_until(60s, [&] { return sw.exists(std::string(READERS) + "/1500000000"); }));
+    std::string lines;
+    for (int line = 0; line < 40; ++line)
+        lines += "hostname h" + std::to_string(line) + "\n";
+    const auto started = std::chrono::steady_clock::now();
+    const program_result_t result = configure(lines + "hostname last");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname last\n"));
+    // One wait of the whole patience, 200 ms, and short ones after it: not one of 200 ms a change.
+    EXPECT_LT(took, 4s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    EXPECT_EQ(occurrences(sw.read(CLI_SYSLOG_PATH), "no longer waited for"), 1u);
+}
+
 TEST_F(shared_files, a_slot_changed_under_the_server_ends_nothing)
 {
     const struct {
