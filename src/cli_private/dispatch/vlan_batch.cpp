@@ -7,6 +7,7 @@
 #include "platform/system/config_lock.h"
 #include "platform/values/result_codes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -49,6 +50,27 @@ int wait_for_lock(int seconds)
     const auto end = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()) + real;
     const timespec deadline{static_cast<time_t>(end / 1s), static_cast<long>((end % 1s).count())};
     return sem_timedwait(vlan_mutex, &deadline) == 0 ? 0 : errno;
+}
+
+/// Tries for the holder file's lock in waits of `seconds` each, as for the semaphore. False when
+/// the tries are used up, or a signal has ended a wait.
+bool wait_for_holder_file(int fd, int seconds, int tries)
+{
+    using namespace std::chrono_literals;
+    if (lockf(fd, F_TLOCK, 0) == 0)
+        return true;
+    for (; tries > 0; --tries) {
+        const cli_duration_t deadline = cli_clock_now() + std::chrono::seconds(seconds);
+        for (cli_duration_t pause = 200us; cli_clock_now() < deadline;
+             pause = std::min<cli_duration_t>(pause * 2, 20ms)) {
+            if (!cli_sleep(std::min<cli_duration_t>(pause, deadline - cli_clock_now())))
+                return false;
+            if (lockf(fd, F_TLOCK, 0) == 0)
+                return true;
+        }
+        CLI_TRACE(trace_bit::general, "wait for the VLAN holder: %d tries left", tries - 1);
+    }
+    return false;
 }
 
 unsigned failures = 0;
@@ -140,8 +162,7 @@ int cli_lock_vlan_exec(int timeout_seconds, int tries)
             cli_debug_history("sys: Couldn't open the VLAN lock %s", std::strerror(errno));
             return -1;
         }
-        if (!cli_wait_until(std::chrono::seconds(timeout_seconds) * tries,
-                            [&] { return lockf(file.get(), F_TLOCK, 0) == 0; }))
+        if (!wait_for_holder_file(file.get(), timeout_seconds, tries))
             return -1;
         g_holder = std::move(file);
         if (lseek(g_holder.get(), 0, SEEK_END) > 0) {
