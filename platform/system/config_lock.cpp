@@ -33,8 +33,9 @@ unique_fd_c open_lock_file(const std::string& path)
     constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     const auto regular = [](unique_fd_c fd) {
         struct stat status {};
-        return fd && fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) ? std::move(fd)
-                                                                              : unique_fd_c();
+        if (fd && fstat(fd.get(), &status) == 0 && !S_ISREG(status.st_mode))
+            errno = ENOLCK; // not a file that could be a lock
+        return fd && S_ISREG(status.st_mode) ? std::move(fd) : unique_fd_c();
     };
     if (unique_fd_c existing{open(path.c_str(), flags)})
         return regular(std::move(existing));

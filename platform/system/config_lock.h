@@ -11,6 +11,9 @@ constexpr char CLI_LOCK_DIR[] = "/var/lock";
 
 /// The lock file that orders the shells' VLAN lines.
 constexpr char CLI_VLAN_HOLDER[] = "vlan.holder";
+/// The lock files that all shells share, which the services make at start: that one, and the
+/// candidate configuration's.
+constexpr const char* CLI_SHARED_LOCK_FILES[] = {CLI_VLAN_HOLDER, "candidate-config"};
 
 /// The host's path of the lock file for the base name of `file`.
 std::string cli_lock_file_path(std::string_view file);

@@ -302,7 +302,7 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
     }
 }
 
-TEST(switch_users, cannot_narrow_the_lock_file_that_orders_the_vlan_lines)
+TEST(switch_users, cannot_narrow_or_replace_the_lock_files_that_all_shells_share)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can act as another user";
@@ -310,26 +310,39 @@ TEST(switch_users, cannot_narrow_the_lock_file_that_orders_the_vlan_lines)
     constexpr uid_t member = 65534;
     test_switch_c sw{test_switch_c::stopped_t{}};
     sw.set("users_group", std::to_string(users));
-    const std::string holder = cli_lock_file_path(CLI_VLAN_HOLDER);
-    // One that a member made and narrowed, as a shell could before, is replaced by the services'.
-    unlink(holder.c_str());
-    {
-        const unique_fd_c made(open(holder.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        ASSERT_TRUE(made && fchown(made.get(), member, member) == 0);
+    // What a member made in their place, as a shell could before: one narrowed, one a pipe.
+    for (const char* name : CLI_SHARED_LOCK_FILES) {
+        const std::string path = cli_lock_file_path(name);
+        unlink(path.c_str());
+        if (name == std::string_view(CLI_VLAN_HOLDER)) {
+            const unique_fd_c made(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            ASSERT_TRUE(made && fchown(made.get(), member, member) == 0);
+        } else {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            ASSERT_EQ(lchown(path.c_str(), member, member), 0);
+        }
     }
     sw.start();
-    struct stat made {};
-    ASSERT_EQ(stat(holder.c_str(), &made), 0);
-    EXPECT_EQ(made.st_uid, geteuid());
-    EXPECT_EQ(made.st_gid, users);
-    EXPECT_EQ(made.st_mode & 07777, 0660u);
-    EXPECT_EQ(as_user(member, {users},
-                      [&] {
-                          const unique_fd_c file(open(holder.c_str(), O_RDWR | O_CLOEXEC));
-                          return file && fchmod(file.get(), 0600) != 0 && errno == EPERM &&
-                                 unlink(holder.c_str()) != 0;
-                      }),
-              0);
+    for (const char* name : CLI_SHARED_LOCK_FILES) {
+        const std::string path = cli_lock_file_path(name);
+        struct stat made {};
+        ASSERT_EQ(lstat(path.c_str(), &made), 0) << name;
+        EXPECT_TRUE(S_ISREG(made.st_mode)) << name;
+        EXPECT_EQ(made.st_uid, geteuid()) << name;
+        EXPECT_EQ(made.st_gid, users) << name;
+        EXPECT_EQ(made.st_mode & 07777, 0660u) << name;
+        EXPECT_EQ(as_user(member, {users},
+                          [&] {
+                              const unique_fd_c file(open(path.c_str(), O_RDWR | O_CLOEXEC));
+                              return file && fchmod(file.get(), 0600) != 0 && errno == EPERM &&
+                                     unlink(path.c_str()) != 0;
+                          }),
+                  0)
+            << name;
+    }
+    const program_result_t cleared = sw.shell("clear candidate-config\n");
+    EXPECT_EQ(cleared.status, 0);
+    EXPECT_THAT(cleared.output, Not(HasSubstr("Cannot lock")));
 }
 
 TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)
