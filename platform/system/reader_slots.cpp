@@ -193,6 +193,17 @@ bool operator==(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+/// Removes what is no slot, nor one that a reader is making: nobody holds it, and so nobody reads
+/// under it. Left there, each would cost every later scan. `fd` is open on it when it is a file.
+void remove_unless_held(int directory_fd, const std::string& name, unique_fd_c fd)
+{
+    struct stat status {};
+    if (fd ? flock(fd.get(), LOCK_EX | LOCK_NB) == 0
+           : fstatat(directory_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 !S_ISDIR(status.st_mode))
+        unlinkat(directory_fd, name.c_str(), 0);
+}
+
 /// A slot by its name, as a regular file: never a pipe or device that would hold up the open.
 unique_fd_c open_slot(int directory_fd, const std::string& name, struct stat& status)
 {
@@ -391,8 +402,13 @@ void reader_slots_c::rescan_slots_if_changed()
     std::set<std::string> listed;
     while (const dirent* entry = readdir(directory)) {
         const std::string name = entry->d_name;
-        if (!text_to_number<pid_t>(name) || name == m_own_name)
+        if (name == "." || name == ".." || name == m_own_name)
             continue;
+        if (!text_to_number<pid_t>(name)) {
+            struct stat status {};
+            remove_unless_held(dirfd(directory), name, open_slot(dirfd(directory), name, status));
+            continue;
+        }
         listed.insert(name);
         const auto known = m_others.find(name);
         if (known != m_others.end() && known->second.inode == entry->d_ino)
@@ -401,9 +417,11 @@ void reader_slots_c::rescan_slots_if_changed()
             unmap_guarded_word(known->second.word);
         m_others.erase(name);
         struct stat opened {};
-        const unique_fd_c fd = open_slot(dirfd(directory), name, opened);
-        if (!fd || static_cast<size_t>(opened.st_size) < sizeof(word_t))
+        unique_fd_c fd = open_slot(dirfd(directory), name, opened);
+        if (!fd || static_cast<size_t>(opened.st_size) < sizeof(word_t)) {
+            remove_unless_held(dirfd(directory), name, std::move(fd));
             continue;
+        }
         // Past as many as can be guarded, a slot is read from its file.
         m_others[name] = {map_guarded_word(fd.get()), opened.st_ino, opened.st_uid};
     }

@@ -154,6 +154,33 @@ TEST_F(shared_files, a_slot_changed_under_the_server_ends_nothing)
     }
 }
 
+TEST_F(shared_files, what_is_no_slot_leaves_the_readers_folder_at_the_next_change)
+{
+    const std::string folder = cli_host_path(READERS);
+    // Each of these would cost every later change a look.
+    for (int number = 0; number < 2000; ++number)
+        ASSERT_TRUE(unique_fd_c(open((folder + "/" + std::to_string(1200000000 + number)).c_str(),
+                                     O_WRONLY | O_CREAT | O_CLOEXEC, 0644)));
+    ASSERT_TRUE(
+        unique_fd_c(open((folder + "/name").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)));
+    ASSERT_EQ(mkfifo((folder + "/1300000000").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/nowhere", (folder + "/1300000001").c_str()), 0);
+    // A slot that its reader is still making, and holds, stays.
+    const unique_fd_c making(
+        open((folder + "/1300000002").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(flock(making.get(), LOCK_SH), 0);
+    changes("cleared");
+    std::vector<std::string> left;
+    DIR* directory = opendir(folder.c_str());
+    ASSERT_NE(directory, nullptr);
+    while (const dirent* entry = readdir(directory))
+        if (entry->d_name[0] != '.')
+            left.emplace_back(entry->d_name);
+    closedir(directory);
+    EXPECT_THAT(left, Contains("1300000002"));
+    EXPECT_LT(left.size(), 5u);
+}
+
 TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_files)
 {
     // In place, under any process that has them open or mapped.
