@@ -135,29 +135,24 @@ void aaa_accounting_log(const char* text)
         client.send(text);
 }
 
-int aaa_accounting_write(uid_t sender, pid_t process, std::string_view text)
+int aaa_accounting_write(uid_t sender, pid_t process, std::string_view text,
+                         const std::function<bool(gid_t)>& sender_has_group)
 {
     static accounting_log_c log;
-    // The user database is asked again once a second at most for a sender.
-    static uid_t judged = 0;
-    static bool admitted = false;
-    static time_t judged_at = 0;
-    if (const time_t now = time(nullptr); sender != judged || now != judged_at) {
-        admitted = cli_is_switch_user(sender);
-        judged = sender;
-        judged_at = now;
-    }
-    return admitted ? log.append(sender, process, text) : EACCES;
+    return cli_is_switch_user(sender, sender_has_group) ? log.append(sender, process, text)
+                                                        : EACCES;
 }
 
 void aaa_accounting_serve(zeq_handle_t handle, zeq_ref_t request)
 {
     if (zeq_is_response(request))
         return;
-    const int32_t status = zeq_opc_get(request) == AAA_ACCOUNTING_RECORD_OPCODE
-                               ? aaa_accounting_write(zeq_sender_uid(request),
-                                                      zeq_sender_pid(request), zeq_payload(request))
-                               : EOPNOTSUPP;
+    const int32_t status =
+        zeq_opc_get(request) == AAA_ACCOUNTING_RECORD_OPCODE
+            ? aaa_accounting_write(
+                  zeq_sender_uid(request), zeq_sender_pid(request), zeq_payload(request),
+                  [&](gid_t group) { return zeq_sender_has_group(request, group); })
+            : EOPNOTSUPP;
     if (zeq_rr_token_get(request) != 0)
         zeq_reply(handle, request, &status, sizeof status);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/transport/zeq.h"
 
+#include <functional>
 #include <string_view>
 
 #include <sys/types.h>
@@ -25,8 +26,10 @@ constexpr uint32_t AAA_ACCOUNTING_RECORD_OPCODE = 7701;
 void aaa_accounting_log(const char* text);
 
 // The service's side: appends a record for the sender, in one write; the log stays open. An errno
-// value, or 0: EACCES for a sender that is not one of the switch's users.
-int aaa_accounting_write(uid_t sender, pid_t process, std::string_view text);
+// value, or 0: EACCES for a sender that is not one of the switch's users, as its credentials say
+// (`sender_has_group`: whether they hold a group).
+int aaa_accounting_write(uid_t sender, pid_t process, std::string_view text,
+                         const std::function<bool(gid_t)>& sender_has_group);
 // Answers a request of the access point.
 void aaa_accounting_serve(zeq_handle_t handle, zeq_ref_t request);
 

@@ -33,8 +33,9 @@ unique_fd_c open_lock_file(const std::string& path)
     constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     const auto regular = [](unique_fd_c fd) {
         struct stat status {};
-        return fd && fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) ? std::move(fd)
-                                                                              : unique_fd_c();
+        if (fd && fstat(fd.get(), &status) == 0 && !S_ISREG(status.st_mode))
+            errno = ENOLCK; // not a file that could be a lock
+        return fd && S_ISREG(status.st_mode) ? std::move(fd) : unique_fd_c();
     };
     if (unique_fd_c existing{open(path.c_str(), flags)})
         return regular(std::move(existing));
@@ -65,6 +66,18 @@ std::string cli_lock_file_path(std::string_view file)
 unique_fd_c cli_open_lock_file(const char* name)
 {
     return open_lock_file(cli_lock_file_path(name));
+}
+
+bool cli_make_shared_lock_file(const char* name)
+{
+    const std::string path = cli_lock_file_path(name);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 &&
+        (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) && unlink(path.c_str()) != 0)
+        return false;
+    const unique_fd_c file = open_lock_file(path);
+    return file && fstat(file.get(), &status) == 0 && status.st_uid == geteuid() &&
+           cli_share_with_users(file.get(), users_may_write);
 }
 
 int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,

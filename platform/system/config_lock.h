@@ -9,11 +9,20 @@ class fixed_string_c;
 /// Every shell of the switch's users must be able to create files here, and only theirs.
 constexpr char CLI_LOCK_DIR[] = "/var/lock";
 
+/// The lock file that orders the shells' VLAN lines.
+constexpr char CLI_VLAN_HOLDER[] = "vlan.holder";
+/// The lock files that all shells share, which the services make at start: that one, and the
+/// candidate configuration's.
+constexpr const char* CLI_SHARED_LOCK_FILES[] = {CLI_VLAN_HOLDER, "candidate-config"};
+
 /// The host's path of the lock file for the base name of `file`.
 std::string cli_lock_file_path(std::string_view file);
 /// Opens, and if need be creates, a regular file of that directory that the switch's users can
 /// write.
 unique_fd_c cli_open_lock_file(const char* name);
+/// Makes that file this process's, the service's, in place of one that a user made or replaced: a
+/// file that all shells share is then no user's to narrow or widen.
+bool cli_make_shared_lock_file(const char* name);
 
 /// Locks the base name of `file` for `owner`; 1 also when this process holds it already. On 0 the
 /// two texts say who holds it and since when ("?" when that is not known); both are empty when

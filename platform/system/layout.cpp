@@ -1,5 +1,6 @@
 #include "platform/system/layout.h"
 
+#include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/users.h"
@@ -39,8 +40,11 @@ bool cli_lay_out_root()
     for (const auto& [path, mode] : directories)
         if (!cli_make_directories(cli_host_path(path), mode))
             return false;
-    if (!cli_make_users_directory(cli_host_path("/var/lock")))
+    if (!cli_make_users_directory(cli_host_path(CLI_LOCK_DIR)))
         return false;
+    for (const char* name : CLI_SHARED_LOCK_FILES)
+        if (!cli_make_shared_lock_file(name))
+            return false;
 
     const std::string link = cli_host_path(CLI_PROGRAM_DIR);
     const std::string programs = cli_install_dir() + "/bin";

@@ -33,6 +33,10 @@ enum : uint32_t { no_writer = 0, writer_with_record_lock = 1, writer_without_rec
 /// How long a writer waits for a raised slot before it asks whether its reader still lives.
 constexpr long patience_nanoseconds = 20'000'000;
 constexpr long default_patience_milliseconds = 2000;
+/// For how long a user whose slot was removed is waited for briefly, and how briefly: far longer
+/// than any reading takes.
+constexpr cli_duration_t short_patience_period = std::chrono::seconds(60);
+constexpr cli_duration_t short_patience = std::chrono::milliseconds(20);
 
 size_t page_size()
 {
@@ -189,6 +193,17 @@ bool operator==(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+/// Removes what is no slot, nor one that a reader is making: nobody holds it, and so nobody reads
+/// under it. Left there, each would cost every later scan. `fd` is open on it when it is a file.
+void remove_unless_held(int directory_fd, const std::string& name, unique_fd_c fd)
+{
+    struct stat status {};
+    if (fd ? flock(fd.get(), LOCK_EX | LOCK_NB) == 0
+           : fstatat(directory_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 !S_ISDIR(status.st_mode))
+        unlinkat(directory_fd, name.c_str(), 0);
+}
+
 /// A slot by its name, as a regular file: never a pipe or device that would hold up the open.
 unique_fd_c open_slot(int directory_fd, const std::string& name, struct stat& status)
 {
@@ -292,9 +307,15 @@ void reader_slots_c::begin_writing(bool holds_record_lock)
         m_writer_pid->store(static_cast<uint32_t>(getpid()));
     m_writer_word->store(holds_record_lock ? writer_with_record_lock : writer_without_record_lock);
     rescan_slots_if_changed();
-    const cli_duration_t deadline = cli_clock_now() + cli_lock_patience();
+    const cli_duration_t start = cli_clock_now();
+    const cli_duration_t deadline = start + cli_lock_patience();
+    std::erase_if(m_last_removal, [&](const auto& removal) {
+        return start - removal.second > short_patience_period;
+    });
     for (auto slot = m_others.begin(); slot != m_others.end();) {
-        if (wait_for(slot->first, slot->second, deadline))
+        const bool held_up_before = m_last_removal.contains(slot->second.owner);
+        if (wait_for(slot->first, slot->second,
+                     held_up_before ? std::min(deadline, start + short_patience) : deadline))
             ++slot;
         else
             slot = (unmap_guarded_word(slot->second.word), m_others.erase(slot));
@@ -381,8 +402,13 @@ void reader_slots_c::rescan_slots_if_changed()
     std::set<std::string> listed;
     while (const dirent* entry = readdir(directory)) {
         const std::string name = entry->d_name;
-        if (!text_to_number<pid_t>(name) || name == m_own_name)
+        if (name == "." || name == ".." || name == m_own_name)
             continue;
+        if (!text_to_number<pid_t>(name)) {
+            struct stat status {};
+            remove_unless_held(dirfd(directory), name, open_slot(dirfd(directory), name, status));
+            continue;
+        }
         listed.insert(name);
         const auto known = m_others.find(name);
         if (known != m_others.end() && known->second.inode == entry->d_ino)
@@ -391,11 +417,13 @@ void reader_slots_c::rescan_slots_if_changed()
             unmap_guarded_word(known->second.word);
         m_others.erase(name);
         struct stat opened {};
-        const unique_fd_c fd = open_slot(dirfd(directory), name, opened);
-        if (!fd || static_cast<size_t>(opened.st_size) < sizeof(word_t))
+        unique_fd_c fd = open_slot(dirfd(directory), name, opened);
+        if (!fd || static_cast<size_t>(opened.st_size) < sizeof(word_t)) {
+            remove_unless_held(dirfd(directory), name, std::move(fd));
             continue;
+        }
         // Past as many as can be guarded, a slot is read from its file.
-        m_others[name] = {map_guarded_word(fd.get()), opened.st_ino};
+        m_others[name] = {map_guarded_word(fd.get()), opened.st_ino, opened.st_uid};
     }
     closedir(directory);
     for (auto slot = m_others.begin(); slot != m_others.end();) {
@@ -422,9 +450,13 @@ uint32_t reader_slots_c::read_word(const std::string& name, const other_slot_t& 
 bool reader_slots_c::wait_for(const std::string& name, other_slot_t& slot, cli_duration_t deadline)
 {
     for (uint32_t raised; (raised = read_word(name, slot)) != 0;) {
-        if (cli_clock_now() >= deadline) {
+        if (const cli_duration_t now = cli_clock_now(); now >= deadline) {
             remove_slot(name, slot);
             m_evictions->fetch_add(1);
+            const bool noted_before = m_last_removal.contains(slot.owner);
+            m_last_removal[slot.owner] = now;
+            if (noted_before)
+                return false;
             const auto patience =
                 std::chrono::duration_cast<std::chrono::milliseconds>(cli_lock_patience());
             cli_syslog(LOG_WARNING,

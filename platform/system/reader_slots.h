@@ -14,7 +14,9 @@
 // A reader holds a shared flock on its slot for as long as it lives, so the writer can tell the
 // slot of a process that died while reading and removes it. A writer waits for readers only so
 // long (`cli_lock_patience`): a slot that is still raised then is removed, and its reader, which
-// learns that from a count beside the writer's word, makes a new one. Whatever another process does
+// learns that from a count beside the writer's word, makes a new one. For a while after that, the
+// writer waits for that user's slots only briefly, so that slots raised anew hold up each write by
+// no more than a moment. Whatever another process does
 // to its slot file, cutting it short included, the writer reads it as down or raised, never more.
 
 #include "platform/system/clock.h"
@@ -63,6 +65,7 @@ private:
     struct other_slot_t {
         const std::atomic<uint32_t>* word = nullptr; ///< null: read from the file each time
         ino_t inode = 0;
+        uid_t owner = 0;
     };
 
     bool open_own_slot();
@@ -91,4 +94,6 @@ private:
     timespec m_scanned_mtime{};
     timespec m_scan_started{};
     std::map<std::string, other_slot_t> m_others;
+    /// When a slot of each user was last removed for being raised too long.
+    std::map<uid_t, cli_duration_t> m_last_removal;
 };

@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,24 +31,6 @@ std::optional<gid_t> group_named(std::string_view name)
     return found->gr_gid;
 }
 
-bool has_group(uid_t uid, gid_t group_id)
-{
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
-        return false;
-    if (found->pw_gid == group_id)
-        return true;
-    int count = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    while (getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0 &&
-           static_cast<size_t>(count) > groups.size())
-        groups.resize(static_cast<size_t>(count));
-    groups.resize(static_cast<size_t>(std::min<int>(count, static_cast<int>(groups.size()))));
-    return std::ranges::find(groups, group_id) != groups.end();
-}
-
 } // namespace
 
 std::optional<gid_t> cli_users_group()
@@ -63,27 +44,24 @@ std::optional<gid_t> cli_users_group()
     return status.st_gid;
 }
 
-bool cli_is_switch_user(uid_t uid)
+bool cli_is_switch_user(uid_t uid, const std::function<bool(gid_t)>& has_group)
 {
     if (cli_is_service_user(uid))
         return true;
     const auto group_id = cli_users_group();
-    return group_id && has_group(uid, *group_id);
+    return group_id && has_group(*group_id);
 }
 
 bool cli_process_is_switch_user()
 {
-    if (cli_is_service_user(geteuid()))
-        return true;
-    const auto group_id = cli_users_group();
-    if (!group_id)
-        return false;
-    if (getegid() == *group_id)
-        return true;
-    const int count = getgroups(0, nullptr);
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
-    return count > 0 && getgroups(count, groups.data()) == count &&
-           std::ranges::find(groups, *group_id) != groups.end();
+    return cli_is_switch_user(geteuid(), [](gid_t group_id) {
+        if (getegid() == group_id)
+            return true;
+        const int count = getgroups(0, nullptr);
+        std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+        return count > 0 && getgroups(count, groups.data()) == count &&
+               std::ranges::find(groups, group_id) != groups.end();
+    });
 }
 
 bool cli_share_with_users(int fd, mode_t mode)

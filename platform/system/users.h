@@ -4,6 +4,7 @@
 // Only they take part in the locks that the shells and the server share, and only their records go
 // to the accounting log.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,9 +14,11 @@
 /// it, the group of the root directory. None when the setting names no group of the host.
 std::optional<gid_t> cli_users_group();
 
-/// True for the service user, the superuser, and a member of that group by the host's user
-/// database (as primary or further group).
-bool cli_is_switch_user(uid_t uid);
+/// True for the service user, the superuser, and one whose credentials hold that group, as its
+/// own or a further one: `has_group` says what they hold. Credentials are what the kernel gives a
+/// process, and so what the shared files' rights judge; a user whom the host's database adds to
+/// the group has it from their next login.
+bool cli_is_switch_user(uid_t uid, const std::function<bool(gid_t)>& has_group);
 /// The same for this process, by its own credentials.
 bool cli_process_is_switch_user();
 

@@ -14,10 +14,24 @@ connection_c::connection_c(uint64_t id, unique_fd_c socket) : m_id(id), m_socket
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (getsockopt(fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
-        m_uid = peer.uid;
-        m_pid = peer.pid;
+    if (getsockopt(fd(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return;
+    m_uid = peer.uid;
+    m_pid = peer.pid;
+    auto groups = std::make_shared<std::vector<gid_t>>(1 + 32, peer.gid);
+    for (;;) {
+        size = static_cast<socklen_t>((groups->size() - 1) * sizeof(gid_t));
+        if (getsockopt(fd(), SOL_SOCKET, SO_PEERGROUPS, groups->data() + 1, &size) == 0) {
+            groups->resize(1 + size / sizeof(gid_t));
+            break;
+        }
+        if (errno != ERANGE || size / sizeof(gid_t) < groups->size()) {
+            groups->resize(1); // a kernel too old to tell
+            break;
+        }
+        groups->resize(1 + size / sizeof(gid_t));
     }
+    m_groups = std::move(groups);
 }
 
 int connection_c::write(const frame_head_t& head, const void* payload)
@@ -99,8 +113,9 @@ int connection_c::take_frames(std::string_view& bytes, std::vector<zeq_message_p
             return EBADMSG;
         if (bytes.size() - sizeof head < head.length)
             break;
-        messages.emplace_back(new zeq_message_t{
-            head, std::string(bytes.substr(sizeof head, head.length)), 0, m_id, m_uid, m_pid});
+        messages.emplace_back(new zeq_message_t{head,
+                                                std::string(bytes.substr(sizeof head, head.length)),
+                                                0, m_id, m_uid, m_pid, m_groups});
         bytes.remove_prefix(sizeof head + head.length);
     }
     return 0;

@@ -6,6 +6,7 @@
 #include "platform/transport/zeq.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace zeq {
@@ -29,6 +30,8 @@ struct zeq_message_t {
     uint64_t connection = 0; ///< the way back
     uid_t uid = static_cast<uid_t>(-1);
     pid_t pid = 0;
+    /// The sender's groups, its own first, as they were when it connected.
+    std::shared_ptr<const std::vector<gid_t>> groups = {};
 };
 
 namespace zeq {
@@ -68,6 +71,7 @@ private:
     unique_fd_c m_socket;
     uid_t m_uid = static_cast<uid_t>(-1);
     pid_t m_pid = 0;
+    std::shared_ptr<const std::vector<gid_t>> m_groups;
     std::string m_input; ///< the beginning of a frame
     std::string m_output;
     size_t m_written = 0;

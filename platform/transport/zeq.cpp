@@ -3,6 +3,8 @@
 #include "platform/transport/address.h"
 #include "platform/transport/endpoint.h"
 
+#include <algorithm>
+
 #include <pthread.h>
 #include <sys/socket.h>
 
@@ -239,6 +241,11 @@ uid_t zeq_sender_uid(zeq_ref_t ref)
 pid_t zeq_sender_pid(zeq_ref_t ref)
 {
     return ref->pid;
+}
+
+bool zeq_sender_has_group(zeq_ref_t ref, gid_t group)
+{
+    return ref->groups && std::ranges::find(*ref->groups, group) != ref->groups->end();
 }
 
 int zeq_errno_get()

@@ -106,6 +106,8 @@ size_t zeq_payload_size(zeq_ref_t ref);
 /// Who sent it, as the kernel says.
 uid_t zeq_sender_uid(zeq_ref_t ref);
 pid_t zeq_sender_pid(zeq_ref_t ref);
+/// Whether the sender had the group, its own or a further one, when it connected.
+bool zeq_sender_has_group(zeq_ref_t ref, gid_t group);
 
 int zeq_errno_get();
 /// The status that stands for a transport error.

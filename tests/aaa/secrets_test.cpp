@@ -86,8 +86,9 @@ TEST(passwords, a_password_in_a_paste_ends_at_its_line_and_leaves_the_rest)
 TEST(accounting, each_record_is_one_line)
 {
     const temp_root_c root;
-    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "first (SUCCESS)"), 0);
-    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "second\nforged (FAILURE)"), 0);
+    const auto no_group = [](gid_t) { return false; };
+    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "first (SUCCESS)", no_group), 0);
+    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "second\nforged (FAILURE)", no_group), 0);
     EXPECT_THAT(root.read(AAA_ACCOUNTING_LOG),
                 testing::MatchesRegex("[^\n]* user=[^\n]* cmd=first .SUCCESS.\n"
                                       "[^\n]* cmd=second forged .FAILURE.\n"));

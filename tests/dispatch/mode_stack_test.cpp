@@ -5,8 +5,13 @@
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"
 #include "platform/runtime/cmd_frontend.h"
+#include "platform/system/config_lock.h"
+
+#include <csignal>
 
 #include <semaphore.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -274,6 +279,32 @@ TEST_F(VlanBatch, FailsWhileAnotherShellKeepsTheLock)
     prepare({"vlan 7", "name kept"});
     run("exit");
     EXPECT_THAT(components.take(), ElementsAre("demo: exit", "demo: name kept"));
+}
+
+TEST_F(VlanBatch, ASignalEndsTheWaitForAnotherShellAtOnce)
+{
+    using namespace std::chrono_literals;
+    const unique_fd_c holder = cli_open_lock_file(CLI_VLAN_HOLDER);
+    ASSERT_TRUE(holder);
+    child_process_c holding([&] { return lockf(holder.get(), F_LOCK, 0) == 0 ? pause() : 1; });
+    ASSERT_TRUE(cli_wait_until(60s, [&] { return lockf(holder.get(), F_TEST, 0) != 0; }));
+    struct sigaction noted {};
+    struct sigaction earlier {};
+    noted.sa_handler = [](int) {};
+    sigaction(SIGALRM, &noted, &earlier);
+    // The whole wait would take 6.2 s.
+    cli_clock_set_speed(10);
+    prepare({"name lost"});
+    const itimerval soon{{0, 0}, {0, 50'000}};
+    setitimer(ITIMER_REAL, &soon, nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    run("exit");
+    const auto took = std::chrono::steady_clock::now() - started;
+    sigaction(SIGALRM, &earlier, nullptr);
+    cli_clock_set_speed(1);
+    EXPECT_EQ(output, "Failed to run the commands. Please try again later.\n");
+    EXPECT_LT(took, 2s);
+    EXPECT_EQ(mode(), mode_path::configure);
 }
 
 TEST_F(VlanBatch, IsNotLeftOpenByVerifiedLines)

@@ -26,7 +26,6 @@ namespace {
 
 constexpr char SERVER_LOCK[] = "/var/run/lock.12";
 constexpr char READERS[] = "/var/run/lock.12.readers";
-constexpr char VLAN_HOLDER[] = "vlan.holder";
 constexpr uid_t STRANGER = 4242;
 
 /// A reader's slot, as a reading process makes one, held by this process: a writer takes it for
@@ -100,6 +99,32 @@ TEST_F(shared_files, a_reader_that_never_leaves_holds_up_no_change_for_long)
     EXPECT_EQ(occurrences(shown.output, "still\n"), 20u);
 }
 
+TEST_F(shared_files, slots_raised_anew_after_each_removal_hold_up_only_the_first_change_long)
+{
+    // Each removed slot is followed at once by another, raised for ever too.
+    child_process_c planting([] {
+        for (int number = 1500000000;; ++number) {
+            const planted_slot_t slot(std::to_string(number), 1);
+            while (access(slot.path.c_str(), F_OK) == 0)
+                usleep(200);
+        }
+        return 0;
+    });
+    ASSERT_TRUE(
+        cli_wait_until(60s, [&] { return sw.exists(std::string(READERS) + "/1500000000"); }));
+    std::string lines;
+    for (int line = 0; line < 40; ++line)
+        lines += "hostname h" + std::to_string(line) + "\n";
+    const auto started = std::chrono::steady_clock::now();
+    const program_result_t result = configure(lines + "hostname last");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname last\n"));
+    // One wait of the whole patience, 200 ms, and short ones after it: not one of 200 ms a change.
+    EXPECT_LT(took, 4s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    EXPECT_EQ(occurrences(sw.read(CLI_SYSLOG_PATH), "no longer waited for"), 1u);
+}
+
 TEST_F(shared_files, a_slot_changed_under_the_server_ends_nothing)
 {
     const struct {
@@ -127,6 +152,33 @@ TEST_F(shared_files, a_slot_changed_under_the_server_ends_nothing)
         make(slot);
         changes(change);
     }
+}
+
+TEST_F(shared_files, what_is_no_slot_leaves_the_readers_folder_at_the_next_change)
+{
+    const std::string folder = cli_host_path(READERS);
+    // Each of these would cost every later change a look.
+    for (int number = 0; number < 2000; ++number)
+        ASSERT_TRUE(unique_fd_c(open((folder + "/" + std::to_string(1200000000 + number)).c_str(),
+                                     O_WRONLY | O_CREAT | O_CLOEXEC, 0644)));
+    ASSERT_TRUE(
+        unique_fd_c(open((folder + "/name").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)));
+    ASSERT_EQ(mkfifo((folder + "/1300000000").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/nowhere", (folder + "/1300000001").c_str()), 0);
+    // A slot that its reader is still making, and holds, stays.
+    const unique_fd_c making(
+        open((folder + "/1300000002").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(flock(making.get(), LOCK_SH), 0);
+    changes("cleared");
+    std::vector<std::string> left;
+    DIR* directory = opendir(folder.c_str());
+    ASSERT_NE(directory, nullptr);
+    while (const dirent* entry = readdir(directory))
+        if (entry->d_name[0] != '.')
+            left.emplace_back(entry->d_name);
+    closedir(directory);
+    EXPECT_THAT(left, Contains("1300000002"));
+    EXPECT_LT(left.size(), 5u);
 }
 
 TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_files)
@@ -159,7 +211,7 @@ TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_
     }
 
     // One that holds the lock for ever fails the lines of the others, which go on.
-    const unique_fd_c holder = cli_open_lock_file(VLAN_HOLDER);
+    const unique_fd_c holder = cli_open_lock_file(CLI_VLAN_HOLDER);
     child_process_c holding([&] { return lockf(holder.get(), F_LOCK, 0) == 0 ? pause() : 1; });
     ASSERT_TRUE(cli_wait_until(60s, [&] { return lockf(holder.get(), F_TEST, 0) != 0; }));
     setenv("QEL_CLOCK_SPEED", "100", 1);
@@ -245,9 +297,9 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
         std::vector<gid_t> groups;
         int status;
     } cases[] = {{{users}, 0}, {{users + 1}, 1}, {{}, 1}};
-    // A shell needs a user that the host knows.
+    // A shell needs a user that the host knows; the host's database puts it in no group of these.
     constexpr uid_t nobody = 65534;
-    for (const auto& [groups, status] : cases)
+    for (const auto& [groups, status] : cases) {
         EXPECT_EQ(as_user(nobody, groups,
                           [&] {
                               const program_result_t shown = run_program({"qel"}, lines);
@@ -256,6 +308,68 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
                           }),
                   0)
             << groups.size();
+        // The accounting service judges a sender as the shell judged itself: by its credentials.
+        const std::string record = "configure terminal ; hostname by-" +
+                                   std::to_string(groups.size() ? groups[0] : 0) + " (SUCCESS)";
+        EXPECT_EQ(as_user(nobody, groups,
+                          [&] {
+                              const zeq_binding_c own(ZEQ_SAP_ANY, "member");
+                              const auto answer =
+                                  zeq_request(own.get(), ZEQ_SAP_ACCOUNTING,
+                                              AAA_ACCOUNTING_RECORD_OPCODE, record, 60s);
+                              return answer && *zeq_payload_as<int32_t>(answer.get()) ==
+                                                   (status ? EACCES : 0);
+                          }),
+                  0)
+            << groups.size();
+        EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG).find(" user=nobody pid=") != std::string::npos &&
+                      sw.read(AAA_ACCOUNTING_LOG).find(record) != std::string::npos,
+                  status == 0)
+            << record;
+    }
+}
+
+TEST(switch_users, cannot_narrow_or_replace_the_lock_files_that_all_shells_share)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    constexpr gid_t users = 4243;
+    constexpr uid_t member = 65534;
+    test_switch_c sw{test_switch_c::stopped_t{}};
+    sw.set("users_group", std::to_string(users));
+    // What a member made in their place, as a shell could before: one narrowed, one a pipe.
+    for (const char* name : CLI_SHARED_LOCK_FILES) {
+        const std::string path = cli_lock_file_path(name);
+        unlink(path.c_str());
+        if (name == std::string_view(CLI_VLAN_HOLDER)) {
+            const unique_fd_c made(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            ASSERT_TRUE(made && fchown(made.get(), member, member) == 0);
+        } else {
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            ASSERT_EQ(lchown(path.c_str(), member, member), 0);
+        }
+    }
+    sw.start();
+    for (const char* name : CLI_SHARED_LOCK_FILES) {
+        const std::string path = cli_lock_file_path(name);
+        struct stat made {};
+        ASSERT_EQ(lstat(path.c_str(), &made), 0) << name;
+        EXPECT_TRUE(S_ISREG(made.st_mode)) << name;
+        EXPECT_EQ(made.st_uid, geteuid()) << name;
+        EXPECT_EQ(made.st_gid, users) << name;
+        EXPECT_EQ(made.st_mode & 07777, 0660u) << name;
+        EXPECT_EQ(as_user(member, {users},
+                          [&] {
+                              const unique_fd_c file(open(path.c_str(), O_RDWR | O_CLOEXEC));
+                              return file && fchmod(file.get(), 0600) != 0 && errno == EPERM &&
+                                     unlink(path.c_str()) != 0;
+                          }),
+                  0)
+            << name;
+    }
+    const program_result_t cleared = sw.shell("clear candidate-config\n");
+    EXPECT_EQ(cleared.status, 0);
+    EXPECT_THAT(cleared.output, Not(HasSubstr("Cannot lock")));
 }
 
 TEST_F(shared_files, the_accounting_log_names_each_record_s_true_sender)

@@ -7,6 +7,7 @@
 #include "platform/system/config_lock.h"
 #include "platform/values/result_codes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -24,11 +25,10 @@ namespace {
 constexpr int lock_timeout_seconds = 2;
 constexpr int lock_tries = 31;
 
-/// The batches of all shells are ordered by a lock on this file. A semaphore stays taken when its
-/// holder is killed, so the holder makes the file one byte long: whoever gets the lock and finds
-/// the byte inherits the semaphore. Whatever else a process does to the file, a shell waits for
-/// the lock no longer than its tries take.
-constexpr char holder_file[] = "vlan.holder";
+/// The batches of all shells are ordered by a lock on the holder file, which the services make at
+/// start. A semaphore stays taken when its holder is killed, so the holder makes the file one byte
+/// long: whoever gets the lock and finds the byte inherits the semaphore. Whatever else a process
+/// does to the file, a shell waits for the lock no longer than its tries take.
 unique_fd_c g_holder;
 
 bool mark_held(bool held)
@@ -50,6 +50,27 @@ int wait_for_lock(int seconds)
     const auto end = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()) + real;
     const timespec deadline{static_cast<time_t>(end / 1s), static_cast<long>((end % 1s).count())};
     return sem_timedwait(vlan_mutex, &deadline) == 0 ? 0 : errno;
+}
+
+/// Tries for the holder file's lock in waits of `seconds` each, as for the semaphore. False when
+/// the tries are used up, or a signal has ended a wait.
+bool wait_for_holder_file(int fd, int seconds, int tries)
+{
+    using namespace std::chrono_literals;
+    if (lockf(fd, F_TLOCK, 0) == 0)
+        return true;
+    for (; tries > 0; --tries) {
+        const cli_duration_t deadline = cli_clock_now() + std::chrono::seconds(seconds);
+        for (cli_duration_t pause = 200us; cli_clock_now() < deadline;
+             pause = std::min<cli_duration_t>(pause * 2, 20ms)) {
+            if (!cli_sleep(std::min<cli_duration_t>(pause, deadline - cli_clock_now())))
+                return false;
+            if (lockf(fd, F_TLOCK, 0) == 0)
+                return true;
+        }
+        CLI_TRACE(trace_bit::general, "wait for the VLAN holder: %d tries left", tries - 1);
+    }
+    return false;
 }
 
 unsigned failures = 0;
@@ -136,13 +157,12 @@ int cli_lock_vlan_exec(int timeout_seconds, int tries)
     // With the file open, this process has the semaphore already, and waits like any other.
     const bool was_holder = static_cast<bool>(g_holder);
     if (!was_holder) {
-        unique_fd_c file = cli_open_lock_file(holder_file);
+        unique_fd_c file = cli_open_lock_file(CLI_VLAN_HOLDER);
         if (!file) {
             cli_debug_history("sys: Couldn't open the VLAN lock %s", std::strerror(errno));
             return -1;
         }
-        if (!cli_wait_until(std::chrono::seconds(timeout_seconds) * tries,
-                            [&] { return lockf(file.get(), F_TLOCK, 0) == 0; }))
+        if (!wait_for_holder_file(file.get(), timeout_seconds, tries))
             return -1;
         g_holder = std::move(file);
         if (lseek(g_holder.get(), 0, SEEK_END) > 0) {

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +96,9 @@ bool clic_file_copy_startup(clic_c&, const char* name)
     }
     return true;
 }
+
+// Its lock file is one that the services make at start.
+static_assert(std::string_view(CLIC_CANDIDATE) == CLI_SHARED_LOCK_FILES[1]);
 
 bool clic_lock_candidate(const clic_c& session)
 {
