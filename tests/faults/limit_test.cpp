@@ -223,6 +223,49 @@ TEST(limits, silent_connections_beyond_a_users_bound_are_dropped)
               1u);
 }
 
+TEST(limits, connections_to_a_users_access_points_are_bounded_too)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    const temp_root_c root;
+    // Anyone may subscribe access points of theirs, as many as they like, and never read.
+    constexpr uint32_t opcode = 0x7e57;
+    int ready[2], done[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(done, O_CLOEXEC), 0);
+    child_process_c stranger([&] {
+        close(ready[0]);
+        close(done[1]);
+        if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+            return 100;
+        std::vector<std::unique_ptr<zeq_binding_c>> subscribers;
+        for (int i = 0; i < 40; ++i) {
+            subscribers.push_back(std::make_unique<zeq_binding_c>(ZEQ_SAP_ANY, "subscriber"));
+            if (zeq_options_set(subscribers.back()->get(), opcode, ZEQ_OPTION_SUBSCRIBE) < 0)
+                return 101;
+        }
+        cli_write_all(ready[1], "r");
+        char byte = 0;
+        return ::read(done[0], &byte, 1) >= 0 ? 0 : 102;
+    });
+    close(ready[1]);
+    close(done[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const zeq_binding_c own(ZEQ_SAP_ANY, "publisher");
+    const size_t before = open_descriptors(getpid());
+    const std::string payload = "notice";
+    zeq_send(own.get(), ZEQ_SAP_SUBSCRIBERS, opcode, payload.data(), payload.size(), nullptr);
+    // One descriptor for each subscriber reached, and none kept for those beyond the bound.
+    EXPECT_EQ(open_descriptors(getpid()) - before, 32u);
+    EXPECT_THAT(root.read("/var/log/messages"),
+                HasSubstr("Connections to user 65534 beyond 32 are not made"));
+    close(done[1]);
+    close(ready[0]);
+    EXPECT_EQ(stranger.wait(), 0);
+}
+
 TEST(limits, frames_not_yet_whole_hold_no_more_than_a_bound)
 {
     const test_switch_c sw;
