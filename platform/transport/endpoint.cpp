@@ -34,6 +34,8 @@ constexpr std::chrono::seconds SEND_TIMEOUT{30};
 
 /// How long the listener rests when no descriptor is left for a new connection.
 constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};
+/// Connections taken at once, before the connections that are there already are served.
+constexpr int ACCEPTS_AT_ONCE = 16;
 
 // What a connection may cost the process is what its peer has sent, within these bounds. Beyond
 // them connections are refused or dropped, and all others are served on.
@@ -344,7 +346,9 @@ int endpoint_c::pump(int timeout_ms)
 
 void endpoint_c::accept_waiting()
 {
-    while (m_listener) {
+    // A peer that connects as fast as we accept must not keep the others waiting: what is left
+    // is taken after they have been served, since the listener stays readable.
+    for (int taken = 0; m_listener && taken < ACCEPTS_AT_ONCE; ++taken) {
         unique_fd_c socket = above_standard_streams(
             accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!socket) {

@@ -266,6 +266,44 @@ TEST(limits, connections_to_a_users_access_points_are_bounded_too)
     EXPECT_EQ(stranger.wait(), 0);
 }
 
+TEST(limits, a_user_who_connects_without_end_keeps_nobody_else_waiting)
+{
+    const test_switch_c sw;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    background_shell_c shell;
+    shell.send("show hostname\n");
+    ASSERT_TRUE(shell.catches_up());
+
+    // Each connection is refused or dropped at once, and another comes in its place.
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    std::vector<std::unique_ptr<child_process_c>> flooders;
+    for (int i = 0; i < 6; ++i)
+        flooders.push_back(std::make_unique<child_process_c>([&] {
+            if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+                return 100;
+            for (int made = 0;;)
+                if (zeq::connect_to(ZEQ_SAP_CLI_SERVER) && ++made == 1000)
+                    cli_write_all(started[1], "f");
+        }));
+    close(started[1]);
+    char mark = 0;
+    for (size_t i = 0; i < flooders.size(); ++i)
+        ASSERT_EQ(::read(started[0], &mark, 1), 1);
+    close(started[0]);
+
+    // Through the connections that the shell has made already.
+    shell.send("configure terminal\nhostname flooded\ndo echo served\nend\n");
+    const bool served = cli_wait_until(std::chrono::seconds(10), [&] {
+        return shell.printed().find("served") != std::string::npos;
+    });
+    flooders.clear();
+    EXPECT_TRUE(served) << shell.printed();
+    EXPECT_EQ(shell.finish(), 0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname flooded"));
+}
+
 TEST(limits, frames_not_yet_whole_hold_no_more_than_a_bound)
 {
     const test_switch_c sw;
