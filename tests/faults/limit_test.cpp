@@ -160,6 +160,41 @@ TEST(limits, a_job_without_a_thread_is_refused_and_the_server_goes_on)
     EXPECT_EQ(occurrences(listing, "description second"), 2u);
 }
 
+TEST(limits, a_component_that_the_server_has_no_thread_to_configure_fails_its_start_saying_why)
+{
+    setenv("GLIBC_TUNABLES", "glibc.pthread.stack_cache_size=0", 1);
+    const test_switch_c sw;
+    unsetenv("GLIBC_TUNABLES");
+    const pid_t clis = sw.pid_of("clis");
+    // A job that waits for a stopped component keeps its thread, and the stack that the last one
+    // to end has left behind.
+    background_shell_c waiting;
+    waiting.send("configure\ninterface ethernet1/1-2\ndo echo entered\n");
+    ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1), [&] {
+        return waiting.printed().find("entered") != std::string::npos;
+    }));
+    kill(sw.pid_of("demo"), SIGSTOP);
+    waiting.send("description first\nend\n");
+    ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1), [&] { return threads_of(clis) > 1; }));
+    sw.kill("jux");
+
+    set_limit(clis, RLIMIT_AS, mapped_bytes(clis) + (2 << 20));
+    // Sooner than its own time-out, which passes in a few seconds at this speed.
+    setenv("QEL_CLOCK_SPEED", "30", 1);
+    const program_result_t started = run_program({"qelctl", "start"});
+    unsetenv("QEL_CLOCK_SPEED");
+    EXPECT_NE(started.status, 0);
+    EXPECT_THAT(started.errors,
+                HasSubstr("jux did not start: clis has no thread or memory to give it its "
+                          "configuration"));
+
+    set_limit(clis, RLIMIT_AS, RLIM_INFINITY);
+    kill(sw.pid_of("demo"), SIGCONT);
+    EXPECT_EQ(waiting.finish(), 0) << waiting.printed();
+    EXPECT_EQ(sw.pid_of("clis"), clis);
+    EXPECT_EQ(occurrences(sw.running_config(), "description first"), 2u);
+}
+
 TEST(limits, threads_have_stacks_of_their_own_under_a_large_stack_limit)
 {
     rlimit usual{};
