@@ -2,6 +2,7 @@
 
 #include "platform/interfaces/if_index.h"
 #include "platform/log/debug.h"
+#include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/settings.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <span>
 #include <sys/mman.h>
@@ -44,7 +46,7 @@ public:
     // The slots of the present root; none while the file is out of reach.
     std::span<slot_t> slots()
     {
-        if (!m_slots || m_root != cli_root())
+        if (m_root != cli_root() || (!m_slots && cli_clock_now() >= m_next_attempt))
             attach();
         return {m_slots, m_slots ? slot_count : 0};
     }
@@ -55,11 +57,14 @@ public:
 private:
     static constexpr size_t slot_count = size_t{1} << 18;
     static constexpr size_t file_size = slot_count * sizeof(slot_t);
+    /// A file out of reach is not tried again for every lookup of a command that names many ports.
+    static constexpr std::chrono::seconds retry_pause{1};
 
     void attach()
     {
         detach();
         m_root = cli_root();
+        m_next_attempt = cli_clock_now() + retry_pause;
         const std::string path = cli_host_path(im_state_path);
         unique_fd_c file;
         if (cli_is_service_user(geteuid())) {
@@ -78,6 +83,9 @@ private:
                             MAP_SHARED, file.get(), 0);
         if (memory != MAP_FAILED)
             m_slots = static_cast<slot_t*>(memory);
+        else
+            cli_debug_history("log: Cannot map the interface state %s: %s", path.c_str(),
+                              std::strerror(errno));
     }
 
     void detach()
@@ -110,6 +118,7 @@ private:
     }
 
     std::string m_root;
+    cli_duration_t m_next_attempt{};
     slot_t* m_slots = nullptr;
     bool m_writable = false;
 };

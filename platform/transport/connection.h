@@ -59,7 +59,7 @@ public:
     zeq_sap_t destination = 0;        ///< 0 when the peer made the connection
     std::deque<frame_head_t> awaited; ///< our requests that it has yet to answer
     bool watched_for_room = false;
-    bool counted = false;     ///< among the connections that its peer has made
+    bool counted = false;     ///< among its peer's connections
     size_t counted_bytes = 0; ///< of `held()`, as its peer's use last counted them
 
 private:

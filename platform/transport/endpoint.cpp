@@ -34,6 +34,8 @@ constexpr std::chrono::seconds SEND_TIMEOUT{30};
 
 /// How long the listener rests when no descriptor is left for a new connection.
 constexpr std::chrono::milliseconds ACCEPT_PAUSE{100};
+/// Connections taken at once, before the connections that are there already are served.
+constexpr int ACCEPTS_AT_ONCE = 16;
 
 // What a connection may cost the process is what its peer has sent, within these bounds. Beyond
 // them connections are refused or dropped, and all others are served on.
@@ -179,6 +181,12 @@ connection_c* endpoint_c::find_or_connect(zeq_sap_t destination)
         return nullptr;
     connection_c& connection = adopt(std::move(socket));
     connection.destination = destination;
+    // Anyone may name an access point of theirs among the subscribers, as many as they like.
+    if (!admit(connection)) {
+        lose(connection, ENOBUFS);
+        errno = ENOBUFS;
+        return nullptr;
+    }
     return &connection;
 }
 
@@ -338,7 +346,9 @@ int endpoint_c::pump(int timeout_ms)
 
 void endpoint_c::accept_waiting()
 {
-    while (m_listener) {
+    // A peer that connects as fast as we accept must not keep the others waiting: what is left
+    // is taken after they have been served, since the listener stays readable.
+    for (int taken = 0; m_listener && taken < ACCEPTS_AT_ONCE; ++taken) {
         unique_fd_c socket = above_standard_streams(
             accept4(m_listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!socket) {
@@ -390,16 +400,22 @@ bool endpoint_c::admit(connection_c& connection)
 {
     const uid_t uid = connection.uid();
     const bool service = cli_is_service_user(uid);
+    // Those that we make are bounded as those that are made to us, and apart from them.
+    const bool ours = connection.destination != 0;
+    const auto made = ours ? &peer_use_t::reached : &peer_use_t::connections;
     const auto found = m_peers.find(uid);
-    const size_t made = found == m_peers.end() ? 0 : found->second.connections;
-    if (made >= bounds_of(uid).connections) {
-        tell_refusal(found->second, "Connections of user %u beyond %zu are refused", uid,
-                     bounds_of(uid).connections);
+    if (found != m_peers.end() && found->second.*made >= bounds_of(uid).connections) {
+        tell_refusal(found->second,
+                     ours ? "Connections to user %u beyond %zu are not made"
+                          : "Connections of user %u beyond %zu are refused",
+                     uid, bounds_of(uid).connections);
         return false;
     }
-    if (!service && m_users.connections >= USERS_BOUNDS.connections) {
-        tell_refusal(m_users, "Connections of user %u are refused beyond %zu of all users", uid,
-                     USERS_BOUNDS.connections);
+    if (!service && m_users.*made >= USERS_BOUNDS.connections) {
+        tell_refusal(m_users,
+                     ours ? "Connections to user %u are not made beyond %zu to all users"
+                          : "Connections of user %u are refused beyond %zu of all users",
+                     uid, USERS_BOUNDS.connections);
         return false;
     }
     count(connection, connection.held(), true);
@@ -421,19 +437,23 @@ size_t endpoint_c::room_for(const connection_c& connection) const
 void endpoint_c::count(connection_c& connection, size_t bytes, bool counted)
 {
     const uid_t uid = connection.uid();
+    const auto made = connection.destination != 0 ? &peer_use_t::reached : &peer_use_t::connections;
     peer_use_t& peer = m_peers[uid];
     for (peer_use_t* use : {&peer, cli_is_service_user(uid) ? nullptr : &m_users}) {
         if (!use)
             continue;
         use->bytes = use->bytes - connection.counted_bytes + bytes;
-        use->connections = use->connections - connection.counted + counted;
+        use->*made = use->*made - connection.counted + counted;
     }
     connection.counted_bytes = bytes;
     connection.counted = counted;
     // A peer that holds nothing is forgotten, and a new refusal is told again.
-    if (peer.connections == 0 && peer.bytes == 0)
+    const auto idle = [](const peer_use_t& use) {
+        return use.connections == 0 && use.reached == 0 && use.bytes == 0;
+    };
+    if (idle(peer))
         m_peers.erase(uid);
-    if (m_users.connections == 0 && m_users.bytes == 0)
+    if (idle(m_users))
         m_users.told = false;
 }
 

@@ -50,13 +50,14 @@ private:
     /// What the connections of one user, or of all but the service's users, hold.
     struct peer_use_t {
         size_t connections = 0; ///< that it has made
+        size_t reached = 0;     ///< that we have made to its access points
         size_t bytes = 0;       ///< of frames not yet whole
         bool told = false;      ///< a refusal is in the log
     };
     void accept_waiting();
     void pause_accepting(int error);
     void resume_accepting();
-    /// Counts a connection that its peer has made, or refuses it beyond the peer's bound.
+    /// Counts a connection, made by either side, or refuses it beyond the peer's bound.
     bool admit(connection_c& connection);
     /// How many bytes of a frame not yet whole the connection may hold.
     size_t room_for(const connection_c& connection) const;

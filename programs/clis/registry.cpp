@@ -253,6 +253,14 @@ void replay_to_waiting_components(server_t& server)
     g_next_replay.reset();
     while (!g_unreplayed.empty()) {
         const receiver_t& receiver = g_unreplayed.front();
+        // Those who wait for the component to be ready can see why it is not.
+        const auto mark_deferred = [&](bool deferred) {
+            const write_guard_c guard = server.write();
+            comp_tag_ptrs_c& tags = server.state.comp_tags;
+            const comp_tag_c* current = tags.find(receiver.full_name.c_str());
+            if (current && current->get_sap() == receiver.sap && current->is_deferred() != deferred)
+                deferred ? tags.set_deferred(current) : tags.clear_deferred(current);
+        };
         const int error = start_job([&server, receiver] {
             replay_to_component(server, receiver);
             const comp_tag_c* current = server.state.comp_tags.find(receiver.full_name.c_str());
@@ -265,9 +273,11 @@ void replay_to_waiting_components(server_t& server)
                 cli_syslog(LOG_ERR, "Cannot give %s its configuration yet: %s",
                            receiver.full_name.c_str(), std::strerror(error));
             g_next_replay = cli_clock_now() + std::chrono::seconds(1);
+            mark_deferred(true);
             return;
         }
         told = false;
+        mark_deferred(false);
         g_unreplayed.erase(g_unreplayed.begin());
     }
 }

@@ -12,6 +12,7 @@
 #include "programs/qelctl/service.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <fcntl.h>
@@ -110,8 +111,12 @@ void link_definitions()
     fs::create_symlink(fs::path("../../cli") / topics.filename(), topics, ignored);
 }
 
-/// Whether the service has registered with the running server, and is ready.
-bool is_ready_component(const service_c& service)
+/// How long a component may wait for a server that cannot start giving it its configuration.
+constexpr std::chrono::seconds DEFERRED_TIMEOUT{10};
+
+/// Whether the service has registered with the running server, and is ready; with `deferred`,
+/// whether the server cannot yet give it its configuration.
+bool is_ready_component(const service_c& service, bool* deferred = nullptr)
 {
     if (cli_smalloc_is_stale())
         cli_smalloc_close();
@@ -124,7 +129,10 @@ bool is_ready_component(const service_c& service)
     if (state->acquire_lock(clis_c::read_side, lock)) {
         const comp_tag_c* tag =
             state->parse_tree_ready ? state->comp_tags.find(service.name().c_str()) : nullptr;
-        ready = tag && tag->is_ready() && tag->get_epid() == static_cast<uint32_t>(service.pid());
+        const bool own = tag && tag->get_epid() == static_cast<uint32_t>(service.pid());
+        ready = own && tag->is_ready();
+        if (deferred)
+            *deferred = own && !ready && tag->is_deferred();
         state->release_lock(clis_c::read_side, lock);
     }
     state->destroy_lock(lock);
@@ -150,12 +158,25 @@ bool start_one(const service_c& service, const directories_t& arguments, std::st
     // A component cannot register with a server that has ended meanwhile.
     const bool registers = &service == &manager_service || &service == &demo_service;
     const auto server_ended = [&] { return registers && !server_service.is_running(); };
+    // A shortage that lasts would otherwise keep us until our own time-out.
+    std::optional<cli_duration_t> deferred_since;
+    const auto long_deferred = [&] {
+        bool deferred = false;
+        if (!registers || is_ready_component(service, &deferred) || !deferred)
+            deferred_since.reset();
+        else if (!deferred_since)
+            deferred_since = cli_clock_now();
+        return deferred_since && cli_clock_now() - *deferred_since >= DEFERRED_TIMEOUT;
+    };
     const bool settled = cli_wait_until(START_TIMEOUT, [&] {
-        return is_ready(service) || !service.is_running() || server_ended();
+        return is_ready(service) || !service.is_running() || server_ended() || long_deferred();
     });
     std::fputs(service.log().c_str(), stderr);
     if (!is_ready(service) && server_ended())
         return fail(service.name() + " did not start: " + server_service.name() + " has ended");
+    if (!is_ready(service) && long_deferred())
+        return fail(service.name() + " did not start: " + server_service.name() +
+                    " has no thread or memory to give it its configuration");
     if (!settled || !service.is_running())
         return fail(service.name() + " did not start");
     started += (started.empty() ? "" : ", ") + service.name();

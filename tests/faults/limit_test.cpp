@@ -160,6 +160,41 @@ TEST(limits, a_job_without_a_thread_is_refused_and_the_server_goes_on)
     EXPECT_EQ(occurrences(listing, "description second"), 2u);
 }
 
+TEST(limits, a_component_that_the_server_has_no_thread_to_configure_fails_its_start_saying_why)
+{
+    setenv("GLIBC_TUNABLES", "glibc.pthread.stack_cache_size=0", 1);
+    const test_switch_c sw;
+    unsetenv("GLIBC_TUNABLES");
+    const pid_t clis = sw.pid_of("clis");
+    // A job that waits for a stopped component keeps its thread, and the stack that the last one
+    // to end has left behind.
+    background_shell_c waiting;
+    waiting.send("configure\ninterface ethernet1/1-2\ndo echo entered\n");
+    ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1), [&] {
+        return waiting.printed().find("entered") != std::string::npos;
+    }));
+    kill(sw.pid_of("demo"), SIGSTOP);
+    waiting.send("description first\nend\n");
+    ASSERT_TRUE(cli_wait_until(std::chrono::minutes(1), [&] { return threads_of(clis) > 1; }));
+    sw.kill("jux");
+
+    set_limit(clis, RLIMIT_AS, mapped_bytes(clis) + (2 << 20));
+    // Sooner than its own time-out, which passes in a few seconds at this speed.
+    setenv("QEL_CLOCK_SPEED", "30", 1);
+    const program_result_t started = run_program({"qelctl", "start"});
+    unsetenv("QEL_CLOCK_SPEED");
+    EXPECT_NE(started.status, 0);
+    EXPECT_THAT(started.errors,
+                HasSubstr("jux did not start: clis has no thread or memory to give it its "
+                          "configuration"));
+
+    set_limit(clis, RLIMIT_AS, RLIM_INFINITY);
+    kill(sw.pid_of("demo"), SIGCONT);
+    EXPECT_EQ(waiting.finish(), 0) << waiting.printed();
+    EXPECT_EQ(sw.pid_of("clis"), clis);
+    EXPECT_EQ(occurrences(sw.running_config(), "description first"), 2u);
+}
+
 TEST(limits, threads_have_stacks_of_their_own_under_a_large_stack_limit)
 {
     rlimit usual{};
@@ -221,6 +256,87 @@ TEST(limits, silent_connections_beyond_a_users_bound_are_dropped)
     EXPECT_EQ(occurrences(sw.read("/var/log/messages"), "Connections of user 65534 beyond 32 are "
                                                         "refused"),
               1u);
+}
+
+TEST(limits, connections_to_a_users_access_points_are_bounded_too)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    const temp_root_c root;
+    // Anyone may subscribe access points of theirs, as many as they like, and never read.
+    constexpr uint32_t opcode = 0x7e57;
+    int ready[2], done[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(done, O_CLOEXEC), 0);
+    child_process_c stranger([&] {
+        close(ready[0]);
+        close(done[1]);
+        if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+            return 100;
+        std::vector<std::unique_ptr<zeq_binding_c>> subscribers;
+        for (int i = 0; i < 40; ++i) {
+            subscribers.push_back(std::make_unique<zeq_binding_c>(ZEQ_SAP_ANY, "subscriber"));
+            if (zeq_options_set(subscribers.back()->get(), opcode, ZEQ_OPTION_SUBSCRIBE) < 0)
+                return 101;
+        }
+        cli_write_all(ready[1], "r");
+        char byte = 0;
+        return ::read(done[0], &byte, 1) >= 0 ? 0 : 102;
+    });
+    close(ready[1]);
+    close(done[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const zeq_binding_c own(ZEQ_SAP_ANY, "publisher");
+    const size_t before = open_descriptors(getpid());
+    const std::string payload = "notice";
+    zeq_send(own.get(), ZEQ_SAP_SUBSCRIBERS, opcode, payload.data(), payload.size(), nullptr);
+    // One descriptor for each subscriber reached, and none kept for those beyond the bound.
+    EXPECT_EQ(open_descriptors(getpid()) - before, 32u);
+    EXPECT_THAT(root.read("/var/log/messages"),
+                HasSubstr("Connections to user 65534 beyond 32 are not made"));
+    close(done[1]);
+    close(ready[0]);
+    EXPECT_EQ(stranger.wait(), 0);
+}
+
+TEST(limits, a_user_who_connects_without_end_keeps_nobody_else_waiting)
+{
+    const test_switch_c sw;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    background_shell_c shell;
+    shell.send("show hostname\n");
+    ASSERT_TRUE(shell.catches_up());
+
+    // Each connection is refused or dropped at once, and another comes in its place.
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+    std::vector<std::unique_ptr<child_process_c>> flooders;
+    for (int i = 0; i < 6; ++i)
+        flooders.push_back(std::make_unique<child_process_c>([&] {
+            if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+                return 100;
+            for (int made = 0;;)
+                if (zeq::connect_to(ZEQ_SAP_CLI_SERVER) && ++made == 1000)
+                    cli_write_all(started[1], "f");
+        }));
+    close(started[1]);
+    char mark = 0;
+    for (size_t i = 0; i < flooders.size(); ++i)
+        ASSERT_EQ(::read(started[0], &mark, 1), 1);
+    close(started[0]);
+
+    // Through the connections that the shell has made already.
+    shell.send("configure terminal\nhostname flooded\ndo echo served\nend\n");
+    const bool served = cli_wait_until(std::chrono::seconds(10), [&] {
+        return shell.printed().find("served") != std::string::npos;
+    });
+    flooders.clear();
+    EXPECT_TRUE(served) << shell.printed();
+    EXPECT_EQ(shell.finish(), 0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname flooded"));
 }
 
 TEST(limits, frames_not_yet_whole_hold_no_more_than_a_bound)

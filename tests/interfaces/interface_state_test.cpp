@@ -2,11 +2,17 @@
 #include "cli_private/modes/cli_iib_cache.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/log/debug.h"
+#include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "platform/values/ranges.h"
 #include "platform/values/tlv.h"
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +66,48 @@ TEST_F(interface_state, what_one_process_sets_another_sees)
     pcm_get_pc_for_port(port, &membership);
     EXPECT_EQ(membership.port_channel, 0U);
     EXPECT_FALSE(im_if_exists(channel));
+}
+
+TEST_F(interface_state, a_state_out_of_reach_is_tried_again_after_a_while_not_at_every_lookup)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory leaves no room for a limit on addresses";
+#endif
+    const uint32_t port = if_index_from_name("ethernet1/5");
+    ASSERT_EQ(im_set_if_layermode(port, im_layer_switched), 0);
+    const int status =
+        child_process_c([&] {
+            cli_clock_set_speed(1000);
+            const temp_root_c other;
+            cli_debug_history_clear();
+            // Less room than the state takes, once that of the first root is let go.
+            constexpr rlim_t state_size = rlim_t{3} << 20;
+            const std::string statm = cli_read_file("/proc/self/statm").value_or("0");
+            const rlim_t mapped = std::strtoull(statm.c_str(), nullptr, 10) * sysconf(_SC_PAGESIZE);
+            const rlimit tight{mapped - state_size + (rlim_t{1} << 20), RLIM_INFINITY};
+            const rlimit loose{RLIM_INFINITY, RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &tight) != 0)
+                return 100;
+            // As a command over a range of ports asks.
+            std::vector<im_query_t> queries;
+            for (uint32_t i = 0; i < 40; ++i)
+                queries.push_back({port + i});
+            for (int command = 0; command < 4; ++command)
+                im_get_ifindex_layermode_list(queries.data(), queries.size());
+            const auto attempts =
+                std::ranges::count_if(cli_debug_history_read(), [](const std::string& event) {
+                    return event.find("Cannot map the interface state") != std::string::npos &&
+                           event.find(std::strerror(ENOMEM)) != std::string::npos;
+                });
+            if (attempts != 1 || queries[0].answer != im_layer_routed)
+                return 1;
+            setrlimit(RLIMIT_AS, &loose);
+            if (im_set_if_layermode(port, im_layer_switched) == 0)
+                return 2;
+            cli_sleep(std::chrono::seconds(1));
+            return im_set_if_layermode(port, im_layer_switched) == 0 ? 0 : 3;
+        }).wait();
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(interface_state, a_block_is_filled_from_its_name)

@@ -28,6 +28,7 @@ public:
     uint32_t get_data() const { return m_data; }
     uint32_t get_options() const { return m_options; }
     uint32_t get_component_id() const { return m_component_id; }
+    /// The server cannot yet start giving the component its configuration.
     bool is_deferred() const { return m_deferred != 0; }
     bool is_sent() const { return m_sent != 0; }
     bool is_ready() const { return m_ready != 0; }
@@ -78,6 +79,7 @@ public:
     void set_ready(const comp_tag_c* tag) { update(tag, &comp_tag_c::m_ready, 1); }
     void set_sent(const comp_tag_c* tag) { update(tag, &comp_tag_c::m_sent, 1); }
     void set_deferred(const comp_tag_c* tag) { update(tag, &comp_tag_c::m_deferred, 1); }
+    void clear_deferred(const comp_tag_c* tag) { update(tag, &comp_tag_c::m_deferred, 0); }
 
 private:
     void update(const comp_tag_c* tag, uint32_t comp_tag_c::*field, uint32_t value);
