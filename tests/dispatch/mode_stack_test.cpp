@@ -295,11 +295,14 @@ TEST_F(VlanBatch, ASignalEndsTheWaitForAnotherShellAtOnce)
     // The whole wait would take 6.2 s.
     cli_clock_set_speed(10);
     prepare({"name lost"});
-    const itimerval soon{{0, 0}, {0, 50'000}};
-    setitimer(ITIMER_REAL, &soon, nullptr);
+    // Again and again, so that one of them comes while the shell waits, however late it starts to.
+    const itimerval often{{0, 50'000}, {0, 50'000}};
+    setitimer(ITIMER_REAL, &often, nullptr);
     const auto started = std::chrono::steady_clock::now();
     run("exit");
     const auto took = std::chrono::steady_clock::now() - started;
+    const itimerval never{};
+    setitimer(ITIMER_REAL, &never, nullptr);
     sigaction(SIGALRM, &earlier, nullptr);
     cli_clock_set_speed(1);
     EXPECT_EQ(output, "Failed to run the commands. Please try again later.\n");
