@@ -6,6 +6,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/builtins/transfer_programs.h"
+#include "cli_tparser/process/ending_watch.h"
 #include "cli_tparser/process/utilities.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/files.h"
@@ -28,7 +29,8 @@ namespace {
 constexpr size_t max_destination_length = 511;
 constexpr mode_t new_file_mode = 0644;
 
-/// A temporary file of the switch, removed with this object unless it is released.
+/// A temporary file of the switch, removed with this object unless it is released, or before a
+/// session that ends meanwhile goes.
 class scratch_file_c {
 public:
     scratch_file_c() = default;
@@ -38,16 +40,26 @@ public:
     {
         if (!m_path.empty())
             unlink(cli_host_path(m_path).c_str());
+        release();
     }
 
     bool create()
     {
+        // Marked as soon as it is made.
+        const clic_ending_signals_held_c held;
         char name[CLIC_TMPNAM_SIZE];
         m_path = clic_tmpnam(name) ? name : "";
+        if (!m_path.empty())
+            clic_mark_file_for_ending(cli_host_path(m_path));
         return !m_path.empty();
     }
     const std::string& path() const { return m_path; }
-    std::string release() { return std::exchange(m_path, {}); }
+    std::string release()
+    {
+        if (!m_path.empty())
+            clic_unmark_file_for_ending(cli_host_path(m_path));
+        return std::exchange(m_path, {});
+    }
 
 private:
     std::string m_path;
@@ -463,6 +475,8 @@ int clic_copy(_cli_data_t* data, void* session, fixed_string_c& display)
 {
     if (!session)
         return builtin_without_session(data);
+    // A session that ends while the copy asks, applies or transfers removes its files first.
+    const clic_ending_watch_c watch;
     copy_t copy{data, *static_cast<clic_c*>(session), display};
     for (const auto stage : {refuse_copy_to_itself, check_export, check_destination_of_fetch,
                              find_source, check_source, deliver})
