@@ -195,15 +195,17 @@ bool comes_true(const std::function<bool()>& done)
     return true;
 }
 
-/// The files that a shell makes for a copy: its own copies in /tmp, and redirected output.
+/// The files that a shell makes for a copy: its own copies in /tmp, a file that is to replace one
+/// in /bootflash, and redirected output.
 std::vector<std::string> copies_in_progress()
 {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(cli_host_path("/volatile")))
         found.push_back(entry.path());
-    for (const auto& entry : std::filesystem::directory_iterator(cli_host_path("/tmp")))
-        if (entry.path().filename().string().starts_with("cli_"))
-            found.push_back(entry.path());
+    for (const auto& [directory, prefix] : {std::pair("/tmp", "cli_"), {"/bootflash", ".copy."}})
+        for (const auto& entry : std::filesystem::directory_iterator(cli_host_path(directory)))
+            if (entry.path().filename().string().starts_with(prefix))
+                found.push_back(entry.path());
     return found;
 }
 
@@ -275,7 +277,9 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
     sw.configure("vlan 5\n");
     sw.write("/bootflash/f", "vlan 5\n");
     sw.write(CLI_STARTUP_CONFIG, "vlan 6\n");
-    const auto asks = [] { return !copies_in_progress().empty(); };
+    // Long enough to copy that it is still being written when the signal comes.
+    sw.write("/bootflash/large", std::string(32 << 20, '!'));
+    const auto keeps_a_copy = [] { return !copies_in_progress().empty(); };
     const struct {
         const char* line;
         std::function<bool()> busy; ///< the copy has got as far as it can
@@ -287,7 +291,8 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
         {"copy /bootflash/f tftp://127.0.0.1/h", [&] { return servers.reached(); }},
         {"copy ftp://u:p@127.0.0.1/h running-config", [&] { return servers.reached(); }},
         // It asks whether to replace the start-up configuration, and gets no answer.
-        {"copy /bootflash/f startup-config", asks, false},
+        {"copy /bootflash/f startup-config", keeps_a_copy, false},
+        {"copy /bootflash/large /bootflash/copied", keeps_a_copy, false},
     };
     // An interrupt ends only the command, which has then failed.
     const std::pair<int, int> ends_with[] = {
@@ -321,8 +326,7 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
             // copy is made by a process of the shell's that ends after it.
             if (signal == SIGKILL && !std::string_view(line).starts_with("show"))
                 for (const std::string& copy : copies_in_progress())
-                    if (copy.find("/tmp/cli_") != copy.npos)
-                        std::filesystem::remove(copy);
+                    std::filesystem::remove(copy);
             EXPECT_TRUE(comes_true([] { return copies_in_progress().empty(); }))
                 << testing::PrintToString(copies_in_progress());
 

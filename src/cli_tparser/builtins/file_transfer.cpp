@@ -1,6 +1,7 @@
 // Fetching a remote file, and the copy command.
 #include "cli_tparser/builtins/file_transfer.h"
 
+#include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/accounting.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
@@ -338,23 +339,39 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
     const int in = directory.get();
     const bool replacing = fstatat(in, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
 
-    // A fetched file is ours to hand over as it is, where it can be.
+    // A fetched file is ours to hand over as it is, where it can be. The staged file is marked as
+    // soon as it is made, so that a session that ends meanwhile removes it.
     unique_fd_c file;
-    if (copy.fetched)
-        file = staged_file(staged, [&, fetched = cli_host_path(copy.source)](const char* tried) {
-            if (linkat(AT_FDCWD, fetched.c_str(), in, tried, 0) != 0)
-                return -1;
-            const int linked = openat(in, tried, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (linked < 0)
-                unlinkat(in, tried, 0);
-            return linked;
-        });
-    const bool linked = static_cast<bool>(file);
-    if (!linked)
-        file = staged_file(staged, [&](const char* tried) {
-            return openat(in, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          copy.fetched ? new_file_mode : source.st_mode & ACCESSPERMS);
-        });
+    bool linked = false;
+    std::string marked;
+    {
+        const clic_ending_signals_held_c held;
+        if (copy.fetched)
+            file =
+                staged_file(staged, [&, fetched = cli_host_path(copy.source)](const char* tried) {
+                    if (linkat(AT_FDCWD, fetched.c_str(), in, tried, 0) != 0)
+                        return -1;
+                    const int linked = openat(in, tried, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                    if (linked < 0)
+                        unlinkat(in, tried, 0);
+                    return linked;
+                });
+        linked = static_cast<bool>(file);
+        if (!linked)
+            file = staged_file(staged, [&](const char* tried) {
+                return openat(in, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              copy.fetched ? new_file_mode : source.st_mode & ACCESSPERMS);
+            });
+        if (std::string host = cli_host_path(destination); file && host.ends_with(name)) {
+            host.replace(host.size() - name.size(), name.size(), staged);
+            if (clic_mark_file_for_ending(host))
+                marked = host;
+        }
+    }
+    const scope_exit_c unmark([&] {
+        if (!marked.empty())
+            clic_unmark_file_for_ending(marked);
+    });
     if (!file)
         return false;
 
