@@ -135,11 +135,6 @@ void clic_ending_watch_c::follow(pid_t program) const
         kill(program, SIGTERM);
 }
 
-bool clic_ending_watch_c::ended()
-{
-    return g_ended != 0;
-}
-
 clic_ending_signals_held_c::clic_ending_signals_held_c()
 {
     const sigset_t set = ending_set();
@@ -179,7 +174,9 @@ bool clic_tie_to_parent(pid_t parent)
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     for (const int signal : ending_signals)
-        sigaction(signal, &default_action, nullptr);
+        if (struct sigaction current{};
+            sigaction(signal, nullptr, &current) == 0 && !is_ignored(current))
+            sigaction(signal, &default_action, nullptr);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     return getppid() == parent;
 }

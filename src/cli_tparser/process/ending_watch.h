@@ -2,10 +2,10 @@
 //
 // A command that copies a file may run a program for it, and keep files of its own meanwhile. A
 // session that is hung up or told to end (SIGHUP, SIGTERM) first ends that program and removes
-// those files, then goes the way it would have gone: it dies, or, where a handler of its own takes
-// the signal, the command fails and the session ends as it does between commands. A signal that
-// the session ignores changes nothing. A session that is killed outright cannot remove anything;
-// the program, which dies with its parent, still ends.
+// those files, then goes the way it would have gone: it dies, or a handler of its own takes the
+// signal (a shell at a terminal then ends once the command is over, which has failed if it needed
+// the program). A signal that the session ignores changes nothing. A session that is killed
+// outright cannot remove anything; the program, which dies with its parent, still ends.
 #pragma once
 
 #include <csignal>
@@ -25,8 +25,6 @@ public:
     /// The program that the command now waits for; 0 for none. A program that is given after the
     /// session has been told to end is ended at once.
     void follow(pid_t program) const;
-    /// Whether an ending signal has come since the outermost watch began.
-    static bool ended();
 };
 
 /// While it lives, the ending signals wait for it, in this thread.
@@ -46,6 +44,7 @@ private:
 bool clic_mark_file_for_ending(const std::string& host_path);
 void clic_unmark_file_for_ending(const std::string& host_path);
 
-/// In a child about to run a program: the program takes the default course of the ending signals,
-/// and ends when its parent does. False when the parent has ended already.
+/// In a child about to run a program: the program takes the default course of the ending signals
+/// that the session does not ignore, and ends when its parent does. False when the parent has
+/// ended already.
 bool clic_tie_to_parent(pid_t parent);
