@@ -283,13 +283,15 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
     const struct {
         const char* line;
         std::function<bool()> busy; ///< the copy has got as far as it can
-        bool interruptible = true;
+        bool interruptible = true;  ///< an interrupt ends the copy
+
     } cases[] = {
         {"show privilege > ftp://u:p@127.0.0.1/h", [&] { return servers.reached(); }},
         {"copy running-config ftp://u:p@127.0.0.1/h", [&] { return servers.reached(); }},
         {"copy /bootflash/f scp://u@127.0.0.1/h", [&] { return servers.reached(); }},
         {"copy /bootflash/f tftp://127.0.0.1/h", [&] { return servers.reached(); }},
         {"copy ftp://u:p@127.0.0.1/h running-config", [&] { return servers.reached(); }},
+        {"configure replace ftp://u:p@127.0.0.1/h", [&] { return servers.reached(); }},
         // It asks whether to replace the start-up configuration, and gets no answer.
         {"copy /bootflash/f startup-config", keeps_a_copy, false},
         {"copy /bootflash/large /bootflash/copied", keeps_a_copy, false},
