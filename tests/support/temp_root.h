@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,6 +54,8 @@ public:
     pid_t pid() const { return m_pid; }
     /// The exit code, or 128 plus the signal.
     int wait();
+    /// The same, or -1 when it has not ended within `patience`; it is then still running.
+    int wait(std::chrono::milliseconds patience);
     void kill();
 
 private:

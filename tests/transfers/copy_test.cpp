@@ -11,6 +11,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -156,40 +158,36 @@ TEST_F(copy_command, fails_a_redirected_command_whose_output_does_not_get_there)
     }
 }
 
-/// The processes that `parent` has started and not yet waited for.
-std::vector<pid_t> children_of(pid_t parent)
+/// The processes that `parent` has started and not yet waited for, and the processes of these.
+std::vector<pid_t> descendants_of(pid_t parent)
 {
-    std::vector<pid_t> children;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream status(entry.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.starts_with("PPid:") && std::stoi(line.substr(5)) == parent)
-                children.push_back(std::stoi(entry.path().filename()));
-    }
-    return children;
-}
-
-/// Whether the process has ended, waited for or not, within a few seconds.
-bool ends(pid_t pid)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        std::ifstream status(text_format("/proc/%d/status", pid));
-        std::string line;
-        while (std::getline(status, line) && !line.starts_with("State:")) {
+    std::vector<pid_t> found{parent};
+    for (size_t next = 0; next < found.size(); ++next)
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::ifstream status(entry.path() / "status");
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with("PPid:") && std::stoi(line.substr(5)) == found[next])
+                    found.push_back(std::stoi(entry.path().filename()));
         }
-        if (!status || line.find("zombie") != line.npos)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    found.erase(found.begin());
+    return found;
 }
 
-bool becomes_empty(const std::string& directory)
+/// Whether the process has ended, waited for or not.
+bool has_ended(pid_t pid)
+{
+    std::ifstream status(text_format("/proc/%d/status", pid));
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with("State:")) {
+    }
+    return !status || line.find("zombie") != line.npos;
+}
+
+/// Whether `done` comes true within a few seconds.
+bool comes_true(const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::is_empty(cli_host_path(directory))) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -197,62 +195,172 @@ bool becomes_empty(const std::string& directory)
     return true;
 }
 
-TEST_F(copy_command, a_session_that_ends_during_a_redirected_copy_leaves_no_copy_behind)
+/// The files that a shell makes for a copy: its own copies in /tmp, a file that is to replace one
+/// in /bootflash, and redirected output.
+std::vector<std::string> copies_in_progress()
 {
-    // A server that takes the connection and never answers.
-    const unique_fd_c server(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(server.get(), reinterpret_cast<sockaddr*>(&address), size), 0);
-    ASSERT_EQ(listen(server.get(), 4), 0);
-    ASSERT_EQ(getsockname(server.get(), reinterpret_cast<sockaddr*>(&address), &size), 0);
-    sw.set("ftp_port", std::to_string(ntohs(address.sin_port)));
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(cli_host_path("/volatile")))
+        found.push_back(entry.path());
+    for (const auto& [directory, prefix] : {std::pair("/tmp", "cli_"), {"/bootflash", ".copy."}})
+        for (const auto& entry : std::filesystem::directory_iterator(cli_host_path(directory)))
+            if (entry.path().filename().string().starts_with(prefix))
+                found.push_back(entry.path());
+    return found;
+}
 
+/// Servers on loopback that take what comes and never answer: ftp and ssh on one port, tftp on
+/// another. The shells of the switch reach them through its settings and an scp first on PATH.
+class silent_servers_c {
+public:
+    explicit silent_servers_c(const test_switch_c& sw) : m_search_path(std::getenv("PATH"))
+    {
+        const int port = bind_loopback(m_stream);
+        listen(m_stream.get(), 4);
+        sw.set("ftp_port", std::to_string(port));
+        sw.set("tftp_port", std::to_string(bind_loopback(m_datagram)));
+        const std::string wrapper = "/silent";
+        sw.write(wrapper + "/scp",
+                 text_format("#!/bin/sh\nexec /usr/bin/scp -F /dev/null -P %d -o BatchMode=yes "
+                             "-o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null \"$@\"\n",
+                             port),
+                 0755);
+        setenv("PATH", (cli_host_path(wrapper) + ':' + m_search_path).c_str(), 1);
+    }
+    ~silent_servers_c() { setenv("PATH", m_search_path.c_str(), 1); }
+    silent_servers_c(const silent_servers_c&) = delete;
+    silent_servers_c& operator=(const silent_servers_c&) = delete;
+
+    /// Whether a program has reached a server: a connection, held from then on, or a datagram.
+    bool reached()
+    {
+        pollfd servers[] = {{m_stream.get(), POLLIN, 0}, {m_datagram.get(), POLLIN, 0}};
+        if (poll(servers, std::size(servers), 0) <= 0)
+            return false;
+        if (servers[0].revents & POLLIN)
+            m_held.emplace_back(accept4(m_stream.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        return true;
+    }
+    /// Lets the connections go and forgets the datagrams.
+    void forget()
+    {
+        m_held.clear();
+        char datagram[1024];
+        while (recv(m_datagram.get(), datagram, sizeof datagram, MSG_DONTWAIT) >= 0) {
+        }
+    }
+
+private:
+    /// The port that it is bound to.
+    int bind_loopback(unique_fd_c& server)
+    {
+        const int type = &server == &m_stream ? SOCK_STREAM : SOCK_DGRAM;
+        server.reset(socket(AF_INET, type | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(server.get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+            getsockname(server.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            throw std::runtime_error("no loopback port");
+        return ntohs(address.sin_port);
+    }
+
+    std::string m_search_path;
+    unique_fd_c m_stream, m_datagram;
+    std::vector<unique_fd_c> m_held;
+};
+
+TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
+{
+    silent_servers_c servers(sw);
+    sw.configure("vlan 5\n");
+    sw.write("/bootflash/f", "vlan 5\n");
+    sw.write(CLI_STARTUP_CONFIG, "vlan 6\n");
+    // Long enough to copy that it is still being written when the signal comes.
+    sw.write("/bootflash/large", std::string(32 << 20, '!'));
+    const auto keeps_a_copy = [] { return !copies_in_progress().empty(); };
+    const struct {
+        const char* line;
+        std::function<bool()> busy; ///< the copy has got as far as it can
+        bool interruptible = true;  ///< an interrupt ends the copy
+
+    } cases[] = {
+        {"show privilege > ftp://u:p@127.0.0.1/h", [&] { return servers.reached(); }},
+        {"copy running-config ftp://u:p@127.0.0.1/h", [&] { return servers.reached(); }},
+        {"copy /bootflash/f scp://u@127.0.0.1/h", [&] { return servers.reached(); }},
+        {"copy /bootflash/f tftp://127.0.0.1/h", [&] { return servers.reached(); }},
+        {"copy ftp://u:p@127.0.0.1/h running-config", [&] { return servers.reached(); }},
+        {"configure replace ftp://u:p@127.0.0.1/h", [&] { return servers.reached(); }},
+        // It asks whether to replace the start-up configuration, and gets no answer.
+        {"copy /bootflash/f startup-config", keeps_a_copy, false},
+        {"copy /bootflash/large /bootflash/copied", keeps_a_copy, false},
+    };
     // An interrupt ends only the command, which has then failed.
     const std::pair<int, int> ends_with[] = {
         {SIGHUP, 128 + SIGHUP}, {SIGTERM, 128 + SIGTERM}, {SIGKILL, 128 + SIGKILL}, {SIGINT, 1}};
-    for (const auto& [signal, status] : ends_with) {
-        child_process_c session([] {
-            const int nothing = open("/dev/null", O_RDWR);
-            for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-                dup2(nothing, fd);
-            const std::string program = program_path("qel");
-            execl(program.c_str(), "qel", "-c", "show privilege > ftp://u:p@127.0.0.1/h", nullptr);
-            return 127;
-        });
-        pollfd connecting{server.get(), POLLIN, 0};
-        ASSERT_EQ(poll(&connecting, 1, 30000), 1) << signal;
-        const unique_fd_c held(accept4(server.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        const std::vector<pid_t> copies = children_of(session.pid());
-        ASSERT_FALSE(copies.empty()) << signal;
-        ASSERT_FALSE(std::filesystem::is_empty(cli_host_path("/volatile"))) << signal;
+    for (const auto& [line, busy, interruptible] : cases)
+        for (const auto& [signal, status] : ends_with) {
+            if (signal == SIGINT && !interruptible)
+                continue;
+            SCOPED_TRACE(testing::Message() << line << ", signal " << signal);
+            int question[2];
+            ASSERT_EQ(pipe2(question, O_CLOEXEC), 0);
+            const unique_fd_c answers(question[1]);
+            child_process_c session([&, line = line] {
+                const int nothing = open("/dev/null", O_RDWR);
+                dup2(question[0], STDIN_FILENO);
+                for (const int fd : {STDOUT_FILENO, STDERR_FILENO})
+                    dup2(nothing, fd);
+                const std::string program = program_path("qel");
+                execl(program.c_str(), "qel", "-c", line, nullptr);
+                return 127;
+            });
+            close(question[0]);
+            ASSERT_TRUE(comes_true(busy));
+            const std::vector<pid_t> programs = descendants_of(session.pid());
 
-        kill(session.pid(), signal);
-        EXPECT_EQ(session.wait(), status);
-        for (const pid_t copy : copies)
-            EXPECT_TRUE(ends(copy)) << signal;
-        EXPECT_TRUE(becomes_empty("/volatile")) << signal;
-    }
+            kill(session.pid(), signal);
+            EXPECT_EQ(session.wait(std::chrono::seconds(10)), status);
+            for (const pid_t program : programs)
+                EXPECT_TRUE(comes_true([&] { return has_ended(program); })) << program;
+            // A shell killed outright cannot remove its own copies; the redirected output's
+            // copy is made by a process of the shell's that ends after it.
+            if (signal == SIGKILL && !std::string_view(line).starts_with("show"))
+                for (const std::string& copy : copies_in_progress())
+                    std::filesystem::remove(copy);
+            EXPECT_TRUE(comes_true([] { return copies_in_progress().empty(); }))
+                << testing::PrintToString(copies_in_progress());
+
+            for (const pid_t program : programs)
+                if (!has_ended(program))
+                    kill(program, SIGKILL);
+            servers.forget();
+        }
 
     // At a terminal the session ends as it does between commands.
-    for (const int signal : {SIGHUP, SIGTERM}) {
-        terminal_session_c terminal;
-        ASSERT_TRUE(terminal.prompts("switch#"));
-        terminal.press("show privilege > ftp://u:p@127.0.0.1/h\r");
-        pollfd connecting{server.get(), POLLIN, 0};
-        ASSERT_EQ(poll(&connecting, 1, 30000), 1) << signal;
-        const unique_fd_c held(accept4(server.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        const std::vector<pid_t> copies = children_of(terminal.pid());
-        ASSERT_FALSE(copies.empty()) << signal;
+    for (const char* line : {cases[0].line, cases[1].line})
+        for (const int signal : {SIGHUP, SIGTERM}) {
+            SCOPED_TRACE(testing::Message() << line << ", signal " << signal);
+            terminal_session_c terminal;
+            ASSERT_TRUE(terminal.prompts("switch#"));
+            terminal.press(std::string(line) + '\r');
+            ASSERT_TRUE(comes_true([&] { return servers.reached(); }));
+            const std::vector<pid_t> programs = descendants_of(terminal.pid());
+            ASSERT_FALSE(programs.empty());
 
-        kill(terminal.pid(), signal);
-        EXPECT_EQ(terminal.exit_status(), 128 + signal);
-        for (const pid_t copy : copies)
-            EXPECT_TRUE(ends(copy)) << signal;
-        EXPECT_TRUE(becomes_empty("/volatile")) << signal;
-    }
+            kill(terminal.pid(), signal);
+            EXPECT_EQ(terminal.exit_status(), 128 + signal);
+            for (const pid_t program : programs)
+                EXPECT_TRUE(comes_true([&] { return has_ended(program); })) << program;
+            EXPECT_TRUE(comes_true([] { return copies_in_progress().empty(); }))
+                << testing::PrintToString(copies_in_progress());
+
+            for (const pid_t program : programs)
+                if (!has_ended(program))
+                    kill(program, SIGKILL);
+            servers.forget();
+        }
 }
 
 TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)

@@ -1,11 +1,13 @@
 // Fetching a remote file, and the copy command.
 #include "cli_tparser/builtins/file_transfer.h"
 
+#include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/accounting.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/builtins/transfer_programs.h"
+#include "cli_tparser/process/ending_watch.h"
 #include "cli_tparser/process/utilities.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/files.h"
@@ -28,7 +30,8 @@ namespace {
 constexpr size_t max_destination_length = 511;
 constexpr mode_t new_file_mode = 0644;
 
-/// A temporary file of the switch, removed with this object unless it is released.
+/// A temporary file of the switch, removed with this object unless it is released, or before a
+/// session that ends meanwhile goes.
 class scratch_file_c {
 public:
     scratch_file_c() = default;
@@ -38,16 +41,26 @@ public:
     {
         if (!m_path.empty())
             unlink(cli_host_path(m_path).c_str());
+        release();
     }
 
     bool create()
     {
+        // Marked as soon as it is made.
+        const clic_ending_signals_held_c held;
         char name[CLIC_TMPNAM_SIZE];
         m_path = clic_tmpnam(name) ? name : "";
+        if (!m_path.empty())
+            clic_mark_file_for_ending(cli_host_path(m_path));
         return !m_path.empty();
     }
     const std::string& path() const { return m_path; }
-    std::string release() { return std::exchange(m_path, {}); }
+    std::string release()
+    {
+        if (!m_path.empty())
+            clic_unmark_file_for_ending(cli_host_path(m_path));
+        return std::exchange(m_path, {});
+    }
 
 private:
     std::string m_path;
@@ -326,23 +339,39 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
     const int in = directory.get();
     const bool replacing = fstatat(in, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
 
-    // A fetched file is ours to hand over as it is, where it can be.
+    // A fetched file is ours to hand over as it is, where it can be. The staged file is marked as
+    // soon as it is made, so that a session that ends meanwhile removes it.
     unique_fd_c file;
-    if (copy.fetched)
-        file = staged_file(staged, [&, fetched = cli_host_path(copy.source)](const char* tried) {
-            if (linkat(AT_FDCWD, fetched.c_str(), in, tried, 0) != 0)
-                return -1;
-            const int linked = openat(in, tried, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (linked < 0)
-                unlinkat(in, tried, 0);
-            return linked;
-        });
-    const bool linked = static_cast<bool>(file);
-    if (!linked)
-        file = staged_file(staged, [&](const char* tried) {
-            return openat(in, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          copy.fetched ? new_file_mode : source.st_mode & ACCESSPERMS);
-        });
+    bool linked = false;
+    std::string marked;
+    {
+        const clic_ending_signals_held_c held;
+        if (copy.fetched)
+            file =
+                staged_file(staged, [&, fetched = cli_host_path(copy.source)](const char* tried) {
+                    if (linkat(AT_FDCWD, fetched.c_str(), in, tried, 0) != 0)
+                        return -1;
+                    const int linked = openat(in, tried, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+                    if (linked < 0)
+                        unlinkat(in, tried, 0);
+                    return linked;
+                });
+        linked = static_cast<bool>(file);
+        if (!linked)
+            file = staged_file(staged, [&](const char* tried) {
+                return openat(in, tried, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              copy.fetched ? new_file_mode : source.st_mode & ACCESSPERMS);
+            });
+        if (std::string host = cli_host_path(destination); file && host.ends_with(name)) {
+            host.replace(host.size() - name.size(), name.size(), staged);
+            if (clic_mark_file_for_ending(host))
+                marked = host;
+        }
+    }
+    const scope_exit_c unmark([&] {
+        if (!marked.empty())
+            clic_unmark_file_for_ending(marked);
+    });
     if (!file)
         return false;
 
@@ -463,6 +492,8 @@ int clic_copy(_cli_data_t* data, void* session, fixed_string_c& display)
 {
     if (!session)
         return builtin_without_session(data);
+    // A session that ends while the copy asks, applies or transfers removes its files first.
+    const clic_ending_watch_c watch;
     copy_t copy{data, *static_cast<clic_c*>(session), display};
     for (const auto stage : {refuse_copy_to_itself, check_export, check_destination_of_fetch,
                              find_source, check_source, deliver})

@@ -27,9 +27,10 @@ std::string host_and_path(const remote_file_t& remote)
     return (remote.scheme.ipv6 ? '[' + remote.host + ']' : remote.host) + ':' + remote.path;
 }
 
+// A transfer that is abandoned, with its session, takes its program along.
 int run(const clic_c& session, clic_argv_t argv, int inherited = -1)
 {
-    return session.invoke_argv(std::move(argv), inherited) == 0 ? CLI_OK : CLI_ERROR;
+    return session.invoke_tied(std::move(argv), inherited) == 0 ? CLI_OK : CLI_ERROR;
 }
 
 int run_scp(direction_t direction, const clic_c& session, const remote_file_t& remote,

@@ -94,6 +94,14 @@ int clic_c::invoke_argv(clic_argv_t argv, int inherited) const
     return clic_fork_exec(argv, STDIN_FILENO, STDOUT_FILENO, inherited);
 }
 
+int clic_c::invoke_tied(clic_argv_t argv, int inherited) const
+{
+    if (argv.empty())
+        return -1;
+    argv[0] = program_path(argv[0]);
+    return clic_fork_exec_tied(argv, inherited);
+}
+
 pid_t clic_c::invoke_in_background(std::string_view text) const
 {
     clic_command_t command;

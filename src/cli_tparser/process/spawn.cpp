@@ -1,6 +1,7 @@
 #include "cli_tparser/process/spawn.h"
 
 #include "cli_private/common/switches.h"
+#include "cli_tparser/process/ending_watch.h"
 #include "cli_tparser/session/clic_syslog.h"
 #include "platform/runtime/control_c.h"
 #include "platform/system/root.h"
@@ -190,13 +191,18 @@ int clic_execvp(const char* program, const clic_argv_t& argv)
     return exec_file(shell ? shell : "/bin/sh", script);
 }
 
-pid_t clic_fork_exec_nowait(const clic_argv_t& argv, int input, int output, int inherited)
+namespace {
+
+pid_t start(const clic_argv_t& argv, int input, int output, int inherited, bool tied)
 {
     const unique_fd_c given_input(input == STDIN_FILENO ? -1 : input);
     const unique_fd_c given_output(output == STDOUT_FILENO ? -1 : output);
+    const pid_t parent = getpid();
     clic_saved_signals_t saved;
     const pid_t pid = clic_fork_with_signals_saved(saved);
     if (pid == 0) {
+        if (tied && !clic_tie_to_parent(parent))
+            _exit(CLIC_STATUS_NOT_RUN);
         move_descriptor(input, STDIN_FILENO);
         move_descriptor(output, STDOUT_FILENO);
         become(argv, inherited);
@@ -204,6 +210,13 @@ pid_t clic_fork_exec_nowait(const clic_argv_t& argv, int input, int output, int 
     if (pid > 0)
         resume_after_fork(saved);
     return pid;
+}
+
+} // namespace
+
+pid_t clic_fork_exec_nowait(const clic_argv_t& argv, int input, int output, int inherited)
+{
+    return start(argv, input, output, inherited, false);
 }
 
 pid_t clic_fork_exec_background(const clic_argv_t& argv, int inherited)
@@ -227,6 +240,26 @@ int clic_fork_exec(const clic_argv_t& argv, int input, int output, int inherited
         return -1;
     }
     return clic_wait(pid);
+}
+
+int clic_fork_exec_tied(const clic_argv_t& argv, int inherited)
+{
+    const clic_ending_watch_c watch;
+    pid_t pid = -1;
+    {
+        // Until the watch knows the program, a signal that ends the session waits.
+        const clic_ending_signals_held_c held;
+        pid = start(argv, STDIN_FILENO, STDOUT_FILENO, inherited, true);
+        if (pid > 0)
+            watch.follow(pid);
+    }
+    if (pid < 0) {
+        CLI_SYSLOG(msg_error_CLIC_FAILED_EXEC, argv.empty() ? "" : argv.front().c_str(), errno);
+        return -1;
+    }
+    const int status = clic_wait_interruptibly(pid);
+    watch.follow(0);
+    return status;
 }
 
 int clic_fork_exec_pipe(const clic_argv_t& writer, const clic_argv_t& reader)

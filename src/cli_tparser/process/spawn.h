@@ -38,6 +38,9 @@ pid_t clic_fork_exec_nowait(const clic_argv_t& argv, int input, int output, int 
 pid_t clic_fork_exec_background(const clic_argv_t& argv, int inherited = -1);
 /// Runs a program and returns its status.
 int clic_fork_exec(const clic_argv_t& argv, int input, int output, int inherited = -1);
+/// The same for a program that does part of the command, a transfer say: it ends with the session
+/// whatever ends that (see ending_watch.h), and Ctrl-C ends it, which gives -1.
+int clic_fork_exec_tied(const clic_argv_t& argv, int inherited = -1);
 /// Runs `writer | reader`; the writer's status unless that is 0, else the reader's.
 int clic_fork_exec_pipe(const clic_argv_t& writer, const clic_argv_t& reader);
 

@@ -237,6 +237,9 @@ public:
     int invoke(std::string_view text) const;
     /// Runs the words as they are. The program also inherits the descriptor `inherited`.
     int invoke_argv(clic_argv_t argv, int inherited = -1) const;
+    /// The same for a program that does part of the command, a transfer say: it ends with the
+    /// session, whatever ends that, and Ctrl-C ends it.
+    int invoke_tied(clic_argv_t argv, int inherited = -1) const;
     pid_t invoke_in_background(std::string_view text) const;
     /// Runs a command of the system's shell in the user's default directory.
     int invoke_with_shell(const std::string& text) const;
