@@ -219,11 +219,8 @@ TEST_F(candidate, a_file_replaces_the_running_configuration_or_the_candidate)
 
 TEST_F(candidate, a_replacement_is_read_only_where_its_links_keep_to_its_file_system)
 {
-    // Beside the root, and removed with it.
     namespace fs = std::filesystem;
-    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
-    fs::create_directory(outside);
-    std::ofstream(outside / "secret") << "hostname taken\n";
+    const fs::path outside = sw.outside("hostname taken\n");
     fs::create_directory_symlink(outside, cli_host_path("/config/away"));
     for (const char* command :
          {"configure replace /config/away/secret", "configure replace file /config/away/secret",
@@ -236,10 +233,7 @@ TEST_F(candidate, a_replacement_is_read_only_where_its_links_keep_to_its_file_sy
 
 TEST_F(candidate, a_replacement_is_what_the_file_held_when_it_was_opened)
 {
-    namespace fs = std::filesystem;
-    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
-    fs::create_directory(outside);
-    std::ofstream(outside / "secret") << "hostname taken\n";
+    const std::filesystem::path outside = sw.outside("hostname taken\n");
     save("hostname one");
     runs("configure file\nhostname two");
     sw.write("/config/new", "hostname wanted\n");
@@ -249,8 +243,7 @@ TEST_F(candidate, a_replacement_is_what_the_file_held_when_it_was_opened)
     ASSERT_TRUE(terminal.prompts("one#"));
     terminal.press("configure replace candidate-configuration /config/new\r");
     ASSERT_TRUE(terminal.shows("Candidate config is modified, Commit changes ?"));
-    fs::create_symlink(outside / "secret", cli_host_path("/config/swapped"));
-    fs::rename(cli_host_path("/config/swapped"), cli_host_path("/config/new"));
+    sw.swap_for_link("/config/new", outside / "secret");
     terminal.press("n\r");
     ASSERT_TRUE(terminal.prompts("one#"));
     EXPECT_THAT(sw.read(candidate_path),

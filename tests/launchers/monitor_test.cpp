@@ -114,10 +114,7 @@ TEST(monitor, watches_only_the_switch_s_files_wherever_links_lead)
 {
     const test_switch_c sw;
     namespace fs = std::filesystem;
-    // Beside the root, and removed with it.
-    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
-    fs::create_directory(outside);
-    std::ofstream(outside / "secret") << "secret\n";
+    const fs::path outside = sw.outside("secret\n");
     fs::create_directory_symlink(outside, cli_host_path("/volatile/away"));
     EXPECT_THAT(sw.shell("monitor start /volatile/away/secret\nshow monitor\n").output,
                 AllOf(HasSubstr("% /volatile/away/secret: Permission denied"),

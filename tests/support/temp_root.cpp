@@ -56,6 +56,22 @@ std::string temp_root_c::read(std::string_view path) const
     return cli_read_file(cli_host_path(path)).value_or("");
 }
 
+std::filesystem::path temp_root_c::outside(std::string_view contents) const
+{
+    const std::filesystem::path folder = std::filesystem::path(m_top) / "outside";
+    std::filesystem::create_directory(folder);
+    if (!cli_replace_file(folder / "secret", contents, 0644))
+        throw std::runtime_error("can't write " + (folder / "secret").string());
+    return folder;
+}
+
+void temp_root_c::swap_for_link(std::string_view path, const std::filesystem::path& target) const
+{
+    const std::string link = cli_host_path(path) + ".swapped";
+    std::filesystem::create_symlink(target, link);
+    std::filesystem::rename(link, cli_host_path(path));
+}
+
 bool temp_root_c::exists(std::string_view path) const
 {
     return access(cli_host_path(path).c_str(), F_OK) == 0;

@@ -24,6 +24,13 @@ public:
     std::string read(std::string_view path) const;
     bool exists(std::string_view path) const;
 
+    /// A folder of the host's beside the root, removed with it, that holds the file "secret" with
+    /// `contents`: somewhere no path of the switch may lead.
+    std::filesystem::path outside(std::string_view contents) const;
+    /// Replaces the switch's `path` by a link to `target` in one rename, as a user can while a
+    /// command has the file open.
+    void swap_for_link(std::string_view path, const std::filesystem::path& target) const;
+
     /// Adds a line to the settings, for this process and those it starts.
     void set(std::string_view name, std::string_view value) const;
 

@@ -365,11 +365,8 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
 
 TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
 {
-    // Beside the root, and removed with it.
     namespace fs = std::filesystem;
-    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
-    fs::create_directory(outside);
-    std::ofstream(outside / "secret") << "hostname taken\n";
+    const fs::path outside = sw.outside("hostname taken\n");
     fs::create_directory_symlink(outside, cli_host_path("/volatile/away"));
     fs::create_symlink(outside / "secret", cli_host_path("/bootflash/lnk"));
     fs::create_symlink(outside / "absent", cli_host_path("/volatile/dangling"));
@@ -409,10 +406,7 @@ TEST_F(copy_command, keeps_to_the_switch_s_files_wherever_links_lead)
 
 TEST_F(copy_command, delivers_the_file_it_opened_whatever_its_path_leads_to_meanwhile)
 {
-    namespace fs = std::filesystem;
-    const fs::path outside = fs::path(cli_root()).parent_path() / "outside";
-    fs::create_directory(outside);
-    std::ofstream(outside / "secret") << "hostname taken\n";
+    const std::filesystem::path outside = sw.outside("hostname taken\n");
     sw.configure("hostname mine\n");
     run("write memory");
     sw.write("/bootflash/new.cfg", "hostname wanted\n");
@@ -422,8 +416,7 @@ TEST_F(copy_command, delivers_the_file_it_opened_whatever_its_path_leads_to_mean
     ASSERT_TRUE(terminal.prompts("mine#"));
     terminal.press("copy /bootflash/new.cfg startup-config\r");
     ASSERT_TRUE(terminal.shows("Replace startup-configuration?"));
-    fs::create_symlink(outside / "secret", cli_host_path("/bootflash/swapped"));
-    fs::rename(cli_host_path("/bootflash/swapped"), cli_host_path("/bootflash/new.cfg"));
+    sw.swap_for_link("/bootflash/new.cfg", outside / "secret");
     terminal.press("y\r");
     ASSERT_TRUE(terminal.prompts("mine#"));
     EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG),
