@@ -1,12 +1,13 @@
-// A server killed at each of its writes to the store: to what components register, remove and
-// change at run time. Killed at any of them, it leaves nothing that crashes a shell, and it starts
-// again with all that it had acknowledged.
+// A server killed at each of its writes to the store, to what components register, remove and
+// change at run time, and at each step of a save. Killed at any of them, it leaves nothing that
+// crashes a shell, and it starts again with all that it had acknowledged.
 
 #include "cli_private/modes/server_state.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
 #include "platform/system/endpoint.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 #include "tests/faults/faults.h"
 
@@ -305,6 +306,80 @@ TEST(kills, at_each_store_write_of_a_registration_leave_nothing_dangling)
             for (const char* line : {"colour kept", "hue old", "dye", "depth 9"})
                 EXPECT_TRUE(shell_runs(sw, line)) << line;
             EXPECT_TRUE(has_feature("kept"));
+        }
+    }
+}
+
+/// The host name of each saved configuration, by number; "-" where there is none.
+std::vector<std::string> saved_hostnames(const aimed_switch_c& sw)
+{
+    std::vector<std::string> names;
+    for (unsigned number = 0; number < CLI_SAVED_CONFIG_COUNT; ++number) {
+        const std::string path = cli_saved_config_path(number);
+        const std::string text = sw.exists(path) ? sw.read(path) : "";
+        const size_t at = text.find("\nhostname ");
+        names.push_back(at == text.npos ? "-"
+                                        : text.substr(at + 10, text.find('\n', at + 1) - at - 10));
+    }
+    return names;
+}
+
+TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
+{
+    // Six saved, so that some numbers are free and the last on the first device is taken.
+    const auto prepare = [](const aimed_switch_c& sw) {
+        for (int saved = 1; saved <= 6; ++saved)
+            ASSERT_EQ(sw.configure(text_format("hostname old%d\nend\nwrite memory", saved)).status,
+                      0);
+        ASSERT_EQ(sw.configure("hostname new\nend").status, 0);
+    };
+    struct save_t {
+        const char* lines;
+        std::function<std::vector<std::string>(std::vector<std::string>)> after;
+    };
+    const auto moved_up = [](std::vector<std::string> names, const char* first) {
+        names.insert(names.begin(), first);
+        names.pop_back();
+        return names;
+    };
+    const save_t saves[] = {
+        {"write memory", [&](auto old) { return moved_up(old, "new"); }},
+        {"copy running-config startup-config\ny", [&](auto old) { return moved_up(old, "new"); }},
+        {"write erase\ny", [&](auto old) { return moved_up(old, "-"); }},
+    };
+    for (const save_t& save : saves) {
+        SCOPED_TRACE(save.lines);
+        int writes = 0;
+        std::vector<std::string> before;
+        {
+            const aimed_switch_c sw;
+            prepare(sw);
+            before = saved_hostnames(sw);
+            sw.aim(0, false);
+            ASSERT_EQ(sw.shell(save.lines).status, 0);
+            EXPECT_EQ(saved_hostnames(sw), save.after(before));
+            writes = sw.writes();
+            ASSERT_GE(writes, 6);
+        }
+        for (int at = 1; at <= writes; ++at) {
+            for (const bool after : {false, true}) {
+                SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
+                                         after ? "after" : "before"));
+                const aimed_switch_c sw;
+                prepare(sw);
+                sw.aim(at, after);
+                const program_result_t cut = sw.shell(save.lines);
+                ASSERT_TRUE(sw.server_ended());
+                sw.disarm();
+                sw.start();
+                const std::vector<std::string> found = saved_hostnames(sw);
+                EXPECT_TRUE(found == before || found == save.after(before))
+                    << testing::PrintToString(found);
+                EXPECT_TRUE(cut.status != 0 || found == save.after(before)) << "acknowledged";
+                if (found[0] != "-") {
+                    EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
+                }
+            }
         }
     }
 }
