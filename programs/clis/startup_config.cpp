@@ -8,7 +8,9 @@
 #include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,6 +88,33 @@ void remove_marks()
     for (unsigned next = 0; next + 1 < CLI_SAVED_CONFIG_COUNT; ++next)
         for (const char* mark : {SHIFT_MARK, ERASE_MARK})
             unlink(mark_path(mark, next).c_str());
+}
+
+/// Whether a file is one that a save writes under a temporary name before it takes its own: a
+/// saved configuration, the incoming one or the start-up as loaded, with a dot and six characters.
+bool is_staged_copy(std::string_view name)
+{
+    constexpr std::string_view prefix = "pconfig.";
+    const size_t dot = name.rfind('.');
+    if (!name.starts_with(prefix) || dot == name.npos || dot <= prefix.size() ||
+        name.size() - dot != 7)
+        return false;
+    const std::string_view stem = name.substr(prefix.size(), dot - prefix.size());
+    return stem == "new" || stem == "loaded" ||
+           std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Removes what saves cut short left under a temporary name.
+void remove_staged_copies()
+{
+    namespace fs = std::filesystem;
+    for (const unsigned number : {0U, CLI_SAVED_CONFIG_COUNT - 1}) {
+        std::error_code error;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(cli_parent_directory(host_path_of(number)), error))
+            if (is_staged_copy(entry.path().filename().native()))
+                unlink(entry.path().c_str());
+    }
 }
 
 /// A sender's text must not get out of its comment line.
@@ -245,6 +274,7 @@ void finish_cut_short_save()
     remove_marks();
     // A save cut short before it moved anything never happened.
     unlink(incoming.c_str());
+    remove_staged_copies();
 }
 
 bool save_running(server_t& server, const save_origin_t& origin)

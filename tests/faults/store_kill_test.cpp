@@ -324,6 +324,24 @@ std::vector<std::string> saved_hostnames(const aimed_switch_c& sw)
     return names;
 }
 
+/// The files beside the saved configurations that are none of them, nor the start-up as loaded.
+std::vector<std::string> strays_beside_saved()
+{
+    std::vector<std::string> strays;
+    for (const unsigned number : {0U, CLI_SAVED_CONFIG_COUNT - 1}) {
+        const fs::path directory =
+            fs::path(cli_host_path(cli_saved_config_path(number))).parent_path();
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+            const std::string name = entry.path().filename();
+            if (!entry.is_directory() && name != "pconfig.loaded" &&
+                !(name.size() == 9 && name.starts_with("pconfig.") && name[8] >= '0' &&
+                  name[8] <= '9'))
+                strays.push_back(name);
+        }
+    }
+    return strays;
+}
+
 TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
 {
     // Six saved, so that some numbers are free and the last on the first device is taken.
@@ -376,6 +394,7 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
                 EXPECT_TRUE(found == before || found == save.after(before))
                     << testing::PrintToString(found);
                 EXPECT_TRUE(cut.status != 0 || found == save.after(before)) << "acknowledged";
+                EXPECT_THAT(strays_beside_saved(), IsEmpty());
                 if (found[0] != "-") {
                     EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
                 }
