@@ -91,7 +91,8 @@ void remove_marks()
 }
 
 /// Whether a file is one that a save writes under a temporary name before it takes its own: a
-/// saved configuration, the incoming one or the start-up as loaded, with a dot and six characters.
+/// saved configuration, the incoming one, the start-up as loaded or the configuration to go back
+/// to from an unconfirmed commit, with a dot and six characters.
 bool is_staged_copy(std::string_view name)
 {
     constexpr std::string_view prefix = "pconfig.";
@@ -100,7 +101,7 @@ bool is_staged_copy(std::string_view name)
         name.size() - dot != 7)
         return false;
     const std::string_view stem = name.substr(prefix.size(), dot - prefix.size());
-    return stem == "new" || stem == "loaded" ||
+    return stem == "new" || stem == "loaded" || stem == "unconfirmed" ||
            std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -275,6 +276,15 @@ void finish_cut_short_save()
     // A save cut short before it moved anything never happened.
     unlink(incoming.c_str());
     remove_staged_copies();
+}
+
+bool startup_holds(std::string_view lines)
+{
+    const std::optional<std::string> text = cli_read_file(host_path_of(0));
+    std::string wanted(lines_of(lines));
+    if (!wanted.empty() && !wanted.ends_with('\n'))
+        wanted += '\n';
+    return text && lines_of(*text) == wanted;
 }
 
 bool save_running(server_t& server, const save_origin_t& origin)

@@ -351,9 +351,23 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
                       0);
         ASSERT_EQ(sw.configure("hostname new\nend").status, 0);
     };
+    /// How a save is asked for; true when it was acknowledged.
+    using ask_t = std::function<bool(const aimed_switch_c&)>;
+    const auto by_shell = [](const char* lines) -> ask_t {
+        return [lines](const aimed_switch_c& sw) { return sw.shell(lines).status == 0; };
+    };
+    // A server that starts after a commit that was never confirmed stores what ran before it.
+    const ask_t by_start_after_unconfirmed_commit = [](const aimed_switch_c& sw) {
+        sw.kill("clis");
+        sw.write("/bootflash/routing-sw/pconfig.unconfirmed", "hostname fallback\n");
+        return run_program({"qelctl", "start"}).status == 0;
+    };
     struct save_t {
-        const char* lines;
+        const char* what;
+        ask_t ask;
         std::function<std::vector<std::string>(std::vector<std::string>)> after;
+        /// Whether the next start finishes it, whatever the moment it was cut short.
+        bool finished_at_start = false;
     };
     const auto moved_up = [](std::vector<std::string> names, const char* first) {
         names.insert(names.begin(), first);
@@ -361,12 +375,15 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
         return names;
     };
     const save_t saves[] = {
-        {"write memory", [&](auto old) { return moved_up(old, "new"); }},
-        {"copy running-config startup-config\ny", [&](auto old) { return moved_up(old, "new"); }},
-        {"write erase\ny", [&](auto old) { return moved_up(old, "-"); }},
+        {"write memory", by_shell("write memory"), [&](auto old) { return moved_up(old, "new"); }},
+        {"copy to the start-up", by_shell("copy running-config startup-config\ny"),
+         [&](auto old) { return moved_up(old, "new"); }},
+        {"write erase", by_shell("write erase\ny"), [&](auto old) { return moved_up(old, "-"); }},
+        {"an unconfirmed commit undone", by_start_after_unconfirmed_commit,
+         [&](auto old) { return moved_up(old, "fallback"); }, true},
     };
     for (const save_t& save : saves) {
-        SCOPED_TRACE(save.lines);
+        SCOPED_TRACE(save.what);
         int writes = 0;
         std::vector<std::string> before;
         {
@@ -374,7 +391,7 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
             prepare(sw);
             before = saved_hostnames(sw);
             sw.aim(0, false);
-            ASSERT_EQ(sw.shell(save.lines).status, 0);
+            ASSERT_TRUE(save.ask(sw));
             EXPECT_EQ(saved_hostnames(sw), save.after(before));
             writes = sw.writes();
             ASSERT_GE(writes, 6);
@@ -386,14 +403,18 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
                 const aimed_switch_c sw;
                 prepare(sw);
                 sw.aim(at, after);
-                const program_result_t cut = sw.shell(save.lines);
+                const bool acknowledged = save.ask(sw);
                 ASSERT_TRUE(sw.server_ended());
                 sw.disarm();
                 sw.start();
                 const std::vector<std::string> found = saved_hostnames(sw);
-                EXPECT_TRUE(found == before || found == save.after(before))
-                    << testing::PrintToString(found);
-                EXPECT_TRUE(cut.status != 0 || found == save.after(before)) << "acknowledged";
+                if (save.finished_at_start) {
+                    EXPECT_EQ(found, save.after(before));
+                } else {
+                    EXPECT_TRUE(found == before || found == save.after(before))
+                        << testing::PrintToString(found);
+                }
+                EXPECT_TRUE(!acknowledged || found == save.after(before)) << "acknowledged";
                 EXPECT_THAT(strays_beside_saved(), IsEmpty());
                 if (found[0] != "-") {
                     EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
