@@ -8,7 +8,6 @@
 #include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 
-#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -90,19 +89,14 @@ void remove_marks()
             unlink(mark_path(mark, next).c_str());
 }
 
-/// Whether a file is one that a save writes under a temporary name before it takes its own: a
-/// saved configuration, the incoming one, the start-up as loaded or the configuration to go back
-/// to from an unconfirmed commit, with a dot and six characters.
+/// Whether a file is one that a save writes under another name before it takes its own: a saved
+/// configuration, the incoming one, the start-up as loaded or the one to go back to from an
+/// unconfirmed commit.
 bool is_staged_copy(std::string_view name)
 {
-    constexpr std::string_view prefix = "pconfig.";
-    const size_t dot = name.rfind('.');
-    if (!name.starts_with(prefix) || dot == name.npos || dot <= prefix.size() ||
-        name.size() - dot != 7)
-        return false;
-    const std::string_view stem = name.substr(prefix.size(), dot - prefix.size());
-    return stem == "new" || stem == "loaded" || stem == "unconfirmed" ||
-           std::ranges::all_of(stem, [](char c) { return c >= '0' && c <= '9'; });
+    const std::string_view staged = CLI_STAGED_SUFFIX;
+    const size_t at = name.rfind(staged.substr(0, staged.find('X')));
+    return name.starts_with("pconfig.") && at != name.npos && name.size() - at == staged.size();
 }
 
 /// Removes what saves cut short left under a temporary name.
@@ -326,7 +320,7 @@ void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_ta
     // start-up configuration before it takes its name, so that nobody takes it for out of date.
     const mode_t mode = CLI_SAVED_CONFIG_MODE & startup.st_mode;
     const timespec times[] = {startup.st_mtim, startup.st_mtim};
-    std::string staged = path + ".XXXXXX";
+    std::string staged = path + CLI_STAGED_SUFFIX;
     const unique_fd_c file(mkostemp(staged.data(), O_CLOEXEC));
     const bool given = file && fchown(file.get(), startup.st_uid, startup.st_gid) == 0;
     if (!file || fchmod(file.get(), given ? mode : mode & S_IRWXU) != 0 ||
