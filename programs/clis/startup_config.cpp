@@ -39,7 +39,7 @@ bool copy_up(unsigned number)
 }
 
 /// While the saved configurations move one number up, a file of this name and the number of the
-/// next to move says how far they have gone, so that a move cut short is finished at the next
+/// one that moves now says how far they have gone, so that a move cut short is finished at the next
 /// start. One that began for a save is finished with the configuration in INCOMING_PATH, which is
 /// written before; one that began for an erasure, by the removal of the start-up configuration.
 constexpr char SHIFT_MARK[] = "/bootflash/routing-sw/pconfig.shifting.";
@@ -59,14 +59,31 @@ void move_up(unsigned number)
         cli_syslog(LOG_ERR, "Cannot keep saved configuration %u: %s", number, std::strerror(errno));
 }
 
-/// Moves the saved configurations up from `from` on down, and the mark with them.
+bool is_saved(unsigned number)
+{
+    return access(host_path_of(number).c_str(), F_OK) == 0;
+}
+
+/// Moves the saved configurations up from `from`, which the mark names, on down. Before each one
+/// that moves, the mark takes its number: a start that finds it moves that one again, which changes
+/// nothing once it has moved, and then the rest.
 bool shift_from(const char* mark, unsigned from)
 {
     // The higher numbers are on another device. Trouble there must not keep anyone from saving.
+    std::string marked = mark_path(mark, from);
+    const auto mark_at = [&](unsigned number) {
+        if (std::string next = mark_path(mark, number); next != marked) {
+            rename(marked.c_str(), next.c_str());
+            marked = std::move(next);
+        }
+    };
     for (unsigned number = from; number > 0; --number) {
-        move_up(number);
-        rename(mark_path(mark, number).c_str(), mark_path(mark, number - 1).c_str());
+        if (is_saved(number)) {
+            mark_at(number);
+            move_up(number);
+        }
     }
+    mark_at(0);
     return copy_up(0);
 }
 
@@ -76,10 +93,14 @@ bool shift_generations(const char* mark)
 {
     if (access(host_path_of(0).c_str(), F_OK) != 0)
         return errno == ENOENT;
-    const std::string first = mark_path(mark, CLI_SAVED_CONFIG_COUNT - 2);
-    if (const unique_fd_c file{open(first.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)}; !file)
+    unsigned top = CLI_SAVED_CONFIG_COUNT - 2;
+    while (top > 0 && !is_saved(top))
+        --top;
+    if (const unique_fd_c file{
+            open(mark_path(mark, top).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+        !file)
         return false;
-    return shift_from(mark, CLI_SAVED_CONFIG_COUNT - 2);
+    return shift_from(mark, top);
 }
 
 void remove_marks()

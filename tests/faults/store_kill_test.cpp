@@ -346,9 +346,9 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
 {
     // Six saved, so that some numbers are free and the last on the first device is taken.
     const auto prepare = [](const aimed_switch_c& sw) {
-        for (int saved = 1; saved <= 6; ++saved)
-            ASSERT_EQ(sw.configure(text_format("hostname old%d\nend\nwrite memory", saved)).status,
-                      0);
+        for (unsigned number = 0; number < 6; ++number)
+            sw.write(cli_saved_config_path(number),
+                     text_format("!\nhostname old%u\n!\nend\n", 6 - number), 0640);
         ASSERT_EQ(sw.configure("hostname new\nend").status, 0);
     };
     /// How a save is asked for; true when it was acknowledged.
