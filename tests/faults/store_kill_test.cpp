@@ -342,7 +342,33 @@ std::vector<std::string> strays_beside_saved()
     return strays;
 }
 
-TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
+/// A change of the saved configurations: how it is asked for, and what it makes number 0.
+struct save_t {
+    const char* name;
+    /// True when it was acknowledged.
+    std::function<bool(const aimed_switch_c&)> ask;
+    /// The host name of the new start-up configuration; "-" for none.
+    const char* first;
+    /// Whether the next start finishes it, whatever the moment it was cut short.
+    bool finished_at_start = false;
+};
+
+std::function<bool(const aimed_switch_c&)> by_shell(const char* lines)
+{
+    return [lines](const aimed_switch_c& sw) { return sw.shell(lines).status == 0; };
+}
+
+/// A server that starts after a commit that was never confirmed stores what ran before it.
+bool by_start_after_unconfirmed_commit(const aimed_switch_c& sw)
+{
+    sw.kill("clis");
+    sw.write("/bootflash/routing-sw/pconfig.unconfirmed", "hostname fallback\n");
+    return run_program({"qelctl", "start"}).status == 0;
+}
+
+class saves : public testing::TestWithParam<save_t> {};
+
+TEST_P(saves, killed_at_each_step_leave_the_old_configurations_or_the_new)
 {
     // Six saved, so that some numbers are free and the last on the first device is taken.
     const auto prepare = [](const aimed_switch_c& sw) {
@@ -351,77 +377,59 @@ TEST(kills, at_each_step_of_a_save_leave_the_old_configurations_or_the_new)
                      text_format("!\nhostname old%u\n!\nend\n", 6 - number), 0640);
         ASSERT_EQ(sw.configure("hostname new\nend").status, 0);
     };
-    /// How a save is asked for; true when it was acknowledged.
-    using ask_t = std::function<bool(const aimed_switch_c&)>;
-    const auto by_shell = [](const char* lines) -> ask_t {
-        return [lines](const aimed_switch_c& sw) { return sw.shell(lines).status == 0; };
-    };
-    // A server that starts after a commit that was never confirmed stores what ran before it.
-    const ask_t by_start_after_unconfirmed_commit = [](const aimed_switch_c& sw) {
-        sw.kill("clis");
-        sw.write("/bootflash/routing-sw/pconfig.unconfirmed", "hostname fallback\n");
-        return run_program({"qelctl", "start"}).status == 0;
-    };
-    struct save_t {
-        const char* what;
-        ask_t ask;
-        std::function<std::vector<std::string>(std::vector<std::string>)> after;
-        /// Whether the next start finishes it, whatever the moment it was cut short.
-        bool finished_at_start = false;
-    };
-    const auto moved_up = [](std::vector<std::string> names, const char* first) {
-        names.insert(names.begin(), first);
+    const save_t& save = GetParam();
+    const auto moved = [&](std::vector<std::string> names) {
+        names.insert(names.begin(), save.first);
         names.pop_back();
         return names;
     };
-    const save_t saves[] = {
-        {"write memory", by_shell("write memory"), [&](auto old) { return moved_up(old, "new"); }},
-        {"copy to the start-up", by_shell("copy running-config startup-config\ny"),
-         [&](auto old) { return moved_up(old, "new"); }},
-        {"write erase", by_shell("write erase\ny"), [&](auto old) { return moved_up(old, "-"); }},
-        {"an unconfirmed commit undone", by_start_after_unconfirmed_commit,
-         [&](auto old) { return moved_up(old, "fallback"); }, true},
-    };
-    for (const save_t& save : saves) {
-        SCOPED_TRACE(save.what);
-        int writes = 0;
-        std::vector<std::string> before;
-        {
+    int writes = 0;
+    std::vector<std::string> before;
+    {
+        const aimed_switch_c sw;
+        prepare(sw);
+        before = saved_hostnames(sw);
+        sw.aim(0, false);
+        ASSERT_TRUE(save.ask(sw));
+        EXPECT_EQ(saved_hostnames(sw), moved(before));
+        writes = sw.writes();
+        ASSERT_GE(writes, 6);
+    }
+    for (int at = 1; at <= writes; ++at) {
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
+                                     after ? "after" : "before"));
             const aimed_switch_c sw;
             prepare(sw);
-            before = saved_hostnames(sw);
-            sw.aim(0, false);
-            ASSERT_TRUE(save.ask(sw));
-            EXPECT_EQ(saved_hostnames(sw), save.after(before));
-            writes = sw.writes();
-            ASSERT_GE(writes, 6);
-        }
-        for (int at = 1; at <= writes; ++at) {
-            for (const bool after : {false, true}) {
-                SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
-                                         after ? "after" : "before"));
-                const aimed_switch_c sw;
-                prepare(sw);
-                sw.aim(at, after);
-                const bool acknowledged = save.ask(sw);
-                ASSERT_TRUE(sw.server_ended());
-                sw.disarm();
-                sw.start();
-                const std::vector<std::string> found = saved_hostnames(sw);
-                if (save.finished_at_start) {
-                    EXPECT_EQ(found, save.after(before));
-                } else {
-                    EXPECT_TRUE(found == before || found == save.after(before))
-                        << testing::PrintToString(found);
-                }
-                EXPECT_TRUE(!acknowledged || found == save.after(before)) << "acknowledged";
-                EXPECT_THAT(strays_beside_saved(), IsEmpty());
-                if (found[0] != "-") {
-                    EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
-                }
+            sw.aim(at, after);
+            const bool acknowledged = save.ask(sw);
+            ASSERT_TRUE(sw.server_ended());
+            sw.disarm();
+            sw.start();
+            const std::vector<std::string> found = saved_hostnames(sw);
+            if (save.finished_at_start) {
+                EXPECT_EQ(found, moved(before));
+            } else {
+                EXPECT_TRUE(found == before || found == moved(before))
+                    << testing::PrintToString(found);
+            }
+            EXPECT_TRUE(!acknowledged || found == moved(before)) << "acknowledged";
+            EXPECT_THAT(strays_beside_saved(), IsEmpty());
+            if (found[0] != "-") {
+                EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    kills, saves,
+    testing::Values(save_t{"write_memory", by_shell("write memory"), "new"},
+                    save_t{"copy_to_the_startup", by_shell("copy running-config startup-config\ny"),
+                           "new"},
+                    save_t{"write_erase", by_shell("write erase\ny"), "-"},
+                    save_t{"undoing_an_unconfirmed_commit_at_start",
+                           by_start_after_unconfirmed_commit, "fallback", true}),
+    [](const testing::TestParamInfo<save_t>& info) { return std::string(info.param.name); });
 
 } // namespace
