@@ -68,7 +68,7 @@ bool cli_rename_durably(const std::string& from, const std::string& to)
 
 bool cli_replace_file(const std::string& path, std::string_view contents, mode_t mode)
 {
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + CLI_STAGED_SUFFIX;
     const unique_fd_c file(mkostemp(temporary.data(), O_CLOEXEC));
     if (!file)
         return false;

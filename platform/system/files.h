@@ -35,6 +35,9 @@ std::optional<std::string> cli_read_file(const std::string& path);
 bool cli_copy_contents(int from, int to);
 /// Renames a file, and waits until its new name is on disk.
 bool cli_rename_durably(const std::string& from, const std::string& to);
+/// What a file is written as beside its own name, before it takes that name: the file's name,
+/// this and six characters. What a process killed on the way leaves so is known by it.
+constexpr char CLI_STAGED_SUFFIX[] = ".staged-XXXXXX";
 /// Writes beside the file, syncs and renames: whatever happens, the file is whole, old or new.
 bool cli_replace_file(const std::string& path, std::string_view contents, mode_t mode = 0644);
 /// Makes a directory and its missing parents; `mode` is the directory's own, whatever the umask.

@@ -20,10 +20,14 @@ char* join(const malloc_c& owner, std::string_view head, std::string_view tail =
     return text;
 }
 
-void release(char* text)
+/// Puts `fresh` in the place of the text in `slot`, and only then releases that one. The fences
+/// order the writes for a reader on another processor too.
+void swap_in(char*& slot, char* fresh)
 {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    malloc_c::free(text);
+    std::atomic_thread_fence(std::memory_order_release);
+    char* const released = std::exchange(slot, fresh);
+    std::atomic_thread_fence(std::memory_order_release);
+    malloc_c::free(released);
 }
 
 } // namespace
@@ -35,7 +39,7 @@ bool string_c::assign(std::string_view text)
         return false;
     // The new text is in place before the old one goes: a reader in another process, or one that
     // finds the segment after its writer was killed, never follows a released block.
-    release(std::exchange(m_text, copy));
+    swap_in(m_text, copy);
     return true;
 }
 
@@ -46,7 +50,7 @@ bool string_c::append(std::string_view text)
     char* joined = join(*this, view(), text);
     if (!joined)
         return false;
-    release(std::exchange(m_text, joined));
+    swap_in(m_text, joined);
     return true;
 }
 

@@ -148,8 +148,12 @@ void undo_unconfirmed_commit()
     const std::optional<std::string> fallback = cli_read_file(cli_host_path(FALLBACK_PATH));
     if (!fallback)
         return;
-    if (store_startup(*fallback, ROLLBACK_ORIGIN) && drop_fallback()) {
+    // A start cut short may have stored it already, and once is enough. The file goes last, so
+    // that a start cut short before then does all this again.
+    const bool stored = startup_holds(*fallback) || store_startup(*fallback, ROLLBACK_ORIGIN);
+    if (stored)
         reopen_candidate();
+    if (stored && drop_fallback()) {
         std::fputs("clis: an unconfirmed commit was taken out of the startup configuration\n",
                    stderr);
     } else {

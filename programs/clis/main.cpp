@@ -127,6 +127,7 @@ int main(int argc, char** argv)
     register_named_range_commands(server);
     register_startup_commands(server);
     register_confirmed_commit_commands(server);
+    finish_cut_short_save();
     undo_unconfirmed_commit();
     load_startup(server);
     {

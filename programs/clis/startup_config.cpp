@@ -9,6 +9,7 @@
 #include "platform/values/text.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,18 +38,99 @@ bool copy_up(unsigned number)
            cli_replace_file(target, *text, mode);
 }
 
-/// Leaves the start-up configuration in place, and a copy of it as number 1.
-bool shift_generations()
+/// While the saved configurations move one number up, a file of this name and the number of the
+/// one that moves now says how far they have gone, so that a move cut short is finished at the next
+/// start. One that began for a save is finished with the configuration in INCOMING_PATH, which is
+/// written before; one that began for an erasure, by the removal of the start-up configuration.
+constexpr char SHIFT_MARK[] = "/bootflash/routing-sw/pconfig.shifting.";
+constexpr char ERASE_MARK[] = "/bootflash/routing-sw/pconfig.erasing.";
+
+std::string mark_path(const char* mark, unsigned next)
+{
+    return cli_host_path(mark + std::to_string(next));
+}
+
+/// Gives saved configuration `number` the next number: moved where it can be, else copied. Done
+/// again, it changes nothing.
+void move_up(unsigned number)
+{
+    if (rename(host_path_of(number).c_str(), host_path_of(number + 1).c_str()) != 0 &&
+        !copy_up(number))
+        cli_syslog(LOG_ERR, "Cannot keep saved configuration %u: %s", number, std::strerror(errno));
+}
+
+bool is_saved(unsigned number)
+{
+    return access(host_path_of(number).c_str(), F_OK) == 0;
+}
+
+/// Moves the saved configurations up from `from`, which the mark names, on down. Before each one
+/// that moves, the mark takes its number: a start that finds it moves that one again, which changes
+/// nothing once it has moved, and then the rest.
+bool shift_from(const char* mark, unsigned from)
+{
+    // The higher numbers are on another device. Trouble there must not keep anyone from saving.
+    std::string marked = mark_path(mark, from);
+    const auto mark_at = [&](unsigned number) {
+        if (std::string next = mark_path(mark, number); next != marked) {
+            rename(marked.c_str(), next.c_str());
+            marked = std::move(next);
+        }
+    };
+    for (unsigned number = from; number > 0; --number) {
+        if (is_saved(number)) {
+            mark_at(number);
+            move_up(number);
+        }
+    }
+    mark_at(0);
+    return copy_up(0);
+}
+
+/// Leaves the start-up configuration in place, and a copy of it as number 1. The mark stays,
+/// for the caller to remove once it has done the rest.
+bool shift_generations(const char* mark)
 {
     if (access(host_path_of(0).c_str(), F_OK) != 0)
         return errno == ENOENT;
-    // The higher numbers are on another device. Trouble there must not keep anyone from saving.
-    for (unsigned number = CLI_SAVED_CONFIG_COUNT - 2; number > 0; --number)
-        if (rename(host_path_of(number).c_str(), host_path_of(number + 1).c_str()) != 0 &&
-            !copy_up(number))
-            cli_syslog(LOG_ERR, "Cannot keep saved configuration %u: %s", number,
-                       std::strerror(errno));
-    return copy_up(0);
+    unsigned top = CLI_SAVED_CONFIG_COUNT - 2;
+    while (top > 0 && !is_saved(top))
+        --top;
+    if (const unique_fd_c file{
+            open(mark_path(mark, top).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+        !file)
+        return false;
+    return shift_from(mark, top);
+}
+
+void remove_marks()
+{
+    for (unsigned next = 0; next + 1 < CLI_SAVED_CONFIG_COUNT; ++next)
+        for (const char* mark : {SHIFT_MARK, ERASE_MARK})
+            unlink(mark_path(mark, next).c_str());
+}
+
+/// Whether a file is one that a save writes under another name before it takes its own: a saved
+/// configuration, the incoming one, the start-up as loaded or the one to go back to from an
+/// unconfirmed commit.
+bool is_staged_copy(std::string_view name)
+{
+    const std::string_view staged = CLI_STAGED_SUFFIX;
+    const size_t at = name.rfind(staged.substr(0, staged.find('X')));
+    return name.starts_with("pconfig.") && at != name.npos && name.size() - at == staged.size();
+}
+
+/// Removes what saves cut short left under a temporary name.
+void remove_staged_copies()
+{
+    namespace fs = std::filesystem;
+    for (const unsigned number : {0U, CLI_SAVED_CONFIG_COUNT - 1}) {
+        std::error_code error;
+        for (const fs::directory_entry& entry :
+             fs::directory_iterator(cli_parent_directory(host_path_of(number)), error))
+            if (is_staged_copy(entry.path().filename().native()))
+                unlink(entry.path().c_str());
+    }
 }
 
 /// A sender's text must not get out of its comment line.
@@ -91,9 +173,13 @@ int write_memory(server_t& server, _cli_data_t* data)
 
 int erase_startup(server_t& server, _cli_data_t* data)
 {
-    if (!shift_generations() || (unlink(host_path_of(0).c_str()) != 0 && errno != ENOENT))
+    const bool erased =
+        shift_generations(ERASE_MARK) && (unlink(host_path_of(0).c_str()) == 0 || errno == ENOENT);
+    const int error = errno;
+    remove_marks();
+    if (!erased)
         return cli_cmd_error(data, "Cannot erase the startup configuration: %s",
-                             std::strerror(errno));
+                             std::strerror(error));
     drop_startup_as_loaded();
     set_unsaved(server, server.db.get_root().has_children());
     return CLI_OK;
@@ -171,14 +257,51 @@ bool store_startup(std::string_view lines, const save_origin_t& origin)
     const mode_t mode = cli_saved_config_copy_mode(host_path_of(0)) | S_IRUSR | S_IWUSR;
     if (!cli_replace_file(incoming, text, mode))
         return false;
-    if (shift_generations() && cli_rename_durably(incoming, host_path_of(0))) {
+    if (shift_generations(SHIFT_MARK) && cli_rename_durably(incoming, host_path_of(0))) {
+        remove_marks();
         drop_startup_as_loaded();
         return true;
     }
     const int error = errno;
     unlink(incoming.c_str());
+    remove_marks();
     errno = error;
     return false;
+}
+
+void finish_cut_short_save()
+{
+    const std::string incoming = cli_host_path(INCOMING_PATH);
+    for (unsigned next = 0; next + 1 < CLI_SAVED_CONFIG_COUNT; ++next) {
+        const bool saving = access(mark_path(SHIFT_MARK, next).c_str(), F_OK) == 0;
+        if (!saving && access(mark_path(ERASE_MARK, next).c_str(), F_OK) != 0)
+            continue;
+        // Without the incoming configuration, the save had put it in place already.
+        if (saving && access(incoming.c_str(), F_OK) != 0)
+            break;
+        cli_syslog(LOG_NOTICE, "Finishing the %s of the startup configuration that was cut short",
+                   saving ? "save" : "erasure");
+        const bool shifted = shift_from(saving ? SHIFT_MARK : ERASE_MARK, next);
+        if (!shifted || (saving ? !cli_rename_durably(incoming, host_path_of(0))
+                                : unlink(host_path_of(0).c_str()) != 0 && errno != ENOENT))
+            cli_syslog(LOG_ERR, "Cannot finish the %s of the startup configuration: %s",
+                       saving ? "save" : "erasure", std::strerror(errno));
+        drop_startup_as_loaded();
+        break;
+    }
+    remove_marks();
+    // A save cut short before it moved anything never happened.
+    unlink(incoming.c_str());
+    remove_staged_copies();
+}
+
+bool startup_holds(std::string_view lines)
+{
+    const std::optional<std::string> text = cli_read_file(host_path_of(0));
+    std::string wanted(lines_of(lines));
+    if (!wanted.empty() && !wanted.ends_with('\n'))
+        wanted += '\n';
+    return text && lines_of(*text) == wanted;
 }
 
 bool save_running(server_t& server, const save_origin_t& origin)
@@ -220,7 +343,7 @@ void keep_startup_as_loaded(server_t& server, std::string_view text, bool all_ta
     // start-up configuration before it takes its name, so that nobody takes it for out of date.
     const mode_t mode = CLI_SAVED_CONFIG_MODE & startup.st_mode;
     const timespec times[] = {startup.st_mtim, startup.st_mtim};
-    std::string staged = path + ".XXXXXX";
+    std::string staged = path + CLI_STAGED_SUFFIX;
     const unique_fd_c file(mkostemp(staged.data(), O_CLOEXEC));
     const bool given = file && fchown(file.get(), startup.st_uid, startup.st_gid) == 0;
     if (!file || fchmod(file.get(), given ? mode : mode & S_IRWXU) != 0 ||

@@ -15,6 +15,11 @@ struct save_origin_t {
 /// Makes `lines` the start-up configuration and moves the earlier ones one number up. On false
 /// errno says why, and the start-up configuration is as it was.
 bool store_startup(std::string_view lines, const save_origin_t& origin);
+/// Finishes a save or an erasure of the start-up configuration that was cut short once it had begun
+/// to move the earlier ones; one that had not, never happened. Before the start-up is loaded.
+void finish_cut_short_save();
+/// Whether the start-up configuration holds just `lines`, as `store_startup` would have it.
+bool startup_holds(std::string_view lines);
 /// The same for the running configuration, which then counts as saved.
 bool save_running(server_t& server, const save_origin_t& origin);
 

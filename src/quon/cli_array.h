@@ -65,7 +65,7 @@ public:
     {
         // Out of the array first, as `del` takes them.
         const uint32_t before = std::exchange(m_count, std::min(m_count, count));
-        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_release);
         for (uint32_t i = count; i < before; ++i)
             this->template destroy<N == ARRAY_DELETES>(m_slots[i]);
     }

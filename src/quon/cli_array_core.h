@@ -100,7 +100,10 @@ protected:
         if (!fit(m_count + 1, source))
             return 0;
         std::copy_backward(m_slots + index, m_slots + m_count, m_slots + m_count + 1);
+        // A reader that finds the entry finds its element whole, on any processor.
+        std::atomic_thread_fence(std::memory_order_release);
         m_slots[index] = slot;
+        std::atomic_thread_fence(std::memory_order_release);
         ++m_count;
         return 1;
     }
@@ -119,7 +122,7 @@ protected:
     {
         T element = element_of(m_slots[index]);
         erase_slot(index, source);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::atomic_thread_fence(std::memory_order_release);
         destroy<Deletes>(element);
     }
 
@@ -151,7 +154,8 @@ private:
     }
 
     // The old slots are released only once the new ones are in place: whoever reads the array
-    // meanwhile, or after the writer was killed, never follows a released block.
+    // meanwhile, or after the writer was killed, never follows a released block. The fences order
+    // the writes for readers on other processors too, where the processor may reorder them.
     int reallocate(uint32_t count, const source_t& source)
     {
         for (const uint64_t capacity : {uint64_t{count} * 2, uint64_t{count}}) {
@@ -165,9 +169,10 @@ private:
             if (void* slots = malloc(capacity * sizeof(Slot), cli_mem_type_t::container)) {
                 std::copy_n(m_slots, std::min<uint64_t>(m_count, capacity),
                             static_cast<Slot*>(slots));
+                std::atomic_thread_fence(std::memory_order_release);
                 Slot* const released = std::exchange(m_slots, static_cast<Slot*>(slots));
                 m_capacity = capacity;
-                std::atomic_signal_fence(std::memory_order_seq_cst);
+                std::atomic_thread_fence(std::memory_order_release);
                 free(released);
                 return 1;
             }

@@ -161,6 +161,28 @@ TEST_F(ServerState, TagsAreUniqueByNameAndInstance)
     EXPECT_TRUE(server->comp_tags.empty());
 }
 
+TEST_F(ServerState, TagsThatAreNotStoredSpendNoneOfTheStoresIds)
+{
+    // The store keeps 24 bits of an id: were shells to take ids, a server that outlives some
+    // millions of them would store a component over the record of another.
+    comp_tag_ptrs_c& tags = server->comp_tags;
+    add_tag("bgp", "", 41);
+    tags.set_persistent(false);
+    for (uint32_t shell = 0; shell < 1000; ++shell) {
+        comp_tag_c* tag = nullptr;
+        ASSERT_EQ(tags.replace("clic", std::to_string(shell).c_str(), shell, 0, 0, tag), 1);
+        tags.rvd_array::del(tags.count() - 1);
+    }
+    tags.set_persistent(true);
+    comp_tag_c* tag = nullptr;
+    ASSERT_EQ(tags.replace("ospf", "", 42, 0, 0, tag), 1);
+    EXPECT_EQ(tags.id_at(1), 2U);
+    restart();
+    ASSERT_EQ(server->comp_tags.count(), 2U);
+    EXPECT_EQ(server->comp_tags[1]->get_name(), "ospf");
+    EXPECT_EQ(server->comp_tags.id_at(1), 2U);
+}
+
 TEST_F(ServerState, KeepsTheTimeOfTheLastChange)
 {
     EXPECT_STREQ(server->get_last_change(), "<NA>\n");

@@ -1,12 +1,13 @@
-// A server killed at each of its writes to the store: to what components register, remove and
-// change at run time. Killed at any of them, it leaves nothing that crashes a shell, and it starts
-// again with all that it had acknowledged.
+// A server killed at each of its writes to the store, to what components register, remove and
+// change at run time, and at each step of a save. Killed at any of them, it leaves nothing that
+// crashes a shell, and it starts again with all that it had acknowledged.
 
 #include "cli_private/modes/server_state.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
 #include "platform/system/endpoint.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/values/text.h"
 #include "tests/faults/faults.h"
 
@@ -308,5 +309,127 @@ TEST(kills, at_each_store_write_of_a_registration_leave_nothing_dangling)
         }
     }
 }
+
+/// The host name of each saved configuration, by number; "-" where there is none.
+std::vector<std::string> saved_hostnames(const aimed_switch_c& sw)
+{
+    std::vector<std::string> names;
+    for (unsigned number = 0; number < CLI_SAVED_CONFIG_COUNT; ++number) {
+        const std::string path = cli_saved_config_path(number);
+        const std::string text = sw.exists(path) ? sw.read(path) : "";
+        const size_t at = text.find("\nhostname ");
+        names.push_back(at == text.npos ? "-"
+                                        : text.substr(at + 10, text.find('\n', at + 1) - at - 10));
+    }
+    return names;
+}
+
+/// The files beside the saved configurations that are none of them, nor the start-up as loaded.
+std::vector<std::string> strays_beside_saved()
+{
+    std::vector<std::string> strays;
+    for (const unsigned number : {0U, CLI_SAVED_CONFIG_COUNT - 1}) {
+        const fs::path directory =
+            fs::path(cli_host_path(cli_saved_config_path(number))).parent_path();
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+            const std::string name = entry.path().filename();
+            if (!entry.is_directory() && name != "pconfig.loaded" &&
+                !(name.size() == 9 && name.starts_with("pconfig.") && name[8] >= '0' &&
+                  name[8] <= '9'))
+                strays.push_back(name);
+        }
+    }
+    return strays;
+}
+
+/// A change of the saved configurations: how it is asked for, and what it makes number 0.
+struct save_t {
+    const char* name;
+    /// True when it was acknowledged.
+    std::function<bool(const aimed_switch_c&)> ask;
+    /// The host name of the new start-up configuration; "-" for none.
+    const char* first;
+    /// Whether the next start finishes it, whatever the moment it was cut short.
+    bool finished_at_start = false;
+};
+
+std::function<bool(const aimed_switch_c&)> by_shell(const char* lines)
+{
+    return [lines](const aimed_switch_c& sw) { return sw.shell(lines).status == 0; };
+}
+
+/// A server that starts after a commit that was never confirmed stores what ran before it.
+bool by_start_after_unconfirmed_commit(const aimed_switch_c& sw)
+{
+    sw.kill("clis");
+    sw.write("/bootflash/routing-sw/pconfig.unconfirmed", "hostname fallback\n");
+    return run_program({"qelctl", "start"}).status == 0;
+}
+
+class saves : public testing::TestWithParam<save_t> {};
+
+TEST_P(saves, killed_at_each_step_leave_the_old_configurations_or_the_new)
+{
+    // Six saved, so that some numbers are free and the last on the first device is taken.
+    const auto prepare = [](const aimed_switch_c& sw) {
+        for (unsigned number = 0; number < 6; ++number)
+            sw.write(cli_saved_config_path(number),
+                     text_format("!\nhostname old%u\n!\nend\n", 6 - number), 0640);
+        ASSERT_EQ(sw.configure("hostname new\nend").status, 0);
+    };
+    const save_t& save = GetParam();
+    const auto moved = [&](std::vector<std::string> names) {
+        names.insert(names.begin(), save.first);
+        names.pop_back();
+        return names;
+    };
+    int writes = 0;
+    std::vector<std::string> before;
+    {
+        const aimed_switch_c sw;
+        prepare(sw);
+        before = saved_hostnames(sw);
+        sw.aim(0, false);
+        ASSERT_TRUE(save.ask(sw));
+        EXPECT_EQ(saved_hostnames(sw), moved(before));
+        writes = sw.writes();
+        ASSERT_GE(writes, 6);
+    }
+    for (int at = 1; at <= writes; ++at) {
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
+                                     after ? "after" : "before"));
+            const aimed_switch_c sw;
+            prepare(sw);
+            sw.aim(at, after);
+            const bool acknowledged = save.ask(sw);
+            ASSERT_TRUE(sw.server_ended());
+            sw.disarm();
+            sw.start();
+            const std::vector<std::string> found = saved_hostnames(sw);
+            if (save.finished_at_start) {
+                EXPECT_EQ(found, moved(before));
+            } else {
+                EXPECT_TRUE(found == before || found == moved(before))
+                    << testing::PrintToString(found);
+            }
+            EXPECT_TRUE(!acknowledged || found == moved(before)) << "acknowledged";
+            EXPECT_THAT(strays_beside_saved(), IsEmpty());
+            if (found[0] != "-") {
+                EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    kills, saves,
+    testing::Values(save_t{"write_memory", by_shell("write memory"), "new"},
+                    save_t{"copy_to_the_startup", by_shell("copy running-config startup-config\ny"),
+                           "new"},
+                    save_t{"write_erase", by_shell("write erase\ny"), "-"},
+                    save_t{"undoing_an_unconfirmed_commit_at_start",
+                           by_start_after_unconfirmed_commit, "fallback", true}),
+    [](const testing::TestParamInfo<save_t>& info) { return std::string(info.param.name); });
 
 } // namespace

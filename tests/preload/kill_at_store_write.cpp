@@ -1,4 +1,5 @@
-// Preloaded into a service by a test, this kills the service at one of its writes to the store.
+// Preloaded into a service by a test, this kills the service at one of its writes to the store, or
+// at one of the renames by which it puts a file in place.
 //
 // QEL_KILL_AT_STORE_WRITE names a file. While it is missing, the writes go on as usual. Once it
 // holds "N before" or "N after", the writes from then on are counted, their number is kept in the
@@ -53,6 +54,24 @@ void note_count()
     }
 }
 
+/// Counts the write that `write` makes, when a write is aimed at, and is killed at the one aimed
+/// at.
+template <typename Write>
+int counted(Write write)
+{
+    aim_t aim;
+    if (!read_aim(aim))
+        return write();
+    ++g_counted;
+    note_count();
+    if (g_counted == aim.at && !aim.after)
+        raise(SIGKILL);
+    const int status = write();
+    if (g_counted == aim.at)
+        raise(SIGKILL);
+    return status;
+}
+
 } // namespace
 
 extern "C" int mdb_txn_begin(MDB_env* environment, MDB_txn* parent, unsigned flags, MDB_txn** txn)
@@ -67,16 +86,14 @@ extern "C" int mdb_txn_begin(MDB_env* environment, MDB_txn* parent, unsigned fla
 extern "C" int mdb_txn_commit(MDB_txn* txn)
 {
     static auto* const commit = next(&mdb_txn_commit, "mdb_txn_commit");
-    aim_t aim;
     MDB_txn* expected = txn;
-    if (!g_writing.compare_exchange_strong(expected, nullptr) || !read_aim(aim))
+    if (!g_writing.compare_exchange_strong(expected, nullptr))
         return commit(txn);
-    ++g_counted;
-    note_count();
-    if (g_counted == aim.at && !aim.after)
-        raise(SIGKILL);
-    const int status = commit(txn);
-    if (g_counted == aim.at)
-        raise(SIGKILL);
-    return status;
+    return counted([txn] { return commit(txn); });
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    static auto* const next_rename = next(&rename, "rename");
+    return counted([=] { return next_rename(from, to); });
 }

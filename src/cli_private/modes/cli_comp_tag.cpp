@@ -101,7 +101,7 @@ int comp_tag_ptrs_c::add(const char* name, const char* tag, uint32_t epid, uint3
     if (out)
         return 0;
     out = new (this, cli_mem_type_t::comp_tag) comp_tag_c(name, tag, epid, sap, data, options);
-    if (out && add_item(out, next_id()))
+    if (out && add_item(out, id_for_new()))
         return 1;
     delete out;
     out = nullptr;
@@ -119,11 +119,19 @@ int comp_tag_ptrs_c::replace(const char* name, const char* tag, uint32_t epid, u
         CLI_WARN_NO_MEMORY();
         return 0;
     }
-    if (old < count() ? replace_stored(old, out, next_id()) : add_stored_item(out, next_id()))
+    const uint32_t id = id_for_new();
+    if (old < count() ? replace_stored(old, out, id) : add_stored_item(out, id))
         return 1;
     delete out;
     out = nullptr;
     return 0;
+}
+
+uint32_t comp_tag_ptrs_c::id_for_new() const
+{
+    // The store keeps 24 bits of an id. Shells come and go by the million and are never stored,
+    // so they take none, and the stored tags' ids last.
+    return is_persistent() ? next_id() : 0;
 }
 
 comp_tag_c* comp_tag_ptrs_c::find(uint32_t epid) const

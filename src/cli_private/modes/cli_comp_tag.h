@@ -83,4 +83,6 @@ public:
 
 private:
     void update(const comp_tag_c* tag, uint32_t comp_tag_c::*field, uint32_t value);
+    /// The id of a tag that is added now: none for one that is not stored.
+    uint32_t id_for_new() const;
 };
