@@ -296,6 +296,15 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
         {"copy /bootflash/f startup-config", keeps_a_copy, false},
         {"copy /bootflash/large /bootflash/copied", keeps_a_copy, false},
     };
+    // No file of the copy is left, and nothing of the test's own runs on.
+    const auto leaves_no_copy = [&](const std::vector<pid_t>& programs) {
+        EXPECT_TRUE(comes_true([] { return copies_in_progress().empty(); }))
+            << testing::PrintToString(copies_in_progress());
+        for (const pid_t program : programs)
+            if (!has_ended(program))
+                kill(program, SIGKILL);
+        servers.forget();
+    };
     // An interrupt ends only the command, which has then failed.
     const std::pair<int, int> ends_with[] = {
         {SIGHUP, 128 + SIGHUP}, {SIGTERM, 128 + SIGTERM}, {SIGKILL, 128 + SIGKILL}, {SIGINT, 1}};
@@ -329,13 +338,7 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
             if (signal == SIGKILL && !std::string_view(line).starts_with("show"))
                 for (const std::string& copy : copies_in_progress())
                     std::filesystem::remove(copy);
-            EXPECT_TRUE(comes_true([] { return copies_in_progress().empty(); }))
-                << testing::PrintToString(copies_in_progress());
-
-            for (const pid_t program : programs)
-                if (!has_ended(program))
-                    kill(program, SIGKILL);
-            servers.forget();
+            leaves_no_copy(programs);
         }
 
     // At a terminal the session ends as it does between commands.
@@ -353,13 +356,7 @@ TEST_F(copy_command, a_session_that_ends_during_a_copy_leaves_no_copy_behind)
             EXPECT_EQ(terminal.exit_status(), 128 + signal);
             for (const pid_t program : programs)
                 EXPECT_TRUE(comes_true([&] { return has_ended(program); })) << program;
-            EXPECT_TRUE(comes_true([] { return copies_in_progress().empty(); }))
-                << testing::PrintToString(copies_in_progress());
-
-            for (const pid_t program : programs)
-                if (!has_ended(program))
-                    kill(program, SIGKILL);
-            servers.forget();
+            leaves_no_copy(programs);
         }
 }
 
