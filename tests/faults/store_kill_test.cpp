@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -217,6 +218,18 @@ void expect_the_prepared(const aimed_switch_c& sw)
     EXPECT_THAT(sw.running_config(), HasSubstr("item 1"));
 }
 
+/// Runs `round` for each of the first `writes` store writes, killed at it before and after it takes
+/// effect.
+void at_each_write(int writes, const std::function<void(int at, bool after)>& round)
+{
+    for (int at = 1; at <= writes; ++at)
+        for (const bool after : {false, true}) {
+            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
+                                     after ? "after" : "before"));
+            round(at, after);
+        }
+}
+
 TEST(kills, at_each_store_write_of_a_run_time_change_leave_the_old_state_or_the_new)
 {
     int writes = 0;
@@ -233,40 +246,35 @@ TEST(kills, at_each_store_write_of_a_run_time_change_leave_the_old_state_or_the_
         ASSERT_GE(writes, static_cast<int>(changes(leaver).size()));
     }
 
-    for (int at = 1; at <= writes; ++at) {
-        for (const bool after : {false, true}) {
-            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
-                                     after ? "after" : "before"));
-            const aimed_switch_c sw;
-            const leaver_c leaver;
-            prepare(sw);
-            sw.aim(at, after);
-            const std::vector<change_t> asked = changes(leaver);
-            std::vector<bool> acknowledged;
-            for (const change_t& change : asked)
-                acknowledged.push_back(change.request(sw) == CLI_OK);
-            ASSERT_TRUE(sw.server_ended());
+    at_each_write(writes, [&](int at, bool after) {
+        const aimed_switch_c sw;
+        const leaver_c leaver;
+        prepare(sw);
+        sw.aim(at, after);
+        const std::vector<change_t> asked = changes(leaver);
+        std::vector<bool> acknowledged;
+        for (const change_t& change : asked)
+            acknowledged.push_back(change.request(sw) == CLI_OK);
+        ASSERT_TRUE(sw.server_ended());
 
-            // A shell finds what the server left behind, and must not be crashed by it.
-            const program_result_t meanwhile =
-                sw.shell("show hostname\ncolour kept\nshow cli tags");
-            EXPECT_LT(meanwhile.status, 128) << meanwhile.errors;
+        // A shell finds what the server left behind, and must not be crashed by it.
+        const program_result_t meanwhile = sw.shell("show hostname\ncolour kept\nshow cli tags");
+        EXPECT_LT(meanwhile.status, 128) << meanwhile.errors;
 
-            sw.disarm();
-            sw.start();
-            expect_the_prepared(sw);
-            // The request that was cut short may have taken effect or not; none after it did.
-            bool cut_short = false;
-            for (size_t i = 0; i < asked.size(); ++i) {
-                if (acknowledged[i]) {
-                    EXPECT_TRUE(asked[i].done(sw)) << asked[i].what << " was acknowledged";
-                } else if (cut_short) {
-                    EXPECT_FALSE(asked[i].done(sw)) << asked[i].what << " was never asked for";
-                }
-                cut_short = cut_short || !acknowledged[i];
+        sw.disarm();
+        sw.start();
+        expect_the_prepared(sw);
+        // The request that was cut short may have taken effect or not; none after it did.
+        bool cut_short = false;
+        for (size_t i = 0; i < asked.size(); ++i) {
+            if (acknowledged[i]) {
+                EXPECT_TRUE(asked[i].done(sw)) << asked[i].what << " was acknowledged";
+            } else if (cut_short) {
+                EXPECT_FALSE(asked[i].done(sw)) << asked[i].what << " was never asked for";
             }
+            cut_short = cut_short || !acknowledged[i];
         }
-    }
+    });
 }
 
 TEST(kills, at_each_store_write_of_a_registration_leave_nothing_dangling)
@@ -283,31 +291,27 @@ TEST(kills, at_each_store_write_of_a_registration_leave_nothing_dangling)
         ASSERT_GE(writes, 2);
     }
 
-    for (int at = 1; at <= writes; ++at) {
-        for (const bool after : {false, true}) {
-            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
-                                     after ? "after" : "before"));
-            const aimed_switch_c sw;
-            const leaver_c leaver;
-            prepare(sw);
-            sw.kill("demo");
-            sw.aim(at, after);
-            // The component registers again, and the server dies on the way.
-            const program_result_t started = run_program({"qelctl", "start"});
-            EXPECT_LT(started.status, 128) << started.errors;
-            ASSERT_TRUE(sw.server_ended());
+    at_each_write(writes, [&](int at, bool after) {
+        const aimed_switch_c sw;
+        const leaver_c leaver;
+        prepare(sw);
+        sw.kill("demo");
+        sw.aim(at, after);
+        // The component registers again, and the server dies on the way.
+        const program_result_t started = run_program({"qelctl", "start"});
+        EXPECT_LT(started.status, 128) << started.errors;
+        ASSERT_TRUE(sw.server_ended());
 
-            const program_result_t meanwhile = sw.shell("show hostname\nshow cli tags");
-            EXPECT_LT(meanwhile.status, 128) << meanwhile.errors;
+        const program_result_t meanwhile = sw.shell("show hostname\nshow cli tags");
+        EXPECT_LT(meanwhile.status, 128) << meanwhile.errors;
 
-            sw.disarm();
-            sw.start();
-            expect_the_prepared(sw);
-            for (const char* line : {"colour kept", "hue old", "dye", "depth 9"})
-                EXPECT_TRUE(shell_runs(sw, line)) << line;
-            EXPECT_TRUE(has_feature("kept"));
-        }
-    }
+        sw.disarm();
+        sw.start();
+        expect_the_prepared(sw);
+        for (const char* line : {"colour kept", "hue old", "dye", "depth 9"})
+            EXPECT_TRUE(shell_runs(sw, line)) << line;
+        EXPECT_TRUE(has_feature("kept"));
+    });
 }
 
 /// The host name of each saved configuration, by number; "-" where there is none.
@@ -395,31 +399,26 @@ TEST_P(saves, killed_at_each_step_leave_the_old_configurations_or_the_new)
         writes = sw.writes();
         ASSERT_GE(writes, 6);
     }
-    for (int at = 1; at <= writes; ++at) {
-        for (const bool after : {false, true}) {
-            SCOPED_TRACE(text_format("killed at write %d, %s it took effect", at,
-                                     after ? "after" : "before"));
-            const aimed_switch_c sw;
-            prepare(sw);
-            sw.aim(at, after);
-            const bool acknowledged = save.ask(sw);
-            ASSERT_TRUE(sw.server_ended());
-            sw.disarm();
-            sw.start();
-            const std::vector<std::string> found = saved_hostnames(sw);
-            if (save.finished_at_start) {
-                EXPECT_EQ(found, moved(before));
-            } else {
-                EXPECT_TRUE(found == before || found == moved(before))
-                    << testing::PrintToString(found);
-            }
-            EXPECT_TRUE(!acknowledged || found == moved(before)) << "acknowledged";
-            EXPECT_THAT(strays_beside_saved(), IsEmpty());
-            if (found[0] != "-") {
-                EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
-            }
+    at_each_write(writes, [&](int at, bool after) {
+        const aimed_switch_c sw;
+        prepare(sw);
+        sw.aim(at, after);
+        const bool acknowledged = save.ask(sw);
+        ASSERT_TRUE(sw.server_ended());
+        sw.disarm();
+        sw.start();
+        const std::vector<std::string> found = saved_hostnames(sw);
+        if (save.finished_at_start) {
+            EXPECT_EQ(found, moved(before));
+        } else {
+            EXPECT_TRUE(found == before || found == moved(before)) << testing::PrintToString(found);
         }
-    }
+        EXPECT_TRUE(!acknowledged || found == moved(before)) << "acknowledged";
+        EXPECT_THAT(strays_beside_saved(), IsEmpty());
+        if (found[0] != "-") {
+            EXPECT_EQ(sw.shell("show hostname").output, found[0] + "\n");
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
