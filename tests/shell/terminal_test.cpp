@@ -473,8 +473,12 @@ TEST_F(terminal, a_question_in_a_paste_takes_its_answer_from_the_paste_and_shows
     shell.run("write memory");
     shell.clear();
     shell.paste("write erase\rn\rshow privilege\rwrite erase\rn\rshow privilege\r");
-    ASSERT_TRUE(shell.waits_until(
-        [&] { return std::ranges::count(shell.screen(), '\n') == 8 && shell.is_editing(); }));
+    // Until the prompt after the last line is drawn.
+    ASSERT_TRUE(shell.waits_until([&] {
+        const std::string screen = shell.screen();
+        return std::ranges::count(screen, '\n') == 8 && screen.ends_with("switch#") &&
+               shell.is_editing();
+    }));
     const std::string asked = "switch# write erase\nErase startup-configuration? [y]/n n\n"
                               "switch# show privilege\nCurrent privilege level is 15\n";
     EXPECT_EQ(shell.screen(), asked + asked + "switch#");
