@@ -8,4 +8,22 @@ pkg_check_modules(glib REQUIRED IMPORTED_TARGET glib-2.0)
 pkg_check_modules(lmdb REQUIRED IMPORTED_TARGET lmdb)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(crypt REQUIRED IMPORTED_TARGET libcrypt)
-find_library(TECLA_LIBRARY tecla REQUIRED)
+
+# The line editor counts a column for each byte it holds. Its reads from and writes to the terminal
+# go through the shell's own layer (platform/editor/terminal_text.*), which hands it one byte for each
+# character and gives the terminal the characters back, and so do the completions it is given; so
+# its archive is linked with those calls renamed.
+find_library(TECLA_ARCHIVE NAMES libtecla.a REQUIRED)
+set(TECLA_TRANSLATED ${CMAKE_BINARY_DIR}/libtecla-terminal-text.a)
+add_custom_command(
+    OUTPUT ${TECLA_TRANSLATED}
+    COMMAND ${CMAKE_OBJCOPY} --redefine-sym read=editor_terminal_read
+            --redefine-sym write=editor_terminal_write
+            --redefine-sym cpl_add_completion=tecla_cpl_add_completion ${TECLA_ARCHIVE}
+            ${TECLA_TRANSLATED}
+    DEPENDS ${TECLA_ARCHIVE}
+    COMMENT "Linking the line editor's terminal to the shell's")
+add_custom_target(tecla_terminal_text DEPENDS ${TECLA_TRANSLATED})
+add_library(tecla STATIC IMPORTED GLOBAL)
+set_target_properties(tecla PROPERTIES IMPORTED_LOCATION ${TECLA_TRANSLATED})
+add_dependencies(tecla tecla_terminal_text)

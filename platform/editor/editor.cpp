@@ -1,5 +1,7 @@
 #include "platform/editor/editor.h"
 
+#include "platform/editor/terminal_text.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -17,6 +19,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -38,15 +41,20 @@ struct editor_state_t {
     int level = 1;
     unsigned long serials = 0;
 
-    /// The lines that libtecla holds, oldest first, and the group they went into.
+    /// The lines that libtecla holds, oldest first, as it holds them, and the group they went
+    /// into.
     std::vector<unsigned long> loaded;
+    std::vector<std::string> loaded_text;
     std::optional<int> loaded_group;
+    bool loaded_as_bytes = false;
 
     std::string prompt;
+    std::string editor_prompt; ///< the prompt as libtecla holds it
     std::string buffer;
     std::optional<std::string> replacement;
     bool line_dropped = false;
     std::list<gl_key_action_t> actions;
+    gl_completion_t complete;
 };
 
 /// The bytes of the UTF-8 character that `lead` begins, 1 when it begins none.
@@ -180,7 +188,7 @@ public:
             note_quiet_settings();
         pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
         if (editors_key)
-            hand_back(*editors_key, keys, editing);
+            hand_back(std::string_view(&*editors_key, 1), keys, editing);
         return whole;
     }
 
@@ -256,6 +264,21 @@ public:
         sigemptyset(&m_deferred);
     }
 
+    /// Notes the terminal's settings as the editor starts to read, which it puts back at the end.
+    void note_reading_settings()
+    {
+        m_reading_settings_known = tcgetattr(m_terminal, &m_reading_settings) == 0;
+    }
+
+    /// The editor reads `keys` next, while it reads a line. False when it cannot be.
+    bool give_back(std::string_view keys)
+    {
+        termios reading{};
+        return m_usable && tcgetattr(STDIN_FILENO, &reading) == 0 &&
+               (m_settings_changed || m_reading_settings_known) &&
+               hand_back(keys, reading, m_settings_changed ? m_saved : m_reading_settings);
+    }
+
     paste_reader_c()
     {
         m_terminal = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -281,18 +304,20 @@ public:
 private:
     /// The editor reads `key` next, from the other terminal, which has the terminal's settings for
     /// reading keys; it keeps those to put back when the line ends.
-    void hand_back(char key, const termios& keys, const termios& saved)
+    bool hand_back(std::string_view handed, const termios& keys, const termios& saved)
     {
         m_saved = saved;
         winsize size{};
         if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0)
             ioctl(m_other, TIOCSWINSZ, &size);
-        if (tcsetattr(m_other, TCSANOW, &keys) != 0 || write(m_master, &key, 1) != 1)
-            return;
+        if (tcsetattr(m_other, TCSANOW, &keys) != 0 ||
+            write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size()))
+            return false;
         tcsetattr(m_terminal, TCSANOW, &keys);
         dup2(m_other, STDIN_FILENO);
         eventfd_write(m_wake, 1);
         m_handed = m_settings_changed = true;
+        return true;
     }
 
     void note_quiet_settings()
@@ -340,17 +365,19 @@ private:
     bool m_settings_changed = false;
     bool m_quiet = false; ///< the terminal does not echo keys, as a paste goes on
     bool m_deferred_any = false;
-    sigset_t m_deferred{}; ///< signals for the editor to take
-    sigset_t m_signals{};  ///< the signal mask outside
-    termios m_saved{};     ///< the terminal's settings outside the editor
-    termios m_outside{};   ///< the same, while the echo is off
-    termios m_quieted{};   ///< the terminal's settings as the echo was turned off
+    bool m_reading_settings_known = false;
+    sigset_t m_deferred{};        ///< signals for the editor to take
+    sigset_t m_signals{};         ///< the signal mask outside
+    termios m_saved{};            ///< the terminal's settings outside the editor
+    termios m_outside{};          ///< the same, while the echo is off
+    termios m_quieted{};          ///< the terminal's settings as the echo was turned off
+    termios m_reading_settings{}; ///< the terminal's settings as the editor began to read
 };
 
-/// While it lives, the editor takes every byte of a character beyond ASCII as text, as typed: in
-/// the C locale such a byte is no printable character, and the editor takes it for a key held
-/// with Meta (the bytes of "ü" recall the oldest line, those of "日" move by words). Only the
-/// printable classes of this thread's character table change, and only while the editor reads.
+/// While it lives, the editor takes every byte from 0x80 as a letter, which is what each stands
+/// for (see terminal_text.h): in the C locale such a byte is no printable character, and the editor
+/// would take it for a key held with Meta, and words would end at it. Only the classes of this
+/// thread's character table change, and only while the editor reads.
 class text_beyond_ascii_c {
 public:
     text_beyond_ascii_c() : m_saved(*__ctype_b_loc()) { *__ctype_b_loc() = classes(m_saved); }
@@ -360,15 +387,16 @@ public:
 
 private:
     /// The classes of `normal` (indexed from -128, for a char of either sign, to 255), with
-    /// every byte from 0x80 a printable character; -1 stays EOF.
+    /// every byte from 0x80 a printable letter; -1 stays EOF.
     static const unsigned short* classes(const unsigned short* normal)
     {
+        constexpr unsigned short beyond_ascii_classes = _ISprint | _ISgraph | _ISalpha | _ISalnum;
         static std::array<unsigned short, 384> table{};
         static const bool filled = [&] {
             for (int c = -128; c < 256; ++c) {
                 const bool beyond_ascii = (c < 0 && c != EOF) || c >= 0x80;
                 table[static_cast<size_t>(c + 128)] = static_cast<unsigned short>(
-                    normal[c] | (beyond_ascii ? _ISprint | _ISgraph : 0));
+                    normal[c] | (beyond_ascii ? beyond_ascii_classes : 0));
             }
             return true;
         }();
@@ -425,43 +453,124 @@ bool is_recalled(const gl_history_entry_t& entry, int group, int level)
     }
 }
 
+/// Whether libtecla holds the line `serial` among those it may recall.
+bool is_loaded(const editor_state_t& state, unsigned long serial)
+{
+    return std::ranges::find(state.loaded, serial) != state.loaded.end();
+}
+
+void forget_loaded_lines(GetLine* editor, editor_state_t& state)
+{
+    gl_clear_history(editor, 1);
+    state.loaded.clear();
+    state.loaded_text.clear();
+}
+
 // libtecla can neither move nor remove a line, so it is given the recallable ones before each read.
 // Each line given costs it system calls, so what it holds already is kept where it can be: the
 // lines that are no longer recalled from the front of the list are dropped by a limit, and the new
-// ones are appended.
-void load_recallable_lines(GetLine* editor, editor_state_t& state)
+// ones are appended. `texts` are the lines as libtecla is to hold them.
+void load_recallable_lines(GetLine* editor, editor_state_t& state,
+                           const std::vector<const gl_history_entry_t*>& recalled,
+                           const std::vector<std::string>& texts, int group)
 {
-    const int group = selected_group(editor);
-    std::vector<const gl_history_entry_t*> recalled;
-    for (const auto& entry : state.history)
-        if (is_recalled(entry, group, state.level))
-            recalled.push_back(&entry);
-
     std::vector<unsigned long>& loaded = state.loaded;
     const auto still_recalled =
         recalled.empty() ? loaded.end() : std::ranges::find(loaded, recalled.front()->serial);
     const auto kept = static_cast<size_t>(loaded.end() - still_recalled);
     const bool extends =
-        state.loaded_group == group && !recalled.empty() && kept <= recalled.size() &&
+        state.loaded_group == group && state.loaded_as_bytes == terminal_text().as_bytes() &&
+        !recalled.empty() && kept <= recalled.size() &&
         std::equal(still_recalled, loaded.end(), recalled.begin(),
                    [](unsigned long serial, const auto* entry) { return serial == entry->serial; });
-    if (!extends) {
-        gl_clear_history(editor, 1);
-        loaded.clear();
-    }
+    if (!extends)
+        forget_loaded_lines(editor, state);
     const size_t first_new = extends ? kept : 0;
     for (size_t i = first_new; i < recalled.size(); ++i) {
-        gl_append_history(editor, recalled[i]->line.c_str());
+        gl_append_history(editor, texts[i].c_str());
         loaded.push_back(recalled[i]->serial);
+        state.loaded_text.push_back(texts[i]);
     }
     if (extends && loaded.size() > recalled.size()) {
         gl_limit_history(editor, static_cast<int>(recalled.size()));
         // While a line is edited, libtecla keeps it in the list too, and a limit would drop the
         // oldest line for it.
         gl_limit_history(editor, -1);
-        loaded.erase(loaded.begin(), loaded.end() - static_cast<ptrdiff_t>(recalled.size()));
+        const auto dropped = static_cast<ptrdiff_t>(loaded.size() - recalled.size());
+        loaded.erase(loaded.begin(), loaded.begin() + dropped);
+        state.loaded_text.erase(state.loaded_text.begin(), state.loaded_text.begin() + dropped);
     }
     state.loaded_group = group;
+    state.loaded_as_bytes = terminal_text().as_bytes();
+}
+
+/// A prompt as libtecla is to show it, when its characters cannot all be translated.
+std::string prompt_for_editor(std::string_view prompt)
+{
+    if (auto translated = terminal_text().to_editor(prompt))
+        return *translated;
+    std::string shown;
+    while (!prompt.empty()) {
+        const bool beyond_ascii = static_cast<unsigned char>(prompt[0]) >= 0x80;
+        shown += beyond_ascii ? '?' : prompt[0];
+        prompt.remove_prefix(beyond_ascii ? terminal_character_length(prompt) : 1);
+    }
+    return shown;
+}
+
+struct editor_line_t {
+    std::string prompt;
+    std::string start;
+};
+
+/// Gives libtecla the lines it may recall, and the prompt and start of the line to read, in its
+/// text: what it holds keeps its characters for the whole line, and room is left for those typed.
+/// When the prompt and start cannot be translated, the line is read as bytes.
+editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::string& start)
+{
+    auto& text = terminal_text();
+    const int group = selected_group(editor);
+    std::vector<const gl_history_entry_t*> recalled;
+    for (const auto& entry : state.history)
+        if (is_recalled(entry, group, state.level))
+            recalled.push_back(&entry);
+
+    // First with what libtecla holds kept, then, when that takes the room of newer lines, anew.
+    for (const bool anew : {false, true}) {
+        text.begin_line();
+        if (anew)
+            forget_loaded_lines(editor, state);
+        else if (!state.loaded_as_bytes)
+            for (const std::string& held : state.loaded_text)
+                text.hold(held);
+        auto prompt = text.to_editor(state.prompt);
+        auto begun = prompt ? text.to_editor(start) : std::nullopt;
+        if (!begun && !anew && !state.loaded.empty())
+            continue;
+        if (!begun) {
+            text.begin_line();
+            text.read_as_bytes();
+            prompt = state.prompt;
+            begun = start;
+        }
+        // The newest lines that fit.
+        size_t first = recalled.size();
+        std::vector<std::string> texts(recalled.size());
+        for (; first > 0; --first) {
+            const gl_history_entry_t& entry = *recalled[first - 1];
+            if (!is_loaded(state, entry.serial) &&
+                !text.fits(entry.line, terminal_text_c::room_to_type))
+                break;
+            texts[first - 1] = text.to_editor(entry.line).value_or(entry.line);
+        }
+        if (first > 0 && !anew && !state.loaded.empty())
+            continue;
+        recalled.erase(recalled.begin(), recalled.begin() + static_cast<ptrdiff_t>(first));
+        texts.erase(texts.begin(), texts.begin() + static_cast<ptrdiff_t>(first));
+        load_recallable_lines(editor, state, recalled, texts, group);
+        return {*prompt, *begun};
+    }
+    return {state.prompt, start};
 }
 
 /// Lets a newline start a new line while the editor holds the terminal in raw mode.
@@ -492,20 +601,50 @@ GlAfterAction run_key_action(GetLine* editor, void* data, int, size_t cursor, co
 {
     paste_reader().take_terminal_back(false);
     auto& state = state_of(editor);
-    state.buffer = line;
+    const std::string typed = terminal_text().from_editor(line);
+    const size_t at = terminal_text().from_editor(std::string_view(line, cursor)).size();
+    state.buffer = typed;
     const output_processing_c output;
-    const auto result = (*static_cast<gl_key_action_t*>(data))(line, cursor);
+    const auto result = (*static_cast<gl_key_action_t*>(data))(typed.c_str(), at);
     if (result == gl_key_result_t::drop_line) {
         state.line_dropped = true;
         return GLA_RETURN;
     }
     if (result == gl_key_result_t::redraw && !state.replacement) {
         // Put the cursor where libtecla believes it to be; it then redraws the rest by itself.
-        std::printf("%s%.*s", state.prompt.c_str(), static_cast<int>(cursor), line);
-        if (line[cursor] != '\0')
-            gl_replace_prompt(editor, state.prompt.c_str());
+        std::printf("%s%.*s", state.prompt.c_str(), static_cast<int>(at), typed.c_str());
+        if (at < typed.size())
+            gl_replace_prompt(editor, state.editor_prompt.c_str());
     }
     return GLA_CONTINUE;
+}
+
+/// The line being completed, as typed and as libtecla holds it.
+struct completed_line_t {
+    const char* typed = nullptr;
+    const char* held = nullptr;
+};
+completed_line_t completed_line;
+
+class scoped_completion_c {
+public:
+    scoped_completion_c(const char* typed, const char* held) { completed_line = {typed, held}; }
+    ~scoped_completion_c() { completed_line = {}; }
+    scoped_completion_c(const scoped_completion_c&) = delete;
+    scoped_completion_c& operator=(const scoped_completion_c&) = delete;
+};
+
+int complete_typed_line(WordCompletion* words, void* editor, const char* line, int end)
+{
+    const auto& complete = state_of(static_cast<GetLine*>(editor)).complete;
+    if (!complete || end < 0)
+        return 0;
+    const std::string_view held(line);
+    const std::string typed = terminal_text().from_editor(held);
+    const size_t at = terminal_text().from_editor(held.substr(0, static_cast<size_t>(end))).size();
+    const scoped_completion_c completing(typed.c_str(), line);
+    complete(words, typed.c_str(), static_cast<int>(at));
+    return 0;
 }
 
 } // namespace
@@ -600,6 +739,10 @@ GetLine* gl_create(size_t max_line_length)
     if (!editor)
         return nullptr;
     state_of(editor) = {};
+    terminal_text().set_key_return([](size_t count) {
+        // What the bytes are does not matter, as long as the terminal's settings leave them be.
+        return paste_reader().give_back(std::string(count, 'x'));
+    });
     gl_configure_getline(editor, "nobeep", nullptr, nullptr);
     gl_automatic_history(editor, 0);
     gl_trap_signal(editor, restart_signal, GLS_DONT_FORWARD, GLS_ABORT, 0);
@@ -612,6 +755,17 @@ GetLine* gl_create(size_t max_line_length)
                 return GLFD_CONTINUE;
             },
             nullptr);
+    // The keys that step over a character two columns wide learn here where the cursor is.
+    constexpr char observing_keys[] = "\x18\x1f";
+    if (gl_register_action(
+            editor, nullptr,
+            [](GetLine*, void*, int, size_t cursor, const char* line) {
+                terminal_text().observe(line, cursor);
+                return GLA_CONTINUE;
+            },
+            "shell-observe-cursor", nullptr) == 0 &&
+        gl_bind_keyseq(editor, GL_USER_KEY, "^X^_", "shell-observe-cursor") == 0)
+        terminal_text().set_observing_keys(observing_keys);
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
         gl_bind_keyseq(editor, GL_USER_KEY, key, "ring-bell");
@@ -635,7 +789,6 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     state.prompt = prompt;
     state.line_dropped = false;
     state.last_line_kept = false;
-    load_recallable_lines(editor, state);
 
     std::string pasted;
     if (!paste_reader().keys_wait(editor))
@@ -652,9 +805,12 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     do {
         const std::string start = state.replacement.value_or("");
         state.replacement.reset();
+        const editor_line_t begun = prepare_line(editor, state, start);
+        state.editor_prompt = begun.prompt;
+        paste_reader().note_reading_settings();
         {
             const text_beyond_ascii_c as_text;
-            line = gl_get_line(editor, state.prompt.c_str(), start.c_str(), -1);
+            line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), -1);
         }
         paste_reader().take_terminal_back(true);
     } while (!line && state.replacement);
@@ -662,7 +818,8 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     if (!line)
         return nullptr;
 
-    state.buffer.assign(line, state.line_dropped ? 0 : std::strcspn(line, "\r\n"));
+    const std::string typed = terminal_text().from_editor(line);
+    state.buffer.assign(typed, 0, state.line_dropped ? 0 : typed.find_first_of("\r\n"));
     gl_add_history_line(editor, state.buffer.c_str());
     paste_reader().quiet_while_keys_wait(editor);
     return state.buffer.c_str();
@@ -672,8 +829,10 @@ void gl_change_prompt(GetLine* editor, const char* prompt)
 {
     if (!editor)
         return;
-    state_of(editor).prompt = prompt;
-    gl_replace_prompt(editor, prompt);
+    auto& state = state_of(editor);
+    state.prompt = prompt;
+    state.editor_prompt = prompt_for_editor(prompt);
+    gl_replace_prompt(editor, state.editor_prompt.c_str());
 }
 
 bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action)
@@ -687,4 +846,51 @@ bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action)
     return gl_register_action(editor, &actions.back(), run_key_action, name.c_str(), nullptr) ==
                0 &&
            gl_bind_keyseq(editor, GL_USER_KEY, key, name.c_str()) == 0;
+}
+
+bool gl_complete_with(GetLine* editor, gl_completion_t complete)
+{
+    if (!editor)
+        return false;
+    state_of(editor).complete = std::move(complete);
+    return gl_customize_completion(editor, editor, complete_typed_line) == 0;
+}
+
+// libtecla's own, under the name its archive gives it (see the build's dependencies).
+extern "C" int tecla_cpl_add_completion(WordCompletion* words, const char* line, int word_start,
+                                        int word_end, const char* suffix, const char* type_suffix,
+                                        const char* cont_suffix);
+
+int cpl_add_completion(WordCompletion* words, const char* line, int word_start, int word_end,
+                       const char* suffix, const char* type_suffix, const char* cont_suffix)
+{
+    // libtecla keeps referring to the line that it passed; another is not translated.
+    const std::string_view typed = line && line == completed_line.typed ? line : "";
+    const bool in_line = !typed.empty() && word_start >= 0 && word_start <= word_end &&
+                         static_cast<size_t>(word_end) <= typed.size() && suffix && type_suffix &&
+                         cont_suffix;
+    if (!in_line)
+        return tecla_cpl_add_completion(words, line, word_start, word_end, suffix, type_suffix,
+                                        cont_suffix);
+    auto& text = terminal_text();
+    const auto before_word = text.to_editor(typed.substr(0, static_cast<size_t>(word_start)));
+    const auto to_word_end = text.to_editor(typed.substr(0, static_cast<size_t>(word_end)));
+    // It keeps the suffixes too, by address.
+    static std::set<std::string, std::less<>> kept_suffixes;
+    bool translated = true;
+    const auto held = [&](const char* added) {
+        const auto editor_text = text.to_editor(added);
+        translated = translated && editor_text;
+        if (!editor_text || *editor_text == added)
+            return added;
+        return kept_suffixes.insert(*editor_text).first->c_str();
+    };
+    const char* added = held(suffix);
+    const char* type_added = held(type_suffix);
+    const char* continued = held(cont_suffix);
+    if (!before_word || !to_word_end || !translated)
+        return 1;
+    return tecla_cpl_add_completion(
+        words, completed_line.held, static_cast<int>(before_word->size()),
+        static_cast<int>(to_word_end->size()), added, type_added, continued);
 }

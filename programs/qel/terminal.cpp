@@ -181,15 +181,13 @@ private:
             m_leave_modes = true;
             return gl_key_result_t::drop_line;
         });
-        gl_customize_completion(m_editor, m_editor,
-                                [](WordCompletion* words, void* editor, const char* line, int end) {
-                                    const library_turn_t turn;
-                                    clic_note_key_activity();
-                                    char* replaced = nullptr;
-                                    qel_tamber_command_completion(words, line, end, &replaced);
-                                    replace_line(static_cast<GetLine*>(editor), replaced);
-                                    return 0;
-                                });
+        gl_complete_with(m_editor, [this](WordCompletion* words, const char* line, int end) {
+            const library_turn_t turn;
+            clic_note_key_activity();
+            char* replaced = nullptr;
+            qel_tamber_command_completion(words, line, end, &replaced);
+            replace_line(m_editor, replaced);
+        });
     }
 
     template <GlFdStatus (terminal_c::*Handler)()>

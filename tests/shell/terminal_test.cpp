@@ -431,6 +431,51 @@ TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
     }
 }
 
+TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
+{
+    constexpr char backspace[] = "\177", control_a[] = "\001", control_d_key[] = "\004";
+    constexpr char right[] = "\033[C", word_back[] = "\033b";
+    const std::string start = std::string(control_a) + right + right + right + right + right +
+                              right + right + right + right + right + right + right;
+    const struct {
+        std::string keys; ///< typed after "description "
+        const char* value;
+    } cases[] = {
+        {std::string("café über ñ€") + left + left + left + "X", "café überX ñ€"},
+        {std::string("naïve") + backspace + backspace + backspace + "ive", "naive"},
+        {"€uro" + start + control_d_key, "uro"},
+        {std::string("grüße") + word_back + "X", "Xgrüße"},
+        {std::string(up) + left + left + backspace, "Xgrße"},
+        {"caf\xe9 latin-1" + std::string(left) + left + left + left + left + left + left + left +
+             backspace,
+         "caf latin-1"},
+        // Two columns wide.
+        {std::string("日本語") + left + backspace, "日語"},
+        {std::string("日本") + left + "X", "日X本"},
+        {"中文" + start + control_d_key, "文"},
+        {std::string("漢字x") + backspace + backspace + "y", "漢y"},
+        {std::string(up) + "\033[D" + backspace + "z", "zy"},
+    };
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press("configure terminal\rinterface ethernet1/3\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    for (const auto& [keys, value] : cases) {
+        shell.clear();
+        shell.press(keys[0] == up[0] ? keys : "description " + keys);
+        const std::string line = std::string("description ") + value;
+        ASSERT_TRUE(shell.prompts("switch(config-if)# " + line)) << value;
+        shell.press("\r");
+        ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+        EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                    HasSubstr(" " + line + "\n"));
+    }
+    // A completion after such characters goes where the cursor is.
+    shell.clear();
+    shell.press("end\rshow running-config | include ü | inc\t");
+    EXPECT_TRUE(shell.prompts("switch# show running-config | include ü | include"));
+}
+
 TEST_F(terminal, the_shell_gives_the_terminal_back_as_it_found_it)
 {
     // As a terminal is set up before any program changes it.

@@ -194,7 +194,7 @@ std::vector<std::string> terminal_session_c::lines() const
 {
     std::vector<std::string> shown;
     for (size_t row = 0; row <= m_row; ++row)
-        shown.emplace_back(without_trailing_blanks(m_lines[row]));
+        shown.emplace_back(without_trailing_blanks(text_of(m_lines[row])));
     return shown;
 }
 
@@ -265,7 +265,7 @@ std::string terminal_session_c::run(std::string_view line, std::string_view next
         << line;
     std::string output;
     for (size_t row = 1; row < m_row; ++row)
-        (output += without_trailing_blanks(m_lines[row])) += '\n';
+        (output += without_trailing_blanks(text_of(m_lines[row]))) += '\n';
     return output;
 }
 
@@ -319,11 +319,51 @@ void terminal_session_c::put(char character)
         m_lines.resize(std::max(m_lines.size(), ++m_row + 1));
     } else if (character == '\b') {
         m_column -= m_column > 0;
+    } else if ((static_cast<unsigned char>(character) & 0xc0) == 0x80 && m_column > 0 &&
+               m_in_character) {
+        std::string& shown = m_lines[m_row][m_column - 1];
+        shown += character;
+        if (is_wide(shown)) {
+            // Its right half, where the cursor cannot write without erasing it.
+            write_column({});
+            m_in_character = false;
+        }
+        return;
     } else if (character == '\t' || static_cast<unsigned char>(character) >= ' ') {
-        std::string& line = m_lines[m_row];
-        line.resize(std::max(line.size(), m_column + 1), ' ');
-        line[m_column++] = character;
+        write_column(std::string(1, character));
+        m_in_character = static_cast<unsigned char>(character) >= 0xc0;
+        return;
     }
+    m_in_character = false;
+}
+
+void terminal_session_c::write_column(std::string shown)
+{
+    row_t& line = m_lines[m_row];
+    line.resize(std::max(line.size(), m_column + 2), " ");
+    // Half a wide character does not stay on the screen.
+    if (line[m_column].empty() && m_column > 0)
+        line[m_column - 1] = " ";
+    else if (is_wide(line[m_column]) && line[m_column + 1].empty())
+        line[m_column + 1] = " ";
+    line[m_column++] = std::move(shown);
+}
+
+bool terminal_session_c::is_wide(std::string_view shown)
+{
+    // The blocks of the characters that the tests type.
+    if (shown.size() != 3 || static_cast<unsigned char>(shown[0]) < 0xe3 ||
+        static_cast<unsigned char>(shown[0]) > 0xe9)
+        return false;
+    return true;
+}
+
+std::string terminal_session_c::text_of(const row_t& row)
+{
+    std::string text;
+    for (const std::string& column : row)
+        text += column;
+    return text;
 }
 
 void terminal_session_c::apply_escape()

@@ -67,10 +67,18 @@ private:
     unique_fd_c m_pipe; ///< the reading end of the shell's output, when piped
     std::string m_piped_output;
     pid_t m_pid = -1;
-    std::vector<std::string> m_lines{1};
+    /// What each row shows, a column at a time.
+    using row_t = std::vector<std::string>;
+    static std::string text_of(const row_t& row);
+    /// Whether a terminal shows `shown` two columns wide: kana and the common CJK ideographs.
+    static bool is_wide(std::string_view shown);
+    void write_column(std::string shown);
+
+    std::vector<row_t> m_lines{1};
     size_t m_row = 0;
     size_t m_column = 0;
-    std::string m_escape; ///< a sequence that is not complete yet
+    bool m_in_character = false; ///< the last column written holds a character begun
+    std::string m_escape;        ///< a sequence that is not complete yet
     std::string m_raw;
 };
 

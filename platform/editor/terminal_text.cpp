@@ -1,0 +1,470 @@
+#include "platform/editor/terminal_text.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// How long the rest of a character may take to follow its first byte. A terminal sends a
+/// character in one write; over a network it may come in two pieces.
+constexpr int continuation_wait_ms = 50;
+
+constexpr unsigned char first_slot_byte = 0x80;
+
+size_t utf8_length(unsigned char lead)
+{
+    return lead >= 0xc2 && lead <= 0xdf   ? 2
+           : lead >= 0xe0 && lead <= 0xef ? 3
+           : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                          : 1;
+}
+
+bool continues_utf8(unsigned char byte)
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+bool beyond_ascii(char byte)
+{
+    return static_cast<unsigned char>(byte) >= first_slot_byte;
+}
+
+/// The code point of a whole UTF-8 character; none for anything else.
+std::optional<char32_t> code_point(std::string_view character)
+{
+    const auto lead = static_cast<unsigned char>(character[0]);
+    const size_t length = utf8_length(lead);
+    if (length < 2 || character.size() != length)
+        return std::nullopt;
+    char32_t code = lead & (0x7f >> length);
+    for (const char byte : character.substr(1))
+        code = (code << 6) | (static_cast<unsigned char>(byte) & 0x3f);
+    return code;
+}
+
+/// Whether a terminal shows `character` two columns wide: the wide and full-width blocks of East
+/// Asian scripts, and the pictographs (a table of our own: switching this thread to a UTF-8 locale
+/// to ask the C library would change the character classes that the editor reads by).
+bool is_wide(std::string_view character)
+{
+    const auto code = code_point(character);
+    if (!code)
+        return false;
+    constexpr std::pair<char32_t, char32_t> wide_blocks[] = {
+        {0x1100, 0x115f},   {0x231a, 0x231b},   {0x2329, 0x232a},   {0x23e9, 0x23ec},
+        {0x23f0, 0x23f0},   {0x23f3, 0x23f3},   {0x25fd, 0x25fe},   {0x2614, 0x2615},
+        {0x2648, 0x2653},   {0x267f, 0x267f},   {0x2693, 0x2693},   {0x26a1, 0x26a1},
+        {0x26aa, 0x26ab},   {0x26bd, 0x26be},   {0x26c4, 0x26c5},   {0x26ce, 0x26ce},
+        {0x26d4, 0x26d4},   {0x26ea, 0x26ea},   {0x26f2, 0x26f3},   {0x26f5, 0x26f5},
+        {0x26fa, 0x26fa},   {0x26fd, 0x26fd},   {0x2705, 0x2705},   {0x270a, 0x270b},
+        {0x2728, 0x2728},   {0x274c, 0x274c},   {0x274e, 0x274e},   {0x2753, 0x2755},
+        {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27b0, 0x27b0},   {0x27bf, 0x27bf},
+        {0x2b1b, 0x2b1c},   {0x2b50, 0x2b50},   {0x2b55, 0x2b55},   {0x2e80, 0x303e},
+        {0x3041, 0x33ff},   {0x3400, 0x4dbf},   {0x4e00, 0x9fff},   {0xa000, 0xa4cf},
+        {0xa960, 0xa97f},   {0xac00, 0xd7a3},   {0xf900, 0xfaff},   {0xfe10, 0xfe19},
+        {0xfe30, 0xfe6f},   {0xff00, 0xff60},   {0xffe0, 0xffe6},   {0x16fe0, 0x16fe4},
+        {0x17000, 0x18cff}, {0x1b000, 0x1b2ff}, {0x1f004, 0x1f004}, {0x1f0cf, 0x1f0cf},
+        {0x1f18e, 0x1f18e}, {0x1f191, 0x1f19a}, {0x1f200, 0x1f202}, {0x1f210, 0x1f23b},
+        {0x1f240, 0x1f248}, {0x1f250, 0x1f251}, {0x1f260, 0x1f265}, {0x1f300, 0x1f320},
+        {0x1f32d, 0x1f335}, {0x1f337, 0x1f37c}, {0x1f37e, 0x1f393}, {0x1f3a0, 0x1f3ca},
+        {0x1f3cf, 0x1f3d3}, {0x1f3e0, 0x1f3f0}, {0x1f3f4, 0x1f3f4}, {0x1f3f8, 0x1f43e},
+        {0x1f440, 0x1f440}, {0x1f442, 0x1f4fc}, {0x1f4ff, 0x1f53d}, {0x1f54b, 0x1f54e},
+        {0x1f550, 0x1f567}, {0x1f57a, 0x1f57a}, {0x1f595, 0x1f596}, {0x1f5a4, 0x1f5a4},
+        {0x1f5fb, 0x1f64f}, {0x1f680, 0x1f6c5}, {0x1f6cc, 0x1f6cc}, {0x1f6d0, 0x1f6d2},
+        {0x1f6d5, 0x1f6d7}, {0x1f6dc, 0x1f6df}, {0x1f6eb, 0x1f6ec}, {0x1f6f4, 0x1f6fc},
+        {0x1f7e0, 0x1f7eb}, {0x1f7f0, 0x1f7f0}, {0x1f90c, 0x1f93a}, {0x1f93c, 0x1f945},
+        {0x1f947, 0x1f9ff}, {0x1fa70, 0x1faff}, {0x20000, 0x2fffd}, {0x30000, 0x3fffd},
+    };
+    const auto* block = std::ranges::upper_bound(wide_blocks, *code, {},
+                                                 [](const auto& range) { return range.first; });
+    return block != std::begin(wide_blocks) && *code <= std::prev(block)->second;
+}
+
+/// Whether another byte can be read from `fd` without waiting long.
+bool byte_arrives(int fd)
+{
+    int waiting = 0;
+    if (ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0)
+        return true;
+    pollfd readable{fd, POLLIN, 0};
+    return poll(&readable, 1, continuation_wait_ms) == 1 && (readable.revents & POLLIN) != 0;
+}
+
+/// Blocks every signal while it lives. The editor jumps out of its signal handler to where it
+/// started reading: the tables here are changed only where no signal can come.
+class signals_held_c {
+public:
+    signals_held_c()
+    {
+        sigset_t all{};
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &m_before);
+    }
+    ~signals_held_c() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    signals_held_c(const signals_held_c&) = delete;
+    signals_held_c& operator=(const signals_held_c&) = delete;
+
+private:
+    sigset_t m_before{};
+};
+
+} // namespace
+
+size_t terminal_character_length(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const size_t whole = std::min(utf8_length(static_cast<unsigned char>(text[0])), text.size());
+    size_t length = 1;
+    while (length < whole && continues_utf8(static_cast<unsigned char>(text[length])))
+        ++length;
+    return length;
+}
+
+void terminal_text_c::begin_line()
+{
+    m_held.reset();
+    m_as_bytes = false;
+    m_wide_in_line = false;
+    m_handed.clear();
+    m_waiting_key.clear();
+}
+
+std::optional<unsigned char> terminal_text_c::slot_for(std::string_view character)
+{
+    try {
+        if (const auto found = m_slot_of.find(std::string(character)); found != m_slot_of.end()) {
+            m_last_use[found->second] = ++m_clock;
+            m_held.set(found->second);
+            return found->second;
+        }
+        // A free slot, else the one used longest ago that no line holds.
+        std::optional<size_t> chosen;
+        for (size_t slot = 0; slot < slots; ++slot) {
+            if (m_held.test(slot))
+                continue;
+            if (m_character[slot].empty()) {
+                chosen = slot;
+                break;
+            }
+            if (!chosen || m_last_use[slot] < m_last_use[*chosen])
+                chosen = slot;
+        }
+        if (!chosen)
+            return std::nullopt;
+        const auto slot = static_cast<unsigned char>(*chosen);
+        std::string& held_before = m_character[slot];
+        m_slot_of.erase(held_before);
+        m_slot_of.emplace(character, slot);
+        held_before = character;
+        m_last_use[slot] = ++m_clock;
+        m_held.set(slot);
+        return slot;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> terminal_text_c::to_editor(std::string_view text)
+{
+    if (m_as_bytes)
+        return std::string(text);
+    std::string editor_text;
+    editor_text.reserve(text.size());
+    while (!text.empty()) {
+        if (!beyond_ascii(text[0])) {
+            editor_text += text[0];
+            text.remove_prefix(1);
+            continue;
+        }
+        const size_t length = terminal_character_length(text);
+        const auto slot = slot_for(text.substr(0, length));
+        if (!slot)
+            return std::nullopt;
+        editor_text += static_cast<char>(first_slot_byte + *slot);
+        if (is_wide(text.substr(0, length))) {
+            editor_text += static_cast<char>(filler);
+            m_wide_in_line = true;
+        }
+        text.remove_prefix(length);
+    }
+    return editor_text;
+}
+
+bool terminal_text_c::fits(std::string_view text, size_t room) const
+{
+    if (m_as_bytes)
+        return true;
+    std::vector<std::string_view> added;
+    while (!text.empty()) {
+        const size_t length = beyond_ascii(text[0]) ? terminal_character_length(text) : 1;
+        const std::string_view character = text.substr(0, length);
+        text.remove_prefix(length);
+        if (length == 1 && !beyond_ascii(character[0]))
+            continue;
+        const auto found = m_slot_of.find(std::string(character));
+        if ((found == m_slot_of.end() || !m_held.test(found->second)) &&
+            std::ranges::find(added, character) == added.end())
+            added.push_back(character);
+    }
+    return held() + added.size() + room <= slots;
+}
+
+void terminal_text_c::hold(std::string_view editor_text)
+{
+    for (const char byte : editor_text) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code == filler)
+            m_wide_in_line = true;
+        else if (code >= first_slot_byte && !m_character[code - first_slot_byte].empty())
+            m_held.set(code - first_slot_byte);
+    }
+}
+
+std::string terminal_text_c::from_editor(std::string_view editor_text) const
+{
+    if (m_as_bytes)
+        return std::string(editor_text);
+    std::string text;
+    text.reserve(editor_text.size());
+    for (const char byte : editor_text) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code == filler)
+            continue;
+        if (code < first_slot_byte || m_character[code - first_slot_byte].empty())
+            text += byte;
+        else
+            text += m_character[code - first_slot_byte];
+    }
+    return text;
+}
+
+bool terminal_text_c::hand(std::string_view keys, bool translated)
+{
+    if (keys.empty())
+        return true;
+    if (!m_give_back)
+        return false;
+    try {
+        for (const char key : keys)
+            m_handed.push_back({key, translated});
+    } catch (const std::bad_alloc&) {
+        m_handed.clear();
+        return false;
+    }
+    if (m_give_back(keys.size()))
+        return true;
+    m_handed.erase(m_handed.end() - static_cast<ptrdiff_t>(keys.size()), m_handed.end());
+    return false;
+}
+
+bool terminal_text_c::next_byte(int fd, unsigned char& next)
+{
+    if (!m_handed.empty()) {
+        const handed_key_t handed = m_handed.front();
+        unsigned char token = 0;
+        if (handed.translated || !continues_utf8(static_cast<unsigned char>(handed.key)) ||
+            read(fd, &token, 1) != 1)
+            return false;
+        m_handed.pop_front();
+        next = static_cast<unsigned char>(handed.key);
+        return true;
+    }
+    if (!byte_arrives(fd) || read(fd, &next, 1) != 1)
+        return false;
+    if (continues_utf8(next))
+        return true;
+    // It begins the next key, which the editor reads after this one.
+    hand(std::string_view(reinterpret_cast<const char*>(&next), 1), false);
+    return false;
+}
+
+std::optional<char> terminal_text_c::translate(int fd, unsigned char first)
+{
+    char character[4] = {static_cast<char>(first)};
+    size_t length = 1;
+    const size_t whole = utf8_length(first);
+    for (unsigned char next = 0; length < whole && next_byte(fd, next);)
+        character[length++] = static_cast<char>(next);
+    const std::string_view taken(character, length);
+    const auto slot = slot_for(taken);
+    if (!slot)
+        return std::nullopt;
+    if (is_wide(taken)) {
+        m_wide_in_line = true;
+        const char shows_nothing = static_cast<char>(filler);
+        hand(std::string_view(&shows_nothing, 1), true);
+    }
+    return static_cast<char>(first_slot_byte + *slot);
+}
+
+bool terminal_text_c::waits_for_cursor(int fd, char key)
+{
+    if (!m_wide_in_line || m_observing_keys.empty() || !m_give_back || !m_handed.empty())
+        return false;
+    std::string sequence(1, key);
+    switch (key) {
+    case '\x7f': // Backspace
+    case '\b':   // Control-H
+    case '\x02': // Control-B
+        m_waiting_before = true;
+        break;
+    case '\x04': // Control-D
+    case '\x06': // Control-F
+        m_waiting_before = false;
+        break;
+    case '\x1b': {
+        // A cursor key, whose sequence the terminal sends in one write: Esc [ or Esc O, then C
+        // or D; or Delete, Esc [ 3 ~.
+        int waiting = 0;
+        if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting < 2)
+            return false;
+        for (char next = 0; sequence.size() < static_cast<size_t>(std::min(waiting, 3)) + 1 &&
+                            read(fd, &next, 1) == 1;) {
+            sequence += next;
+            const std::string_view read_so_far = sequence;
+            if (read_so_far == "\x1b[D" || read_so_far == "\x1bOD") {
+                m_waiting_before = true;
+                break;
+            }
+            if (read_so_far == "\x1b[C" || read_so_far == "\x1bOC" || read_so_far == "\x1b[3~") {
+                m_waiting_before = false;
+                break;
+            }
+            if (read_so_far != "\x1b[" && read_so_far != "\x1bO" && read_so_far != "\x1b[3")
+                break;
+        }
+        const std::string_view read_so_far = sequence;
+        if (read_so_far != "\x1b[D" && read_so_far != "\x1bOD" && read_so_far != "\x1b[C" &&
+            read_so_far != "\x1bOC" && read_so_far != "\x1b[3~") {
+            hand(read_so_far.substr(1), false);
+            return false;
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!hand(std::string_view(m_observing_keys).substr(1), true)) {
+        hand(std::string_view(sequence).substr(1), false);
+        return false;
+    }
+    m_waiting_key = sequence;
+    return true;
+}
+
+void terminal_text_c::observe(std::string_view editor_line, size_t cursor)
+{
+    if (m_waiting_key.empty())
+        return;
+    const std::string key = std::exchange(m_waiting_key, {});
+    const auto at = [&](size_t place) { return static_cast<unsigned char>(editor_line[place]); };
+    const bool over_two =
+        m_waiting_before ? cursor >= 1 && cursor <= editor_line.size() && at(cursor - 1) == filler
+                         : cursor + 1 < editor_line.size() && at(cursor + 1) == filler &&
+                               at(cursor) >= first_slot_byte;
+    hand(over_two ? key + key : key, true);
+}
+
+ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
+{
+    if (size == 0)
+        return read(fd, key, 0);
+    for (;;) {
+        // The editor lets its signals in for this read alone: nothing here outlives one.
+        unsigned char first = 0;
+        const ssize_t got = read(fd, &first, 1);
+        if (got <= 0 ||
+            (m_handed.empty() && (m_as_bytes || (first < first_slot_byte && !m_wide_in_line)))) {
+            if (got > 0)
+                *key = static_cast<char>(first);
+            return got;
+        }
+        std::optional<char> translated;
+        {
+            const signals_held_c held;
+            if (!m_handed.empty()) {
+                // What was read stands for the key handed to the editor.
+                const handed_key_t handed = m_handed.front();
+                m_handed.pop_front();
+                if (handed.translated) {
+                    *key = handed.key;
+                    return 1;
+                }
+                first = static_cast<unsigned char>(handed.key);
+            }
+            if (m_as_bytes || first < first_slot_byte) {
+                *key = waits_for_cursor(fd, static_cast<char>(first)) ? m_observing_keys[0]
+                                                                      : static_cast<char>(first);
+                return 1;
+            }
+            translated = translate(fd, first);
+        }
+        if (translated) {
+            *key = *translated;
+            return 1;
+        }
+        // Every byte stands for a character of the line or its history: this one is not taken.
+        const char bell = '\a';
+        static_cast<void>(write(STDOUT_FILENO, &bell, 1));
+    }
+}
+
+ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
+{
+    const std::string_view shown(text, size);
+    if (m_as_bytes || std::ranges::none_of(shown, beyond_ascii))
+        return write(fd, text, size);
+    const signals_held_c held;
+    try {
+        m_shown = from_editor(shown);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
+    size_t written = 0;
+    while (written < m_shown.size()) {
+        const ssize_t done = write(fd, m_shown.data() + written, m_shown.size() - written);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break;
+        written += static_cast<size_t>(done);
+    }
+    if (written == m_shown.size())
+        return static_cast<ssize_t>(size);
+    // The editor writes again what the terminal did not take whole.
+    size_t taken = 0;
+    for (size_t shown_bytes = 0; taken < size; ++taken) {
+        shown_bytes += from_editor(shown.substr(taken, 1)).size();
+        if (shown_bytes > written)
+            break;
+    }
+    return taken > 0 ? static_cast<ssize_t>(taken) : -1;
+}
+
+terminal_text_c& terminal_text()
+{
+    static terminal_text_c text;
+    return text;
+}
+
+// The editor's archive calls these in place of read and write (see the build's dependencies).
+extern "C" ssize_t editor_terminal_read(int fd, void* key, size_t size)
+{
+    return terminal_text().read_key(fd, static_cast<char*>(key), size);
+}
+
+extern "C" ssize_t editor_terminal_write(int fd, const void* text, size_t size)
+{
+    return terminal_text().write_text(fd, static_cast<const char*>(text), size);
+}
