@@ -563,7 +563,11 @@ editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::st
                 break;
             texts[first - 1] = text.to_editor(entry.line).value_or(entry.line);
         }
-        if (first > 0 && !anew && !state.loaded.empty())
+        // Anew only when lines held already that are not among these took the room.
+        const auto kept = std::ranges::count_if(
+            recalled.begin() + static_cast<ptrdiff_t>(first), recalled.end(),
+            [&](const auto* entry) { return is_loaded(state, entry->serial); });
+        if (first > 0 && !anew && static_cast<size_t>(kept) < state.loaded.size())
             continue;
         recalled.erase(recalled.begin(), recalled.begin() + static_cast<ptrdiff_t>(first));
         texts.erase(texts.begin(), texts.begin() + static_cast<ptrdiff_t>(first));
