@@ -52,6 +52,7 @@ struct editor_state_t {
     std::string editor_prompt; ///< the prompt as libtecla holds it
     std::string buffer;
     std::optional<std::string> replacement;
+    std::optional<size_t> replacement_cursor; ///< in the replacement's bytes; else at its end
     bool line_dropped = false;
     std::list<gl_key_action_t> actions;
     gl_completion_t complete;
@@ -521,12 +522,25 @@ std::string prompt_for_editor(std::string_view prompt)
 struct editor_line_t {
     std::string prompt;
     std::string start;
+    int cursor = -1; ///< in `start`; -1 at its end
 };
+
+/// Where the cursor that stands `cursor` bytes into the typed `start` stands in libtecla's text.
+int editor_cursor(const std::string& start, std::optional<size_t> cursor)
+{
+    if (!cursor || *cursor >= start.size())
+        return -1;
+    if (terminal_text().as_bytes())
+        return static_cast<int>(*cursor);
+    const auto before = terminal_text().to_editor(std::string_view(start).substr(0, *cursor));
+    return before ? static_cast<int>(before->size()) : -1;
+}
 
 /// Gives libtecla the lines it may recall, and the prompt and start of the line to read, in its
 /// text: what it holds keeps its characters for the whole line, and room is left for those typed.
 /// When the prompt and start cannot be translated, the line is read as bytes.
-editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::string& start)
+editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::string& start,
+                           std::optional<size_t> cursor)
 {
     auto& text = terminal_text();
     const int group = selected_group(editor);
@@ -568,9 +582,9 @@ editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::st
         recalled.erase(recalled.begin(), recalled.begin() + static_cast<ptrdiff_t>(first));
         texts.erase(texts.begin(), texts.begin() + static_cast<ptrdiff_t>(first));
         load_recallable_lines(editor, state, recalled, texts, group);
-        return {*prompt, *begun};
+        return {*prompt, *begun, editor_cursor(start, cursor)};
     }
-    return {state.prompt, start};
+    return {state.prompt, start, -1};
 }
 
 /// Lets a newline start a new line while the editor holds the terminal in raw mode.
@@ -724,6 +738,7 @@ int gl_replace_line(GetLine* editor, const char* line)
     if (!editor || !line)
         return 0;
     state_of(editor).replacement = line;
+    state_of(editor).replacement_cursor.reset();
     return std::raise(restart_signal);
 }
 
@@ -755,12 +770,19 @@ GetLine* gl_create(size_t max_line_length)
                 return GLFD_CONTINUE;
             },
             nullptr);
-    // The keys that step over a character two columns wide learn here where the cursor is.
+    // The keys that step over a character two columns wide learn here where the cursor is, and
+    // so does a character that found no byte of libtecla's: the line is read again with it.
     constexpr char observing_keys[] = "\x18\x1f";
     if (gl_register_action(
             editor, nullptr,
-            [](GetLine*, void*, int, size_t cursor, const char* line) {
+            [](GetLine* observed, void*, int, size_t cursor, const char* line) {
                 terminal_text().observe(line, cursor);
+                if (auto restart = terminal_text().take_restart()) {
+                    auto& state = state_of(observed);
+                    state.replacement = std::move(restart->line);
+                    state.replacement_cursor = restart->cursor;
+                    std::raise(restart_signal);
+                }
                 return GLA_CONTINUE;
             },
             "shell-observe-cursor", nullptr) == 0 &&
@@ -804,13 +826,14 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     const char* line = nullptr;
     do {
         const std::string start = state.replacement.value_or("");
+        const auto cursor = std::exchange(state.replacement_cursor, std::nullopt);
         state.replacement.reset();
-        const editor_line_t begun = prepare_line(editor, state, start);
+        const editor_line_t begun = prepare_line(editor, state, start, cursor);
         state.editor_prompt = begun.prompt;
         paste_reader().note_reading_settings();
         {
             const text_beyond_ascii_c as_text;
-            line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), -1);
+            line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), begun.cursor);
         }
         paste_reader().take_terminal_back(true);
     } while (!line && state.replacement);
