@@ -306,7 +306,18 @@ std::optional<char> terminal_text_c::translate(int fd, unsigned char first)
     if (is_wide(taken)) {
         m_wide_in_line = true;
         const char shows_nothing = static_cast<char>(filler);
-        hand(std::string_view(&shows_nothing, 1), true);
+        // In a paste the next keys wait already: the other terminal, which costs a dozen system
+        // calls, is not needed to make the editor read again.
+        int waiting = 0;
+        if (m_handed.empty() && ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+            try {
+                m_handed.push_back({shows_nothing, true, false});
+            } catch (const std::bad_alloc&) {
+                hand(std::string_view(&shows_nothing, 1), true);
+            }
+        } else {
+            hand(std::string_view(&shows_nothing, 1), true);
+        }
     }
     return static_cast<char>(first_slot_byte + *slot);
 }
@@ -396,6 +407,12 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
 {
     if (size == 0)
         return read(fd, key, 0);
+    if (!m_handed.empty() && !m_handed.front().token) {
+        const signals_held_c held;
+        *key = m_handed.front().key;
+        m_handed.pop_front();
+        return 1;
+    }
     for (;;) {
         // The editor lets its signals in for this read alone: nothing here outlives one.
         unsigned char first = 0;

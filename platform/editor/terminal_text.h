@@ -82,6 +82,9 @@ private:
     struct handed_key_t {
         char key;
         bool translated; ///< as the editor reads it, else as the terminal sent it
+        /// A byte of the other terminal stands for it; else keys wait on the terminal, so that the
+        /// editor reads again at once, and it is given without one.
+        bool token = true;
     };
 
     std::optional<unsigned char> slot_for(std::string_view character);
