@@ -47,6 +47,9 @@ struct editor_state_t {
     std::vector<std::string> loaded_text;
     std::optional<int> loaded_group;
     bool loaded_as_bytes = false;
+    /// The lines that libtecla was not given, the last time it was given them anew, as their
+    /// characters did not fit.
+    std::vector<unsigned long> passed_over;
 
     std::string prompt;
     std::string editor_prompt; ///< the prompt as libtecla holds it
@@ -567,21 +570,32 @@ editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::st
             prompt = state.prompt;
             begun = start;
         }
-        // The newest lines that fit.
-        size_t first = recalled.size();
-        std::vector<std::string> texts(recalled.size());
-        for (; first > 0; --first) {
-            const gl_history_entry_t& entry = *recalled[first - 1];
-            if (!is_loaded(state, entry.serial) &&
-                !text.fits(entry.line, terminal_text_c::room_to_type))
-                break;
-            texts[first - 1] = text.to_editor(entry.line).value_or(entry.line);
+        // The newest lines that fit; one that does not is passed over, and the older ones, ASCII
+        // or of characters held already, can still be recalled. A line passed over that was not
+        // when libtecla was last given its lines anew makes it be given them anew.
+        std::vector<const gl_history_entry_t*> chosen;
+        std::vector<std::string> texts;
+        std::vector<unsigned long> passed_over;
+        bool newly_passed_over = false;
+        for (auto entry = recalled.rbegin(); entry != recalled.rend(); ++entry) {
+            if (!is_loaded(state, (*entry)->serial) &&
+                !text.fits((*entry)->line, terminal_text_c::room_to_type)) {
+                passed_over.push_back((*entry)->serial);
+                newly_passed_over =
+                    newly_passed_over || std::ranges::find(state.passed_over, (*entry)->serial) ==
+                                             state.passed_over.end();
+                continue;
+            }
+            chosen.push_back(*entry);
+            texts.push_back(text.to_editor((*entry)->line).value_or((*entry)->line));
         }
-        if (first > 0 && !anew && !state.loaded.empty())
+        if (newly_passed_over && !anew && !state.loaded.empty())
             continue;
-        recalled.erase(recalled.begin(), recalled.begin() + static_cast<ptrdiff_t>(first));
-        texts.erase(texts.begin(), texts.begin() + static_cast<ptrdiff_t>(first));
-        load_recallable_lines(editor, state, recalled, texts, group);
+        std::ranges::reverse(chosen);
+        std::ranges::reverse(texts);
+        if (anew || newly_passed_over)
+            state.passed_over = std::move(passed_over);
+        load_recallable_lines(editor, state, chosen, texts, group);
         return {*prompt, *begun, editor_cursor(start, cursor)};
     }
     return {state.prompt, start, -1};

@@ -439,6 +439,7 @@ TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
                 {static_cast<char>(0xc0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3f))};
         return text;
     };
+    shell.run("description plain", "switch(config-if)#");
     for (unsigned first = 0x400; first < 0x400 + 4 * 40; first += 40)
         shell.run("description " + letters(first, 40), "switch(config-if)#");
     const std::string many = letters(0x500, 60);
@@ -450,6 +451,14 @@ TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
     ASSERT_TRUE(shell.waits_until([&] { return shell.lines().back() == "switch(config-if)#"; }));
     EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                 HasSubstr(" description " + wanted + "\n"));
+    // A line of the history whose characters do not fit is passed over; the older ones are
+    // recalled still.
+    shell.clear();
+    for (std::string shown = shell.lines().back(); shown != "switch(config-if)# description plain";
+         shown = shell.lines().back()) {
+        shell.press(up);
+        ASSERT_TRUE(shell.waits_until([&] { return shell.lines().back() != shown; }));
+    }
 }
 
 TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
