@@ -47,11 +47,15 @@ struct editor_state_t {
     std::vector<std::string> loaded_text;
     std::optional<int> loaded_group;
     bool loaded_as_bytes = false;
+    /// The lines that libtecla was not given, the last time it was given them anew, as their
+    /// characters did not fit.
+    std::vector<unsigned long> passed_over;
 
     std::string prompt;
     std::string editor_prompt; ///< the prompt as libtecla holds it
     std::string buffer;
     std::optional<std::string> replacement;
+    std::optional<size_t> replacement_cursor; ///< in the replacement's bytes; else at its end
     bool line_dropped = false;
     std::list<gl_key_action_t> actions;
     gl_completion_t complete;
@@ -521,12 +525,25 @@ std::string prompt_for_editor(std::string_view prompt)
 struct editor_line_t {
     std::string prompt;
     std::string start;
+    int cursor = -1; ///< in `start`; -1 at its end
 };
+
+/// Where the cursor that stands `cursor` bytes into the typed `start` stands in libtecla's text.
+int editor_cursor(const std::string& start, std::optional<size_t> cursor)
+{
+    if (!cursor || *cursor >= start.size())
+        return -1;
+    if (terminal_text().as_bytes())
+        return static_cast<int>(*cursor);
+    const auto before = terminal_text().to_editor(std::string_view(start).substr(0, *cursor));
+    return before ? static_cast<int>(before->size()) : -1;
+}
 
 /// Gives libtecla the lines it may recall, and the prompt and start of the line to read, in its
 /// text: what it holds keeps its characters for the whole line, and room is left for those typed.
 /// When the prompt and start cannot be translated, the line is read as bytes.
-editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::string& start)
+editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::string& start,
+                           std::optional<size_t> cursor)
 {
     auto& text = terminal_text();
     const int group = selected_group(editor);
@@ -553,28 +570,35 @@ editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::st
             prompt = state.prompt;
             begun = start;
         }
-        // The newest lines that fit.
-        size_t first = recalled.size();
-        std::vector<std::string> texts(recalled.size());
-        for (; first > 0; --first) {
-            const gl_history_entry_t& entry = *recalled[first - 1];
-            if (!is_loaded(state, entry.serial) &&
-                !text.fits(entry.line, terminal_text_c::room_to_type))
-                break;
-            texts[first - 1] = text.to_editor(entry.line).value_or(entry.line);
+        // The newest lines that fit; one that does not is passed over, and the older ones, ASCII
+        // or of characters held already, can still be recalled. A line passed over that was not
+        // when libtecla was last given its lines anew makes it be given them anew.
+        std::vector<const gl_history_entry_t*> chosen;
+        std::vector<std::string> texts;
+        std::vector<unsigned long> passed_over;
+        bool newly_passed_over = false;
+        for (auto entry = recalled.rbegin(); entry != recalled.rend(); ++entry) {
+            if (!is_loaded(state, (*entry)->serial) &&
+                !text.fits((*entry)->line, terminal_text_c::room_to_type)) {
+                passed_over.push_back((*entry)->serial);
+                newly_passed_over =
+                    newly_passed_over || std::ranges::find(state.passed_over, (*entry)->serial) ==
+                                             state.passed_over.end();
+                continue;
+            }
+            chosen.push_back(*entry);
+            texts.push_back(text.to_editor((*entry)->line).value_or((*entry)->line));
         }
-        // Anew only when lines held already that are not among these took the room.
-        const auto kept = std::ranges::count_if(
-            recalled.begin() + static_cast<ptrdiff_t>(first), recalled.end(),
-            [&](const auto* entry) { return is_loaded(state, entry->serial); });
-        if (first > 0 && !anew && static_cast<size_t>(kept) < state.loaded.size())
+        if (newly_passed_over && !anew && !state.loaded.empty())
             continue;
-        recalled.erase(recalled.begin(), recalled.begin() + static_cast<ptrdiff_t>(first));
-        texts.erase(texts.begin(), texts.begin() + static_cast<ptrdiff_t>(first));
-        load_recallable_lines(editor, state, recalled, texts, group);
-        return {*prompt, *begun};
+        std::ranges::reverse(chosen);
+        std::ranges::reverse(texts);
+        if (anew || newly_passed_over)
+            state.passed_over = std::move(passed_over);
+        load_recallable_lines(editor, state, chosen, texts, group);
+        return {*prompt, *begun, editor_cursor(start, cursor)};
     }
-    return {state.prompt, start};
+    return {state.prompt, start, -1};
 }
 
 /// Lets a newline start a new line while the editor holds the terminal in raw mode.
@@ -728,6 +752,7 @@ int gl_replace_line(GetLine* editor, const char* line)
     if (!editor || !line)
         return 0;
     state_of(editor).replacement = line;
+    state_of(editor).replacement_cursor.reset();
     return std::raise(restart_signal);
 }
 
@@ -759,12 +784,19 @@ GetLine* gl_create(size_t max_line_length)
                 return GLFD_CONTINUE;
             },
             nullptr);
-    // The keys that step over a character two columns wide learn here where the cursor is.
+    // The keys that step over a character two columns wide learn here where the cursor is, and
+    // so does a character that found no byte of libtecla's: the line is read again with it.
     constexpr char observing_keys[] = "\x18\x1f";
     if (gl_register_action(
             editor, nullptr,
-            [](GetLine*, void*, int, size_t cursor, const char* line) {
+            [](GetLine* observed, void*, int, size_t cursor, const char* line) {
                 terminal_text().observe(line, cursor);
+                if (auto restart = terminal_text().take_restart()) {
+                    auto& state = state_of(observed);
+                    state.replacement = std::move(restart->line);
+                    state.replacement_cursor = restart->cursor;
+                    std::raise(restart_signal);
+                }
                 return GLA_CONTINUE;
             },
             "shell-observe-cursor", nullptr) == 0 &&
@@ -808,13 +840,14 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
     const char* line = nullptr;
     do {
         const std::string start = state.replacement.value_or("");
+        const auto cursor = std::exchange(state.replacement_cursor, std::nullopt);
         state.replacement.reset();
-        const editor_line_t begun = prepare_line(editor, state, start);
+        const editor_line_t begun = prepare_line(editor, state, start, cursor);
         state.editor_prompt = begun.prompt;
         paste_reader().note_reading_settings();
         {
             const text_beyond_ascii_c as_text;
-            line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), -1);
+            line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), begun.cursor);
         }
         paste_reader().take_terminal_back(true);
     } while (!line && state.replacement);

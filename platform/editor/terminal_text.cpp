@@ -137,6 +137,8 @@ void terminal_text_c::begin_line()
     m_wide_in_line = false;
     m_handed.clear();
     m_waiting_key.clear();
+    m_unplaced.clear();
+    m_restart.reset();
 }
 
 std::optional<unsigned char> terminal_text_c::slot_for(std::string_view character)
@@ -297,12 +299,25 @@ std::optional<char> terminal_text_c::translate(int fd, unsigned char first)
         character[length++] = static_cast<char>(next);
     const std::string_view taken(character, length);
     const auto slot = slot_for(taken);
-    if (!slot)
+    if (!slot) {
+        m_unplaced = taken; // at most four bytes: no allocation
         return std::nullopt;
+    }
     if (is_wide(taken)) {
         m_wide_in_line = true;
         const char shows_nothing = static_cast<char>(filler);
-        hand(std::string_view(&shows_nothing, 1), true);
+        // In a paste the next keys wait already: the other terminal, which costs a dozen system
+        // calls, is not needed to make the editor read again.
+        int waiting = 0;
+        if (m_handed.empty() && ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+            try {
+                m_handed.push_back({shows_nothing, true, false});
+            } catch (const std::bad_alloc&) {
+                hand(std::string_view(&shows_nothing, 1), true);
+            }
+        } else {
+            hand(std::string_view(&shows_nothing, 1), true);
+        }
     }
     return static_cast<char>(first_slot_byte + *slot);
 }
@@ -364,6 +379,19 @@ bool terminal_text_c::waits_for_cursor(int fd, char key)
 
 void terminal_text_c::observe(std::string_view editor_line, size_t cursor)
 {
+    if (!m_unplaced.empty()) {
+        cursor = std::min(cursor, editor_line.size());
+        try {
+            std::string before = from_editor(editor_line.substr(0, cursor));
+            before += m_unplaced;
+            const size_t at = before.size();
+            m_restart = restart_t{before + from_editor(editor_line.substr(cursor)), at};
+        } catch (const std::bad_alloc&) {
+            m_restart.reset();
+        }
+        m_unplaced.clear();
+        return;
+    }
     if (m_waiting_key.empty())
         return;
     const std::string key = std::exchange(m_waiting_key, {});
@@ -379,6 +407,12 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
 {
     if (size == 0)
         return read(fd, key, 0);
+    if (!m_handed.empty() && !m_handed.front().token) {
+        const signals_held_c held;
+        *key = m_handed.front().key;
+        m_handed.pop_front();
+        return 1;
+    }
     for (;;) {
         // The editor lets its signals in for this read alone: nothing here outlives one.
         unsigned char first = 0;
@@ -408,12 +442,22 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
                 return 1;
             }
             translated = translate(fd, first);
+            // Every byte stands for a character of the line or its history: the line is read
+            // again with this one in it (see observe).
+            if (!translated && !m_unplaced.empty() && m_handed.empty() &&
+                !m_observing_keys.empty() &&
+                hand(std::string_view(m_observing_keys).substr(1), true)) {
+                *key = m_observing_keys[0];
+                return 1;
+            }
+            if (!translated)
+                m_unplaced.clear();
         }
         if (translated) {
             *key = *translated;
             return 1;
         }
-        // Every byte stands for a character of the line or its history: this one is not taken.
+        // Nor can the line be read again: this character is not taken.
         const char bell = '\a';
         static_cast<void>(write(STDOUT_FILENO, &bell, 1));
     }

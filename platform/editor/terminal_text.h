@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 class terminal_text_c {
 public:
@@ -65,6 +66,15 @@ public:
     /// Gives the editor the key that waits for the place of the cursor in `editor_line`.
     void observe(std::string_view editor_line, size_t cursor);
 
+    /// A line to read again from the start, as typed, with the cursor's place in it: a character
+    /// typed when every byte stood for another is put in at the cursor, and the line is laid out
+    /// anew (fewer of the history's lines held, or read as bytes), so that no character is lost.
+    struct restart_t {
+        std::string line;
+        size_t cursor = 0;
+    };
+    std::optional<restart_t> take_restart() { return std::exchange(m_restart, std::nullopt); }
+
     ssize_t read_key(int fd, char* key, size_t size);
     ssize_t write_text(int fd, const char* text, size_t size);
 
@@ -72,6 +82,9 @@ private:
     struct handed_key_t {
         char key;
         bool translated; ///< as the editor reads it, else as the terminal sent it
+        /// A byte of the other terminal stands for it; else keys wait on the terminal, so that the
+        /// editor reads again at once, and it is given without one.
+        bool token = true;
     };
 
     std::optional<unsigned char> slot_for(std::string_view character);
@@ -97,6 +110,8 @@ private:
     std::string m_waiting_key;     ///< a key that waits for observe
     bool m_waiting_before = false; ///< it moves or deletes before the cursor, else under it
     std::string m_shown;           ///< what a write gives the terminal
+    std::string m_unplaced; ///< a character typed that found no byte, which waits for observe
+    std::optional<restart_t> m_restart;
 };
 
 /// The one translation of this process, which the editor's terminal calls use.

@@ -178,6 +178,27 @@ TEST(terminal_text, held_characters_keep_their_bytes_and_the_others_go_to_new_on
     EXPECT_TRUE(text.fits(all.substr(0, 80), terminal_text_c::slots - 2 - 39));
     EXPECT_FALSE(text.fits(all.substr(0, 80), terminal_text_c::slots - 2 - 38));
 
+    // A character typed when every byte is held: the line is read again, with it at the cursor.
+    {
+        constexpr std::string_view observing = "\x18\x1f";
+        text.begin_line();
+        text.set_key_return(keyboard_c::hand);
+        text.set_observing_keys(observing);
+        const auto line = text.to_editor(all);
+        ASSERT_TRUE(line);
+        keyboard_c keyboard(character(600) + "z");
+        EXPECT_EQ(keyboard.read_one(text), observing[0]);
+        EXPECT_EQ(keyboard.read_one(text), observing[1]);
+        text.observe(*line, 2);
+        const auto restart = text.take_restart();
+        ASSERT_TRUE(restart);
+        EXPECT_EQ(restart->line, all.substr(0, 4) + character(600) + all.substr(4));
+        EXPECT_EQ(restart->cursor, 6U);
+        EXPECT_FALSE(text.take_restart());
+        EXPECT_EQ(keyboard.read_one(text), 'z') << "the keys after it are still read";
+        text.set_observing_keys({});
+    }
+
     // Read as bytes, nothing is translated.
     text.begin_line();
     text.read_as_bytes();

@@ -429,6 +429,36 @@ TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line.substr(0, line.size() - 1) + "\n"));
     }
+
+    // More characters than the editor has bytes for, with the history's lines it may recall: the
+    // last line's are all new, and it is pasted and typed, at its end and in its middle.
+    const auto letters = [](unsigned first, unsigned count) {
+        std::string text;
+        for (unsigned code = first; code < first + count; ++code)
+            text +=
+                {static_cast<char>(0xc0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3f))};
+        return text;
+    };
+    shell.run("description plain", "switch(config-if)#");
+    for (unsigned first = 0x400; first < 0x400 + 4 * 40; first += 40)
+        shell.run("description " + letters(first, 40), "switch(config-if)#");
+    const std::string many = letters(0x500, 60);
+    shell.clear();
+    shell.paste("description " + many);
+    shell.press(std::string(left) + left + letters(0x600, 3) + "\r");
+    const std::string wanted =
+        many.substr(0, many.size() - 4) + letters(0x600, 3) + many.substr(many.size() - 4);
+    ASSERT_TRUE(shell.waits_until([&] { return shell.lines().back() == "switch(config-if)#"; }));
+    EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                HasSubstr(" description " + wanted + "\n"));
+    // A line of the history whose characters do not fit is passed over; the older ones are
+    // recalled still.
+    shell.clear();
+    for (std::string shown = shell.lines().back(); shown != "switch(config-if)# description plain";
+         shown = shell.lines().back()) {
+        shell.press(up);
+        ASSERT_TRUE(shell.waits_until([&] { return shell.lines().back() != shown; }));
+    }
 }
 
 TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
