@@ -785,8 +785,10 @@ GetLine* gl_create(size_t max_line_length)
             },
             nullptr);
     // The keys that step over a character two columns wide learn here where the cursor is, and
-    // so does a character that found no byte of libtecla's: the line is read again with it.
-    constexpr char observing_keys[] = "\x18\x1f";
+    // so does a character that found no byte of libtecla's: the line is read again with it. The
+    // key is Control-\, which a terminal that makes signals of keys never sends as a key: one
+    // byte, so that no part of it can be read alone when a signal ends a read.
+    constexpr char observing_keys[] = "\x1c";
     if (gl_register_action(
             editor, nullptr,
             [](GetLine* observed, void*, int, size_t cursor, const char* line) {
@@ -800,7 +802,7 @@ GetLine* gl_create(size_t max_line_length)
                 return GLA_CONTINUE;
             },
             "shell-observe-cursor", nullptr) == 0 &&
-        gl_bind_keyseq(editor, GL_USER_KEY, "^X^_", "shell-observe-cursor") == 0)
+        gl_bind_keyseq(editor, GL_USER_KEY, observing_keys, "shell-observe-cursor") == 0)
         terminal_text().set_observing_keys(observing_keys);
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
