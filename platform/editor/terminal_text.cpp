@@ -466,11 +466,32 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
 ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
 {
     const std::string_view shown(text, size);
-    if (m_as_bytes || std::ranges::none_of(shown, beyond_ascii))
+    if (m_as_bytes || std::ranges::none_of(shown, beyond_ascii)) {
+        m_after_wide = m_after_wide && size == 0;
         return write(fd, text, size);
+    }
     const signals_held_c held;
     try {
-        m_shown = from_editor(shown);
+        m_shown.clear();
+        m_shown_ends.clear();
+        for (const char byte : shown) {
+            const auto code = static_cast<unsigned char>(byte);
+            const std::string* character = code >= first_slot_byte && code != filler
+                                               ? &m_character[code - first_slot_byte]
+                                               : nullptr;
+            if (code == filler) {
+                // It takes its column with the character before it; alone, as when that one has
+                // just been deleted in front of the cursor, a blank of its own.
+                if (!m_after_wide)
+                    m_shown += ' ';
+            } else if (character && !character->empty()) {
+                m_shown += *character;
+            } else {
+                m_shown += byte;
+            }
+            m_after_wide = character && is_wide(*character);
+            m_shown_ends.push_back(m_shown.size());
+        }
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return -1;
@@ -487,12 +508,9 @@ ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
     if (written == m_shown.size())
         return static_cast<ssize_t>(size);
     // The editor writes again what the terminal did not take whole.
-    size_t taken = 0;
-    for (size_t shown_bytes = 0; taken < size; ++taken) {
-        shown_bytes += from_editor(shown.substr(taken, 1)).size();
-        if (shown_bytes > written)
-            break;
-    }
+    const auto taken =
+        static_cast<size_t>(std::ranges::upper_bound(m_shown_ends, written) - m_shown_ends.begin());
+    m_after_wide = false;
     return taken > 0 ? static_cast<ssize_t>(taken) : -1;
 }
 

@@ -10,7 +10,8 @@
 // (the line, the buffer that key actions see) are translated the same way.
 //
 // A character that the terminal shows two columns wide (日, most emoji) is followed by a filler
-// byte, 0xff, that shows nothing, so that the editor counts its two columns. Backspace and Delete,
+// byte, 0xff, that shows nothing after it (and a blank alone), so that the editor counts its two
+// columns. Backspace and Delete,
 // and the keys that move the cursor by a character, then have to step over both: when the line
 // holds such a character, each of these keys is handed to the editor after a key sequence of the
 // shell's own, whose action (see observe) gives the editor the key once or twice, as the cursor's
@@ -33,6 +34,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class terminal_text_c {
 public:
@@ -107,9 +109,11 @@ private:
     key_return_t m_give_back = nullptr;
     std::deque<handed_key_t> m_handed; ///< what the editor reads next, in place of what it reads
     std::string m_observing_keys;
-    std::string m_waiting_key;     ///< a key that waits for observe
-    bool m_waiting_before = false; ///< it moves or deletes before the cursor, else under it
-    std::string m_shown;           ///< what a write gives the terminal
+    std::string m_waiting_key;        ///< a key that waits for observe
+    bool m_waiting_before = false;    ///< it moves or deletes before the cursor, else under it
+    std::string m_shown;              ///< what a write gives the terminal
+    std::vector<size_t> m_shown_ends; ///< where in it what each byte written gives ends
+    bool m_after_wide = false;        ///< the last byte written stands for a wide character
     std::string m_unplaced; ///< a character typed that found no byte, which waits for observe
     std::optional<restart_t> m_restart;
 };

@@ -248,6 +248,16 @@ TEST(terminal_text, a_wide_character_takes_two_columns_and_the_keys_step_over_bo
     const std::string line = {letter, wide, shows_nothing};
     EXPECT_EQ(text.from_editor(line), "a日");
     EXPECT_EQ(text.to_editor("a日"), line);
+    // The filler shows nothing after its character, and a blank alone, as the editor draws the
+    // rest of the line when the character in front of the cursor has just been deleted.
+    pipe_c screen;
+    const std::string drawn = line + "\b\b" + shows_nothing + "x";
+    EXPECT_EQ(text.write_text(screen.writer(), drawn.data(), drawn.size()),
+              static_cast<ssize_t>(drawn.size()));
+    screen.close_writer();
+    char buffer[64];
+    const ssize_t got = ::read(screen.reader(), buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0))), "a日\b\b x");
 
     const struct {
         std::string_view key;

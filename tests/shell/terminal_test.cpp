@@ -483,6 +483,7 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         {std::string("日本語") + left + backspace, "日語"},
         {std::string("日本") + left + "X", "日X本"},
         {"中文" + start + control_d_key, "文"},
+        {"日本語" + start + right + control_d_key, "日語"},
         {std::string("漢字x") + backspace + backspace + "y", "漢y"},
         {std::string(up) + "\033[D" + backspace + "z", "zy"},
     };
@@ -497,6 +498,8 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         ASSERT_TRUE(shell.prompts("switch(config-if)# " + line)) << value;
         shell.press("\r");
         ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+        // As the line was left on the screen, once every key had been taken.
+        EXPECT_EQ(shell.lines().front(), "switch(config-if)# " + line);
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line + "\n"));
     }
