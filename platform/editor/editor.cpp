@@ -802,7 +802,9 @@ GetLine* gl_create(size_t max_line_length)
                 return GLA_CONTINUE;
             },
             "shell-observe-cursor", nullptr) == 0 &&
-        gl_bind_keyseq(editor, GL_USER_KEY, observing_keys, "shell-observe-cursor") == 0)
+        gl_bind_keyseq(editor, GL_USER_KEY, observing_keys, "shell-observe-cursor") == 0 &&
+        // As vi's command mode looks a key up.
+        gl_bind_keyseq(editor, GL_USER_KEY, "M-\x1c", "shell-observe-cursor") == 0)
         terminal_text().set_observing_keys(observing_keys);
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})

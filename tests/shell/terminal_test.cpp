@@ -503,6 +503,18 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line + "\n"));
     }
+    // In vi's command mode, Backspace moves the cursor over a character two columns wide.
+    shell.run("do terminal edit-mode vi", "switch(config-if)#");
+    shell.clear();
+    shell.press("description 日本語\033");
+    ASSERT_TRUE(shell.waits_until([&] { return shell.raw_output().ends_with("\b"); }));
+    shell.press(backspace);
+    ASSERT_TRUE(shell.waits_until([&] { return shell.raw_output().ends_with("\b\b"); }));
+    shell.press("iZ\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                HasSubstr(" description 日本Z語\n"));
+    shell.run("do terminal no edit-mode vi", "switch(config-if)#");
     // A completion after such characters goes where the cursor is.
     shell.clear();
     shell.press("end\rshow running-config | include ü | inc\t");
