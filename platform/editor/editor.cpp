@@ -662,6 +662,54 @@ public:
     scoped_completion_c& operator=(const scoped_completion_c&) = delete;
 };
 
+// In vi's command mode, the keys that move or delete by a character. Each is handed to libtecla,
+// once for each column of the characters it goes over, as a key of its own bound to the action:
+// a byte that a terminal which makes signals of keys never sends as a key.
+struct vi_step_t {
+    std::array<const char*, 3> keys; ///< as command mode looks them up, with Meta
+    const char* action;              ///< libtecla's
+    const char* step_key;            ///< bound to the action, as command mode looks it up
+    bool before;                     ///< it goes over the character before the cursor
+};
+constexpr vi_step_t vi_steps[] = {
+    {{"M-h", "M-^H", "M-^?"}, "cursor-left", "M-^Q", true},
+    {{"M-l", nullptr, nullptr}, "cursor-right", "M-^S", false},
+    {{"M-x", nullptr, nullptr}, "forward-delete-char", "M-^C", false},
+    {{"M-X", nullptr, nullptr}, "backward-delete-char", "M-^Z", true},
+};
+
+GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const char* line)
+{
+    const auto& step = *static_cast<const vi_step_t*>(data);
+    const std::string_view held(line);
+    const auto filler_at = [&](size_t place) {
+        return place < held.size() &&
+               static_cast<unsigned char>(held[place]) == terminal_text_c::filler;
+    };
+    const auto key_of = [](const vi_step_t& bound) {
+        return static_cast<char>(bound.step_key[3] & 0x1f);
+    };
+    std::string keys;
+    // On the second column of a character two columns wide, as after Esc or $, the cursor is
+    // on that character: it goes back to its first.
+    auto at = static_cast<ptrdiff_t>(cursor);
+    if (at > 0 && filler_at(cursor)) {
+        keys += key_of(vi_steps[0]);
+        --at;
+    }
+    for (int taken = 0; taken < std::max(count, 1); ++taken) {
+        const auto place = static_cast<size_t>(at);
+        const size_t width = step.before ? (place >= 2 && filler_at(place - 1) ? 2 : place >= 1)
+                                         : (place < held.size() ? 1 + filler_at(place + 1) : 0);
+        if (width == 0)
+            break;
+        keys.append(width, key_of(step));
+        at += step.before ? -static_cast<ptrdiff_t>(width) : static_cast<ptrdiff_t>(width);
+    }
+    terminal_text().hand_keys(keys);
+    return GLA_CONTINUE;
+}
+
 int complete_typed_line(WordCompletion* words, void* editor, const char* line, int end)
 {
     const auto& complete = state_of(static_cast<GetLine*>(editor)).complete;
@@ -806,6 +854,12 @@ GetLine* gl_create(size_t max_line_length)
         // As vi's command mode looks a key up.
         gl_bind_keyseq(editor, GL_USER_KEY, "M-\x1c", "shell-observe-cursor") == 0)
         terminal_text().set_observing_keys(observing_keys);
+    for (const vi_step_t& step : vi_steps) {
+        const std::string name = std::string("shell-vi-") + step.action;
+        gl_register_action(editor, const_cast<vi_step_t*>(&step), take_vi_step, name.c_str(),
+                           nullptr);
+        gl_bind_keyseq(editor, GL_USER_KEY, step.step_key, step.action);
+    }
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
         gl_bind_keyseq(editor, GL_USER_KEY, key, "ring-bell");
@@ -934,4 +988,18 @@ int cpl_add_completion(WordCompletion* words, const char* line, int word_start, 
     return tecla_cpl_add_completion(
         words, completed_line.held, static_cast<int>(before_word->size()),
         static_cast<int>(to_word_end->size()), added, type_added, continued);
+}
+
+void gl_edit_mode_vi(GetLine* editor, bool vi)
+{
+    if (!editor)
+        return;
+    gl_configure_getline(editor, vi ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
+    // Those keys mean other things in emacs mode.
+    for (const vi_step_t& step : vi_steps) {
+        const std::string name = std::string("shell-vi-") + step.action;
+        for (const char* key : step.keys)
+            if (key)
+                gl_bind_keyseq(editor, GL_USER_KEY, key, vi ? name.c_str() : nullptr);
+    }
 }

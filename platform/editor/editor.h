@@ -88,6 +88,10 @@ enum class gl_key_result_t {
 /// Runs with the terminal's output processing on and the cursor where the user left it.
 using gl_key_action_t = std::function<gl_key_result_t(const char* line, size_t cursor)>;
 
+/// Switches between vi's editing mode and emacs's (libtecla's "edit-mode vi" and "edit-mode
+/// emacs").
+void gl_edit_mode_vi(GetLine* editor, bool vi);
+
 /// Completes the line as typed, at the cursor; cpl_add_completion takes that line's text too.
 using gl_completion_t = std::function<void(WordCompletion* words, const char* line, int cursor)>;
 bool gl_complete_with(GetLine* editor, gl_completion_t complete);

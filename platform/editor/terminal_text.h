@@ -67,6 +67,8 @@ public:
     void set_observing_keys(std::string_view keys) { m_observing_keys = keys; }
     /// Gives the editor the key that waits for the place of the cursor in `editor_line`.
     void observe(std::string_view editor_line, size_t cursor);
+    /// The editor reads `keys` next, as they are.
+    bool hand_keys(std::string_view keys) { return hand(keys, true); }
 
     /// A line to read again from the start, as typed, with the cursor's place in it: a character
     /// typed when every byte stood for another is put in at the cursor, and the line is laid out

@@ -503,7 +503,8 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line + "\n"));
     }
-    // In vi's command mode, Backspace moves the cursor over a character two columns wide.
+    // In vi's command mode, where the cursor stands on a character, Backspace moves it over one
+    // two columns wide.
     shell.run("do terminal edit-mode vi", "switch(config-if)#");
     shell.clear();
     shell.press("description 日本語\033");
@@ -513,7 +514,23 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
     shell.press("iZ\r");
     ASSERT_TRUE(shell.prompts("switch(config-if)#"));
     EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
-                HasSubstr(" description 日本Z語\n"));
+                HasSubstr(" description 日Z本語\n"));
+    // And so do its command keys, with a count too.
+    for (const auto& [keys, value] : {std::pair{"012lx", "Z本語"},
+                                      {"$X", "Z語"},
+                                      {"$hx", "語"},
+                                      {"$a日本", "語日本"},
+                                      {"012l2lx", "語日"},
+                                      {"$hx", "日"}}) {
+        shell.clear();
+        shell.press(std::string(up) + "\033");
+        ASSERT_TRUE(shell.waits_until([&] { return shell.raw_output().ends_with("\b"); }));
+        shell.press(std::string(keys) + "\r");
+        ASSERT_TRUE(shell.prompts("switch(config-if)#")) << keys;
+        EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                    HasSubstr(std::string(" description ") + value + "\n"))
+            << keys;
+    }
     shell.run("do terminal no edit-mode vi", "switch(config-if)#");
     // A completion after such characters goes where the cursor is.
     shell.clear();

@@ -34,6 +34,5 @@ void sensitive_cmd_erase_history()
 
 void cli_edit_mode_vi(int on)
 {
-    if (gl_in_lib)
-        gl_configure_getline(gl_in_lib, on ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
+    gl_edit_mode_vi(gl_in_lib, on != 0);
 }
