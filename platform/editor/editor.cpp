@@ -678,6 +678,26 @@ constexpr vi_step_t vi_steps[] = {
     {{"M-X", nullptr, nullptr}, "backward-delete-char", "M-^Z", true},
 };
 
+char vi_step_key(const vi_step_t& step)
+{
+    return static_cast<char>(step.step_key[3] & 0x1f);
+}
+
+/// vi's i: on the last column of a character two columns wide, the cursor stands on that
+/// character, and the text goes in front of it. libtecla's own insert would put it where the
+/// cursor is; appending after the column before the character is the same without that fault.
+GlAfterAction insert_in_front(GetLine*, void*, int, size_t cursor, const char* line)
+{
+    const std::string_view held(line);
+    size_t at = cursor;
+    if (at > 0 && at < held.size() &&
+        static_cast<unsigned char>(held[at]) == terminal_text_c::filler)
+        --at;
+    terminal_text().hand_keys(
+        at == 0 ? std::string("I") : std::string(cursor - at + 1, vi_step_key(vi_steps[0])) + "a");
+    return GLA_CONTINUE;
+}
+
 GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const char* line)
 {
     const auto& step = *static_cast<const vi_step_t*>(data);
@@ -686,15 +706,12 @@ GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const
         return place < held.size() &&
                static_cast<unsigned char>(held[place]) == terminal_text_c::filler;
     };
-    const auto key_of = [](const vi_step_t& bound) {
-        return static_cast<char>(bound.step_key[3] & 0x1f);
-    };
     std::string keys;
     // On the second column of a character two columns wide, as after Esc or $, the cursor is
     // on that character: it goes back to its first.
     auto at = static_cast<ptrdiff_t>(cursor);
     if (at > 0 && filler_at(cursor)) {
-        keys += key_of(vi_steps[0]);
+        keys += vi_step_key(vi_steps[0]);
         --at;
     }
     for (int taken = 0; taken < std::max(count, 1); ++taken) {
@@ -703,10 +720,25 @@ GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const
                                          : (place < held.size() ? 1 + filler_at(place + 1) : 0);
         if (width == 0)
             break;
-        keys.append(width, key_of(step));
+        keys.append(width, vi_step_key(step));
         at += step.before ? -static_cast<ptrdiff_t>(width) : static_cast<ptrdiff_t>(width);
     }
     terminal_text().hand_keys(keys);
+    return GLA_CONTINUE;
+}
+
+/// The action of the key by which the shell sees the cursor (see terminal_text.h), in vi's
+/// command mode or another.
+GlAfterAction observe_cursor(GetLine* observed, int count, size_t cursor, const char* line,
+                             bool vi_command)
+{
+    terminal_text().observe(line, cursor, count, vi_command);
+    if (auto restart = terminal_text().take_restart()) {
+        auto& state = state_of(observed);
+        state.replacement = std::move(restart->line);
+        state.replacement_cursor = restart->cursor;
+        std::raise(restart_signal);
+    }
     return GLA_CONTINUE;
 }
 
@@ -839,20 +871,19 @@ GetLine* gl_create(size_t max_line_length)
     constexpr char observing_keys[] = "\x1c";
     if (gl_register_action(
             editor, nullptr,
-            [](GetLine* observed, void*, int, size_t cursor, const char* line) {
-                terminal_text().observe(line, cursor);
-                if (auto restart = terminal_text().take_restart()) {
-                    auto& state = state_of(observed);
-                    state.replacement = std::move(restart->line);
-                    state.replacement_cursor = restart->cursor;
-                    std::raise(restart_signal);
-                }
-                return GLA_CONTINUE;
+            [](GetLine* observed, void*, int count, size_t cursor, const char* line) {
+                return observe_cursor(observed, count, cursor, line, false);
             },
             "shell-observe-cursor", nullptr) == 0 &&
+        gl_register_action(
+            editor, nullptr,
+            [](GetLine* observed, void*, int count, size_t cursor, const char* line) {
+                return observe_cursor(observed, count, cursor, line, true);
+            },
+            "shell-observe-cursor-vi", nullptr) == 0 &&
         gl_bind_keyseq(editor, GL_USER_KEY, observing_keys, "shell-observe-cursor") == 0 &&
-        // As vi's command mode looks a key up.
-        gl_bind_keyseq(editor, GL_USER_KEY, "M-\x1c", "shell-observe-cursor") == 0)
+        // vi's command mode looks a key up as if Meta were held.
+        gl_bind_keyseq(editor, GL_USER_KEY, "M-\x1c", "shell-observe-cursor-vi") == 0)
         terminal_text().set_observing_keys(observing_keys);
     for (const vi_step_t& step : vi_steps) {
         const std::string name = std::string("shell-vi-") + step.action;
@@ -860,6 +891,7 @@ GetLine* gl_create(size_t max_line_length)
                            nullptr);
         gl_bind_keyseq(editor, GL_USER_KEY, step.step_key, step.action);
     }
+    gl_register_action(editor, nullptr, insert_in_front, "shell-vi-insert", nullptr);
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
         gl_bind_keyseq(editor, GL_USER_KEY, key, "ring-bell");
@@ -995,6 +1027,8 @@ void gl_edit_mode_vi(GetLine* editor, bool vi)
     if (!editor)
         return;
     gl_configure_getline(editor, vi ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
+    terminal_text().set_cursor_left_key(vi ? vi_step_key(vi_steps[0]) : '\0');
+    gl_bind_keyseq(editor, GL_USER_KEY, "M-i", vi ? "shell-vi-insert" : nullptr);
     // Those keys mean other things in emacs mode.
     for (const vi_step_t& step : vi_steps) {
         const std::string name = std::string("shell-vi-") + step.action;

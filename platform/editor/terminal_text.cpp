@@ -331,11 +331,11 @@ bool terminal_text_c::waits_for_cursor(int fd, char key)
     case '\x7f': // Backspace
     case '\b':   // Control-H
     case '\x02': // Control-B
-        m_waiting_before = true;
+        m_waiting_goes = goes_t::before;
         break;
     case '\x04': // Control-D
     case '\x06': // Control-F
-        m_waiting_before = false;
+        m_waiting_goes = goes_t::under;
         break;
     case '\x1b': {
         // A cursor key, whose sequence the terminal sends in one write: Esc [ or Esc O, then C
@@ -348,11 +348,11 @@ bool terminal_text_c::waits_for_cursor(int fd, char key)
             sequence += next;
             const std::string_view read_so_far = sequence;
             if (read_so_far == "\x1b[D" || read_so_far == "\x1bOD") {
-                m_waiting_before = true;
+                m_waiting_goes = goes_t::before;
                 break;
             }
             if (read_so_far == "\x1b[C" || read_so_far == "\x1bOC" || read_so_far == "\x1b[3~") {
-                m_waiting_before = false;
+                m_waiting_goes = goes_t::under;
                 break;
             }
             if (read_so_far != "\x1b[" && read_so_far != "\x1bO" && read_so_far != "\x1b[3")
@@ -377,7 +377,8 @@ bool terminal_text_c::waits_for_cursor(int fd, char key)
     return true;
 }
 
-void terminal_text_c::observe(std::string_view editor_line, size_t cursor)
+void terminal_text_c::observe(std::string_view editor_line, size_t cursor, int count,
+                              bool vi_command)
 {
     if (!m_unplaced.empty()) {
         cursor = std::min(cursor, editor_line.size());
@@ -396,11 +397,28 @@ void terminal_text_c::observe(std::string_view editor_line, size_t cursor)
         return;
     const std::string key = std::exchange(m_waiting_key, {});
     const auto at = [&](size_t place) { return static_cast<unsigned char>(editor_line[place]); };
+    std::string keys;
+    // vi's command mode leaves the cursor on the last column of a character (Esc, $, e and the
+    // like), and it then stands on that character.
+    if (vi_command && m_cursor_left_key && cursor > 0 && cursor < editor_line.size() &&
+        at(cursor) == filler) {
+        keys += m_cursor_left_key;
+        --cursor;
+    }
+    // The count typed before the key went to the shell's action.
+    if (vi_command && count > 1)
+        keys += std::to_string(count);
+    // Command mode moves the cursor back over a character with keys of its own (see the
+    // editor's vi steps).
+    const bool stepped_by_vi = vi_command && (key == "\x7f" || key == "\b");
     const bool over_two =
-        m_waiting_before ? cursor >= 1 && cursor <= editor_line.size() && at(cursor - 1) == filler
-                         : cursor + 1 < editor_line.size() && at(cursor + 1) == filler &&
-                               at(cursor) >= first_slot_byte;
-    hand(over_two ? key + key : key, true);
+        !stepped_by_vi &&
+        (m_waiting_goes == goes_t::before
+             ? cursor >= 1 && cursor <= editor_line.size() && at(cursor - 1) == filler
+             : m_waiting_goes == goes_t::under && cursor + 1 < editor_line.size() &&
+                   at(cursor + 1) == filler && at(cursor) >= first_slot_byte);
+    keys += over_two ? key + key : key;
+    hand(keys, true);
 }
 
 ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
@@ -424,6 +442,7 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
             return got;
         }
         std::optional<char> translated;
+        bool from_terminal = true;
         {
             const signals_held_c held;
             if (!m_handed.empty()) {
@@ -435,10 +454,15 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
                     return 1;
                 }
                 first = static_cast<unsigned char>(handed.key);
+                from_terminal = false;
             }
+            // What follows Esc alone, in emacs mode, is a key held with Meta: as it is.
+            const bool after_escape = std::exchange(m_after_escape, false);
             if (m_as_bytes || first < first_slot_byte) {
-                *key = waits_for_cursor(fd, static_cast<char>(first)) ? m_observing_keys[0]
-                                                                      : static_cast<char>(first);
+                const bool waits = from_terminal && !after_escape &&
+                                   waits_for_cursor(fd, static_cast<char>(first));
+                m_after_escape = m_cursor_left_key == '\0' && first == '\x1b' && !waits;
+                *key = waits ? m_observing_keys[0] : static_cast<char>(first);
                 return 1;
             }
             translated = translate(fd, first);

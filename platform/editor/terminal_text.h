@@ -65,8 +65,11 @@ public:
     void set_key_return(key_return_t give_back) { m_give_back = give_back; }
     /// The key sequence whose action calls observe.
     void set_observing_keys(std::string_view keys) { m_observing_keys = keys; }
-    /// Gives the editor the key that waits for the place of the cursor in `editor_line`.
-    void observe(std::string_view editor_line, size_t cursor);
+    /// Gives the editor the key that waits for the place of the cursor in `editor_line`, with
+    /// the count typed before it, in vi's command mode or another.
+    void observe(std::string_view editor_line, size_t cursor, int count, bool vi_command);
+    /// In vi's command mode, `cursor_left` moves the cursor a column back; 0 outside vi mode.
+    void set_cursor_left_key(char cursor_left) { m_cursor_left_key = cursor_left; }
     /// The editor reads `keys` next, as they are.
     bool hand_keys(std::string_view keys) { return hand(keys, true); }
 
@@ -108,11 +111,14 @@ private:
     unsigned long m_clock = 0;
     bool m_as_bytes = false;
     bool m_wide_in_line = false; ///< the line may hold a character two columns wide
+    char m_cursor_left_key = 0;
+    bool m_after_escape = false; ///< the last key from the terminal was Esc alone
     key_return_t m_give_back = nullptr;
     std::deque<handed_key_t> m_handed; ///< what the editor reads next, in place of what it reads
     std::string m_observing_keys;
-    std::string m_waiting_key;        ///< a key that waits for observe
-    bool m_waiting_before = false;    ///< it moves or deletes before the cursor, else under it
+    std::string m_waiting_key; ///< a key that waits for observe
+    /// Over which character the waiting key moves or deletes, if by one.
+    enum class goes_t { before, under } m_waiting_goes = goes_t::before;
     std::string m_shown;              ///< what a write gives the terminal
     std::vector<size_t> m_shown_ends; ///< where in it what each byte written gives ends
     bool m_after_wide = false;        ///< the last byte written stands for a wide character

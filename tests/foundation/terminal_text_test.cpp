@@ -189,7 +189,7 @@ TEST(terminal_text, held_characters_keep_their_bytes_and_the_others_go_to_new_on
         keyboard_c keyboard(character(600) + "z");
         EXPECT_EQ(keyboard.read_one(text), observing[0]);
         EXPECT_EQ(keyboard.read_one(text), observing[1]);
-        text.observe(*line, 2);
+        text.observe(*line, 2, 1, false);
         const auto restart = text.take_restart();
         ASSERT_TRUE(restart);
         EXPECT_EQ(restart->line, all.substr(0, 4) + character(600) + all.substr(4));
@@ -272,7 +272,7 @@ TEST(terminal_text, a_wide_character_takes_two_columns_and_the_keys_step_over_bo
     for (const auto& [key, cursor, times] : keys) {
         EXPECT_EQ(keyboard.read_one(text), observing[0]);
         EXPECT_EQ(keyboard.read_one(text), observing[1]);
-        text.observe(line, cursor);
+        text.observe(line, cursor, 1, false);
         std::string handed;
         for (size_t i = 0; i < key.size() * static_cast<size_t>(times); ++i)
             handed += keyboard.read_one(text);

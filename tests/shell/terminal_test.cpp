@@ -486,6 +486,7 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         {"日本語" + start + right + control_d_key, "日語"},
         {std::string("漢字x") + backspace + backspace + "y", "漢y"},
         {std::string(up) + "\033[D" + backspace + "z", "zy"},
+        {std::string("語 日本") + "\033\177x", "語 x"}, // Meta-Backspace, a word
     };
     terminal_session_c shell;
     ASSERT_TRUE(shell.prompts("switch#"));
