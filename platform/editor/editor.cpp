@@ -714,15 +714,22 @@ GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const
         keys += vi_step_key(vi_steps[0]);
         --at;
     }
+    size_t columns = 0;
     for (int taken = 0; taken < std::max(count, 1); ++taken) {
         const auto place = static_cast<size_t>(at);
         const size_t width = step.before ? (place >= 2 && filler_at(place - 1) ? 2 : place >= 1)
                                          : (place < held.size() ? 1 + filler_at(place + 1) : 0);
         if (width == 0)
             break;
-        keys.append(width, vi_step_key(step));
+        columns += width;
         at += step.before ? -static_cast<ptrdiff_t>(width) : static_cast<ptrdiff_t>(width);
     }
+    // One action over all the columns, with them as its count: a deletion is then one change,
+    // which u takes back whole, and what it cuts is what p puts back.
+    if (columns > 1)
+        keys += std::to_string(columns);
+    if (columns > 0)
+        keys += vi_step_key(step);
     terminal_text().hand_keys(keys);
     return GLA_CONTINUE;
 }

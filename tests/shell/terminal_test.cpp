@@ -522,7 +522,15 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
                                       {"$hx", "語"},
                                       {"$a日本", "語日本"},
                                       {"012l2lx", "語日"},
-                                      {"$hx", "日"}}) {
+                                      {"$hx", "日"},
+                                      // A deletion over several columns is one change: u
+                                      // takes it back whole, and p puts back all it cut.
+                                      {"A語B", "日語B"},
+                                      {"012l2xu", "日語B"},
+                                      {"012l2xp", "B日語"},
+                                      {"Axyz", "B日語xyz"},
+                                      {"2Xu", "B日語xyz"},
+                                      {"2Xp", "B日語zxy"}}) {
         shell.clear();
         shell.press(std::string(up) + "\033");
         ASSERT_TRUE(shell.waits_until([&] { return shell.raw_output().ends_with("\b"); }));
