@@ -1033,14 +1033,15 @@ void gl_edit_mode_vi(GetLine* editor, bool vi)
 {
     if (!editor)
         return;
-    gl_configure_getline(editor, vi ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
     terminal_text().set_cursor_left_key(vi ? vi_step_key(vi_steps[0]) : '\0');
+    // Those keys mean other things in emacs mode. Unbinding a key drops the mode's own binding
+    // of it too, so the mode's bindings are laid down after.
     gl_bind_keyseq(editor, GL_USER_KEY, "M-i", vi ? "shell-vi-insert" : nullptr);
-    // Those keys mean other things in emacs mode.
     for (const vi_step_t& step : vi_steps) {
         const std::string name = std::string("shell-vi-") + step.action;
         for (const char* key : step.keys)
             if (key)
                 gl_bind_keyseq(editor, GL_USER_KEY, key, vi ? name.c_str() : nullptr);
     }
+    gl_configure_getline(editor, vi ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
 }

@@ -541,6 +541,13 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
             << keys;
     }
     shell.run("do terminal no edit-mode vi", "switch(config-if)#");
+    // Back in emacs mode, the keys that vi's command mode took mean what they did: Meta-Backspace
+    // deletes a word and Meta-l downcases one.
+    shell.clear();
+    shell.press("description ABC DEF\033\177x\001\033f\033l\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                HasSubstr(" description abc x\n"));
     // A completion after such characters goes where the cursor is.
     shell.clear();
     shell.press("end\rshow running-config | include ü | inc\t");
