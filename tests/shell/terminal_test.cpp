@@ -530,7 +530,9 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
                                       {"012l2xp", "B日語"},
                                       {"Axyz", "B日語xyz"},
                                       {"2Xu", "B日語xyz"},
-                                      {"2Xp", "B日語zxy"}}) {
+                                      {"2Xp", "B日語zxy"},
+                                      // The cursor keys too count characters.
+                                      {"$4\033[Dx", "B語zxy"}}) {
         shell.clear();
         shell.press(std::string(up) + "\033");
         ASSERT_TRUE(shell.waits_until([&] { return shell.raw_output().ends_with("\b"); }));
