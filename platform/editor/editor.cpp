@@ -714,15 +714,22 @@ GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const
         keys += vi_step_key(vi_steps[0]);
         --at;
     }
+    size_t columns = 0;
     for (int taken = 0; taken < std::max(count, 1); ++taken) {
         const auto place = static_cast<size_t>(at);
         const size_t width = step.before ? (place >= 2 && filler_at(place - 1) ? 2 : place >= 1)
                                          : (place < held.size() ? 1 + filler_at(place + 1) : 0);
         if (width == 0)
             break;
-        keys.append(width, vi_step_key(step));
+        columns += width;
         at += step.before ? -static_cast<ptrdiff_t>(width) : static_cast<ptrdiff_t>(width);
     }
+    // One action over all the columns, with them as its count: a deletion is then one change,
+    // which u takes back whole, and what it cuts is what p puts back.
+    if (columns > 1)
+        keys += std::to_string(columns);
+    if (columns > 0)
+        keys += vi_step_key(step);
     terminal_text().hand_keys(keys);
     return GLA_CONTINUE;
 }
@@ -1026,14 +1033,15 @@ void gl_edit_mode_vi(GetLine* editor, bool vi)
 {
     if (!editor)
         return;
-    gl_configure_getline(editor, vi ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
     terminal_text().set_cursor_left_key(vi ? vi_step_key(vi_steps[0]) : '\0');
+    // Those keys mean other things in emacs mode. Unbinding a key drops the mode's own binding
+    // of it too, so the mode's bindings are laid down after.
     gl_bind_keyseq(editor, GL_USER_KEY, "M-i", vi ? "shell-vi-insert" : nullptr);
-    // Those keys mean other things in emacs mode.
     for (const vi_step_t& step : vi_steps) {
         const std::string name = std::string("shell-vi-") + step.action;
         for (const char* key : step.keys)
             if (key)
                 gl_bind_keyseq(editor, GL_USER_KEY, key, vi ? name.c_str() : nullptr);
     }
+    gl_configure_getline(editor, vi ? "edit-mode vi" : "edit-mode emacs", nullptr, nullptr);
 }

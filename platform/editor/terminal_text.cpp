@@ -395,7 +395,7 @@ void terminal_text_c::observe(std::string_view editor_line, size_t cursor, int c
     }
     if (m_waiting_key.empty())
         return;
-    const std::string key = std::exchange(m_waiting_key, {});
+    const std::string waiting = std::exchange(m_waiting_key, {});
     const auto at = [&](size_t place) { return static_cast<unsigned char>(editor_line[place]); };
     std::string keys;
     // vi's command mode leaves the cursor on the last column of a character (Esc, $, e and the
@@ -408,9 +408,15 @@ void terminal_text_c::observe(std::string_view editor_line, size_t cursor, int c
     // The count typed before the key went to the shell's action.
     if (vi_command && count > 1)
         keys += std::to_string(count);
-    // Command mode moves the cursor back over a character with keys of its own (see the
-    // editor's vi steps).
-    const bool stepped_by_vi = vi_command && (key == "\x7f" || key == "\b");
+    // Command mode moves the cursor over a character with keys of its own (see the editor's vi
+    // steps), which take the count as characters; the cursor keys move as h and l.
+    std::string key = waiting;
+    if (vi_command && (key == "\x1b[D" || key == "\x1bOD"))
+        key = "h";
+    else if (vi_command && (key == "\x1b[C" || key == "\x1bOC"))
+        key = "l";
+    const bool stepped_by_vi =
+        vi_command && (key == "\x7f" || key == "\b" || key == "h" || key == "l");
     const bool over_two =
         !stepped_by_vi &&
         (m_waiting_goes == goes_t::before

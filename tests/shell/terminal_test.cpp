@@ -522,7 +522,17 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
                                       {"$hx", "語"},
                                       {"$a日本", "語日本"},
                                       {"012l2lx", "語日"},
-                                      {"$hx", "日"}}) {
+                                      {"$hx", "日"},
+                                      // A deletion over several columns is one change: u
+                                      // takes it back whole, and p puts back all it cut.
+                                      {"A語B", "日語B"},
+                                      {"012l2xu", "日語B"},
+                                      {"012l2xp", "B日語"},
+                                      {"Axyz", "B日語xyz"},
+                                      {"2Xu", "B日語xyz"},
+                                      {"2Xp", "B日語zxy"},
+                                      // The cursor keys too count characters.
+                                      {"$4\033[Dx", "B語zxy"}}) {
         shell.clear();
         shell.press(std::string(up) + "\033");
         ASSERT_TRUE(shell.waits_until([&] { return shell.raw_output().ends_with("\b"); }));
@@ -533,6 +543,13 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
             << keys;
     }
     shell.run("do terminal no edit-mode vi", "switch(config-if)#");
+    // Back in emacs mode, the keys that vi's command mode took mean what they did: Meta-Backspace
+    // deletes a word and Meta-l downcases one.
+    shell.clear();
+    shell.press("description ABC DEF\033\177x\001\033f\033l\r");
+    ASSERT_TRUE(shell.prompts("switch(config-if)#"));
+    EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                HasSubstr(" description abc x\n"));
     // A completion after such characters goes where the cursor is.
     shell.clear();
     shell.press("end\rshow running-config | include ü | inc\t");
