@@ -1,0 +1,347 @@
+// Lines of a paste that the shell reads past the line editor, and keys it hands back to the editor.
+#pragma once
+
+#include <libtecla.h>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace paste_detail {
+
+/// The bytes of the UTF-8 character that `lead` begins, 1 when it begins none.
+inline size_t utf8_length(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xc2 && byte <= 0xdf   ? 2
+           : byte >= 0xe0 && byte <= 0xef ? 3
+           : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                          : 1;
+}
+
+inline bool continues_utf8(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
+
+} // namespace paste_detail
+
+/// Lines of a paste, taken past the editor's key loop.
+///
+/// For each key the editor waits, reads one byte, echoes it and changes the signal mask five times,
+/// which makes a pasted line cost several times a piped one. So while keys wait at the start of
+/// an empty line, this reads them itself, a byte at a time so that it takes no key beyond the one
+/// it looks at, and a line of text (UTF-8 characters too) that fits the screen is shown whole, as
+/// the editor would show it. Anything else is the editor's: the text read so far becomes the line
+/// it starts with, and a key that is not text (`?`, Tab, a control key, an escape sequence, a byte
+/// that begins no UTF-8 character) is handed to it through a pseudo-terminal of this process, as a
+/// terminal cannot be given a key back. The editor reads that key from there as from the terminal;
+/// once it has, its input is the terminal again, before any action that the key runs.
+class paste_reader_c {
+public:
+    /// Whether keys wait and lines can be taken here at all.
+    bool keys_wait(GetLine* editor) const
+    {
+        // With its output elsewhere, the editor neither shows nor echoes a line.
+        return m_usable && gl_echo_mode(editor, -1) == 1 && isatty(STDOUT_FILENO) == 1 &&
+               more_keys_wait();
+    }
+
+    /// Reads keys until a line ends or something is the editor's. True when `line` is a whole line
+    /// that has been shown; false when the editor is to go on with `line`, and with a key handed to
+    /// it if there was one.
+    bool take_line(GetLine* editor, const std::string& prompt, std::string& line)
+    {
+        line.clear();
+        const auto plain = [](char key) { return key >= ' ' && key < 0x7f && key != '?'; };
+        termios editing = m_outside;
+        if (!std::ranges::all_of(prompt, [&](char c) { return plain(c) && c != '%'; }) ||
+            (!m_quiet && tcgetattr(STDIN_FILENO, &editing) != 0)) {
+            speak();
+            return false;
+        }
+        const auto columns =
+            static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
+        // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
+        termios keys = editing;
+        keys.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        keys.c_cc[VMIN] = 1;
+        keys.c_cc[VTIME] = 0;
+        // A read returns at once when no key waits: an interrupt empties the terminal's input.
+        termios reading = keys;
+        reading.c_cc[VMIN] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &reading);
+        // A signal that would make the editor drop the line waits until the keys have been read,
+        // and the line is dropped.
+        sigset_t dropping{}, pending{};
+        sigemptyset(&dropping);
+        for (const int signal : ending_signals)
+            sigaddset(&dropping, signal);
+        pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
+        bool whole = false;
+        std::optional<char> editors_key;
+        char key = 0;
+        const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
+        // The editor lays out a line that reaches the screen's edge in a way of its own. A
+        // character beyond ASCII may take two columns.
+        for (size_t width = 0; !whole && !editors_key && prompt.size() + width + 2 < columns;) {
+            if (!next_key())
+                break;
+            const size_t length = paste_detail::utf8_length(key);
+            if (key == '\r' || key == '\n') {
+                whole = true;
+            } else if (plain(key)) {
+                line += key;
+                ++width;
+            } else if (length > 1) {
+                // A character is taken whole; what is read of one that is not is the editor's.
+                std::string character(1, key);
+                bool read_on = true;
+                while (character.size() < length && (read_on = next_key()) &&
+                       paste_detail::continues_utf8(key))
+                    character += key;
+                line += character;
+                width += 2;
+                if (character.size() < length) {
+                    if (read_on)
+                        editors_key = key;
+                    break;
+                }
+            } else {
+                editors_key = key;
+            }
+        }
+        m_quiet = false;
+        sigpending(&pending);
+        if (std::ranges::any_of(ending_signals,
+                                [&](int signal) { return sigismember(&pending, signal) == 1; })) {
+            tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+            line.clear();
+            defer_to_editor(pending);
+            return false;
+        }
+        if (whole) {
+            // Shown before the settings go back, as the editor does.
+            const std::string shown = "\r" + prompt + line + "\r\n";
+            std::fflush(stdout);
+            for (size_t at = 0; at < shown.size();) {
+                const ssize_t written = write(STDOUT_FILENO, shown.data() + at, shown.size() - at);
+                if (written < 0 && errno != EINTR)
+                    break;
+                at += written > 0 ? static_cast<size_t>(written) : 0;
+            }
+        }
+        termios between = editing;
+        if (whole && more_keys_wait()) {
+            between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            m_outside = editing;
+            m_quiet = true;
+        }
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &between);
+        if (m_quiet)
+            note_quiet_settings();
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        if (editors_key)
+            hand_back(std::string_view(&*editors_key, 1), keys, editing);
+        return whole;
+    }
+
+    /// While more of a paste waits after a line, its keys that arrive as the line runs are not
+    /// echoed by the terminal: the next line shows them. For a line that the editor has read.
+    void quiet_while_keys_wait(GetLine* editor)
+    {
+        termios editing{};
+        if (m_quiet || !keys_wait(editor) || tcgetattr(STDIN_FILENO, &editing) != 0)
+            return;
+        termios quiet = editing;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        m_outside = editing;
+        m_quiet = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+        if (m_quiet)
+            note_quiet_settings();
+    }
+
+    /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
+    /// or the shell ends. A terminal that has been set up anew since, as the shell gives it back
+    /// to its caller, keeps its new settings.
+    void speak()
+    {
+        termios now{};
+        if (std::exchange(m_quiet, false) && tcgetattr(STDIN_FILENO, &now) == 0 &&
+            same_settings(now, m_quieted))
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &m_outside);
+    }
+
+    static bool more_keys_wait()
+    {
+        int waiting = 0;
+        return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+    }
+
+    /// Watched by the editor: readable while it has a key of the other terminal to take.
+    int wake_fd() const { return m_wake; }
+
+    /// Makes the terminal the editor's input again once the editor has taken the handed key,
+    /// giving it the settings that the editor keeps on its input. When the line has ended, this
+    /// happens at once, and the terminal's settings outside the editor are put back.
+    void take_terminal_back(bool line_ended)
+    {
+        int left = 0;
+        if (m_handed && (line_ended || (ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
+            termios editing{};
+            const bool known = tcgetattr(STDIN_FILENO, &editing) == 0;
+            tcflush(m_other, TCIFLUSH);
+            dup2(m_terminal, STDIN_FILENO);
+            if (known && !line_ended)
+                tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+            eventfd_t count = 0;
+            eventfd_read(m_wake, &count);
+            m_handed = false;
+        }
+        // The editor put back on the terminal what the other one had when the line began.
+        if (line_ended && std::exchange(m_settings_changed, false))
+            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+    }
+
+    /// Raises, once the editor reads, the signals that came while the shell read the keys itself:
+    /// the editor traps only those that are not blocked when it starts, and drops the line for
+    /// them as when they come while it reads.
+    void raise_deferred()
+    {
+        if (!std::exchange(m_deferred_any, false))
+            return;
+        eventfd_t count = 0;
+        eventfd_read(m_wake, &count);
+        for (const int signal : ending_signals)
+            if (sigismember(&m_deferred, signal) == 1)
+                std::raise(signal);
+        sigemptyset(&m_deferred);
+    }
+
+    /// Notes the terminal's settings as the editor starts to read, which it puts back at the end.
+    void note_reading_settings()
+    {
+        m_reading_settings_known = tcgetattr(m_terminal, &m_reading_settings) == 0;
+    }
+
+    /// The editor reads `keys` next, while it reads a line. False when it cannot be.
+    bool give_back(std::string_view keys)
+    {
+        termios reading{};
+        return m_usable && tcgetattr(STDIN_FILENO, &reading) == 0 &&
+               (m_settings_changed || m_reading_settings_known) &&
+               hand_back(keys, reading, m_settings_changed ? m_saved : m_reading_settings);
+    }
+
+    paste_reader_c()
+    {
+        m_terminal = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        char name[64];
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
+            ptsname_r(master, name, sizeof name) == 0)
+            m_other = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        m_master = master;
+        m_usable = m_terminal >= 0 && m_wake >= 0 && m_master >= 0 && m_other >= 0;
+    }
+    ~paste_reader_c()
+    {
+        speak();
+        for (const int fd : {m_terminal, m_wake, m_master, m_other})
+            if (fd >= 0)
+                close(fd);
+    }
+    paste_reader_c(const paste_reader_c&) = delete;
+    paste_reader_c& operator=(const paste_reader_c&) = delete;
+
+private:
+    /// The editor reads `key` next, from the other terminal, which has the terminal's settings for
+    /// reading keys; it keeps those to put back when the line ends.
+    bool hand_back(std::string_view handed, const termios& keys, const termios& saved)
+    {
+        m_saved = saved;
+        winsize size{};
+        if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0)
+            ioctl(m_other, TIOCSWINSZ, &size);
+        if (tcsetattr(m_other, TCSANOW, &keys) != 0 ||
+            write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size()))
+            return false;
+        tcsetattr(m_terminal, TCSANOW, &keys);
+        dup2(m_other, STDIN_FILENO);
+        eventfd_write(m_wake, 1);
+        m_handed = m_settings_changed = true;
+        return true;
+    }
+
+    void note_quiet_settings()
+    {
+        if (tcgetattr(STDIN_FILENO, &m_quieted) != 0) {
+            m_quieted = m_outside;
+            m_quieted.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        }
+    }
+
+    static bool same_settings(const termios& one, const termios& other)
+    {
+        return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
+               one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag &&
+               std::memcmp(one.c_cc, other.c_cc, sizeof one.c_cc) == 0;
+    }
+
+    /// Takes the pending ones of the ending signals off the process, and unblocks them.
+    void defer_to_editor(const sigset_t& pending)
+    {
+        sigemptyset(&m_deferred);
+        for (const int signal : ending_signals) {
+            if (sigismember(&pending, signal) != 1)
+                continue;
+            sigset_t one{};
+            sigemptyset(&one);
+            sigaddset(&one, signal);
+            const timespec at_once{};
+            if (sigtimedwait(&one, nullptr, &at_once) == signal)
+                sigaddset(&m_deferred, signal);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        m_deferred_any = true;
+        eventfd_write(m_wake, 1);
+    }
+
+    static constexpr std::array ending_signals{SIGINT, SIGTERM, SIGHUP};
+
+    int m_terminal = -1; ///< the terminal, under a number of its own
+    int m_wake = -1;
+    int m_master = -1;
+    int m_other = -1; ///< the other terminal's side that the editor reads
+    bool m_usable = false;
+    bool m_handed = false;
+    bool m_settings_changed = false;
+    bool m_quiet = false; ///< the terminal does not echo keys, as a paste goes on
+    bool m_deferred_any = false;
+    bool m_reading_settings_known = false;
+    sigset_t m_deferred{};        ///< signals for the editor to take
+    sigset_t m_signals{};         ///< the signal mask outside
+    termios m_saved{};            ///< the terminal's settings outside the editor
+    termios m_outside{};          ///< the same, while the echo is off
+    termios m_quieted{};          ///< the terminal's settings as the echo was turned off
+    termios m_reading_settings{}; ///< the terminal's settings as the editor began to read
+};
+
+/// The one of this process.
+paste_reader_c& paste_reader();
