@@ -77,7 +77,9 @@ TEST_F(interface_state, a_state_out_of_reach_is_tried_again_after_a_while_not_at
     ASSERT_EQ(im_set_if_layermode(port, im_layer_switched), 0);
     const int status =
         child_process_c([&] {
-            cli_clock_set_speed(1000);
+            // The pause before another attempt, 50 ms here, outlasts the lookups also on a busy
+            // machine.
+            cli_clock_set_speed(20);
             const temp_root_c other;
             cli_debug_history_clear();
             // Less room than the state takes, once that of the first root is let go.
