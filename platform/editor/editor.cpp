@@ -342,18 +342,19 @@ struct vi_step_t {
     std::array<const char*, 3> keys; ///< as command mode looks them up, with Meta
     const char* action;              ///< libtecla's
     const char* step_key;            ///< bound to the action, as command mode looks it up
+    char step_byte;                  ///< the byte handed for it: Control and the same letter
     bool before;                     ///< it goes over the character before the cursor
 };
 constexpr vi_step_t vi_steps[] = {
-    {{"M-h", "M-^H", "M-^?"}, "cursor-left", "M-^Q", true},
-    {{"M-l", nullptr, nullptr}, "cursor-right", "M-^S", false},
-    {{"M-x", nullptr, nullptr}, "forward-delete-char", "M-^C", false},
-    {{"M-X", nullptr, nullptr}, "backward-delete-char", "M-^Z", true},
+    {{"M-h", "M-^H", "M-^?"}, "cursor-left", "M-^Q", '\x11', true},
+    {{"M-l", nullptr, nullptr}, "cursor-right", "M-^S", '\x13', false},
+    {{"M-x", nullptr, nullptr}, "forward-delete-char", "M-^C", '\x03', false},
+    {{"M-X", nullptr, nullptr}, "backward-delete-char", "M-^Z", '\x1a', true},
 };
 
 char vi_step_key(const vi_step_t& step)
 {
-    return static_cast<char>(step.step_key[3] & 0x1f);
+    return step.step_byte;
 }
 
 /// vi's i: on the last column of a character two columns wide, the cursor stands on that

@@ -1,6 +1,8 @@
 // Lines of a paste that the shell reads past the line editor, and keys it hands back to the editor.
 #pragma once
 
+#include "platform/editor/terminal_text.h"
+
 #include <libtecla.h>
 
 #include <fcntl.h>
@@ -20,25 +22,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-namespace paste_detail {
-
-/// The bytes of the UTF-8 character that `lead` begins, 1 when it begins none.
-inline size_t utf8_length(char lead)
-{
-    const auto byte = static_cast<unsigned char>(lead);
-    return byte >= 0xc2 && byte <= 0xdf   ? 2
-           : byte >= 0xe0 && byte <= 0xef ? 3
-           : byte >= 0xf0 && byte <= 0xf4 ? 4
-                                          : 1;
-}
-
-inline bool continues_utf8(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
-}
-
-} // namespace paste_detail
 
 /// Lines of a paste, taken past the editor's key loop.
 ///
@@ -102,7 +85,7 @@ public:
         for (size_t width = 0; !whole && !editors_key && prompt.size() + width + 2 < columns;) {
             if (!next_key())
                 break;
-            const size_t length = paste_detail::utf8_length(key);
+            const size_t length = utf8_character_length(static_cast<unsigned char>(key));
             if (key == '\r' || key == '\n') {
                 whole = true;
             } else if (plain(key)) {
@@ -113,7 +96,7 @@ public:
                 std::string character(1, key);
                 bool read_on = true;
                 while (character.size() < length && (read_on = next_key()) &&
-                       paste_detail::continues_utf8(key))
+                       continues_utf8(static_cast<unsigned char>(key)))
                     character += key;
                 line += character;
                 width += 2;

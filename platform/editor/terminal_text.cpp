@@ -20,19 +20,6 @@ constexpr int continuation_wait_ms = 50;
 
 constexpr unsigned char first_slot_byte = 0x80;
 
-size_t utf8_length(unsigned char lead)
-{
-    return lead >= 0xc2 && lead <= 0xdf   ? 2
-           : lead >= 0xe0 && lead <= 0xef ? 3
-           : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                          : 1;
-}
-
-bool continues_utf8(unsigned char byte)
-{
-    return (byte & 0xc0) == 0x80;
-}
-
 bool beyond_ascii(char byte)
 {
     return static_cast<unsigned char>(byte) >= first_slot_byte;
@@ -42,7 +29,7 @@ bool beyond_ascii(char byte)
 std::optional<char32_t> code_point(std::string_view character)
 {
     const auto lead = static_cast<unsigned char>(character[0]);
-    const size_t length = utf8_length(lead);
+    const size_t length = utf8_character_length(lead);
     if (length < 2 || character.size() != length)
         return std::nullopt;
     char32_t code = lead & (0x7f >> length);
@@ -123,7 +110,8 @@ size_t terminal_character_length(std::string_view text)
 {
     if (text.empty())
         return 0;
-    const size_t whole = std::min(utf8_length(static_cast<unsigned char>(text[0])), text.size());
+    const size_t whole =
+        std::min(utf8_character_length(static_cast<unsigned char>(text[0])), text.size());
     size_t length = 1;
     while (length < whole && continues_utf8(static_cast<unsigned char>(text[length])))
         ++length;
@@ -294,7 +282,7 @@ std::optional<char> terminal_text_c::translate(int fd, unsigned char first)
 {
     char character[4] = {static_cast<char>(first)};
     size_t length = 1;
-    const size_t whole = utf8_length(first);
+    const size_t whole = utf8_character_length(first);
     for (unsigned char next = 0; length < whole && next_byte(fd, next);)
         character[length++] = static_cast<char>(next);
     const std::string_view taken(character, length);

@@ -129,6 +129,21 @@ private:
 /// The one translation of this process, which the editor's terminal calls use.
 terminal_text_c& terminal_text();
 
+/// The bytes of the UTF-8 character that `lead` begins, 1 when it begins none.
+inline size_t utf8_character_length(unsigned char lead)
+{
+    return lead >= 0xc2 && lead <= 0xdf   ? 2
+           : lead >= 0xe0 && lead <= 0xef ? 3
+           : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                          : 1;
+}
+
+/// Whether `byte` goes on a UTF-8 character begun before it.
+inline bool continues_utf8(unsigned char byte)
+{
+    return (byte & 0xc0) == 0x80;
+}
+
 /// The bytes of the UTF-8 character that `text` begins with as the terminal would take it: a
 /// character whole, a byte that begins none alone, and a beginning that is cut short with the
 /// bytes that continue it.
