@@ -72,50 +72,56 @@ bool leave(tlv_c& stored, const tlv_c& removed, int (*subtract)(list_t*, const l
     return true;
 }
 
-bool holds_numbers(const tlv_c& tlv)
+/// How the members of one kind of list run on, and how some are taken out.
+template <typename list_t>
+struct list_kind_t {
+    bool (*runs_on)(uint32_t high, uint32_t low);
+    int (*subtract)(list_t* list, const list_t* removed);
+};
+
+constexpr list_kind_t<qel_int_multi_range_> numbers{numbers_run_on, cli_int_range_subtract};
+constexpr list_kind_t<qel_hex_multi_range_> hex_numbers{numbers_run_on, cli_hex_range_subtract};
+constexpr list_kind_t<qel_intf_range_t_> interfaces{if_index_same_run, cli_intf_range_subtract};
+
+/// Calls `use` with the kind of list that `tlv` holds; false for any other value.
+template <typename use_t>
+bool with_kind_of(const tlv_c& tlv, use_t use)
 {
-    return tlv.type == tlv_type::integer_list || tlv.type == tlv_type::vsan_list ||
-           tlv.type == tlv_type::bridge_domain_list;
+    switch (tlv.type) {
+    case tlv_type::integer_list:
+    case tlv_type::vsan_list:
+    case tlv_type::bridge_domain_list:
+        return use(numbers);
+    case tlv_type::hex_list:
+        return use(hex_numbers);
+    case tlv_type::interface_range:
+        return use(interfaces);
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
 bool cli_join_range_list(tlv_c& stored, const tlv_c& added)
 {
-    if (stored.type != added.type)
-        return false;
-    if (holds_numbers(stored))
-        return join<qel_int_multi_range_>(stored, added, numbers_run_on);
-    if (stored.type == tlv_type::hex_list)
-        return join<qel_hex_multi_range_>(stored, added, numbers_run_on);
-    if (stored.type == tlv_type::interface_range)
-        return join<qel_intf_range_t_>(stored, added, if_index_same_run);
-    return false;
+    return stored.type == added.type &&
+           with_kind_of(stored, [&]<typename list_t>(const list_kind_t<list_t>& kind) {
+               return join<list_t>(stored, added, kind.runs_on);
+           });
 }
 
 bool cli_leave_range_list(tlv_c& stored, const tlv_c& removed)
 {
-    if (stored.type != removed.type)
-        return false;
-    if (holds_numbers(stored))
-        return leave<qel_int_multi_range_>(stored, removed, cli_int_range_subtract);
-    if (stored.type == tlv_type::hex_list)
-        return leave<qel_hex_multi_range_>(stored, removed, cli_hex_range_subtract);
-    if (stored.type == tlv_type::interface_range)
-        return leave<qel_intf_range_t_>(stored, removed, cli_intf_range_subtract);
-    return false;
+    return stored.type == removed.type &&
+           with_kind_of(stored, [&]<typename list_t>(const list_kind_t<list_t>& kind) {
+               return leave<list_t>(stored, removed, kind.subtract);
+           });
 }
 
 bool cli_range_list_is_empty(const tlv_c& list)
 {
-    const auto empty = [&]<typename list_t>(const list_t*) {
+    return with_kind_of(list, [&]<typename list_t>(const list_kind_t<list_t>&) {
         return list_in<list_t>(list) && list_in<list_t>(list)->count == 0;
-    };
-    if (holds_numbers(list))
-        return empty(static_cast<const qel_int_multi_range_*>(nullptr));
-    if (list.type == tlv_type::hex_list)
-        return empty(static_cast<const qel_hex_multi_range_*>(nullptr));
-    if (list.type == tlv_type::interface_range)
-        return empty(static_cast<const qel_intf_range_t_*>(nullptr));
-    return false;
+    });
 }
