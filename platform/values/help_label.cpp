@@ -33,7 +33,11 @@ void help_label_ptrs_c::sort()
             return a->sort && !b->sort;
         return std::ranges::lexicographical_compare(a->name, b->name, {}, to_lower, to_lower);
     });
+    drop_repeats();
+}
 
+void help_label_ptrs_c::drop_repeats()
+{
     std::set<std::pair<std::string_view, std::string_view>> seen;
     uint32_t kept = 0;
     for (help_label_c*& label : *this)

@@ -37,6 +37,8 @@ public:
     /// Orders by name, ignoring case, and drops repeats of a name and help. Candidates that are not
     /// to be sorted follow the others in the order they were added.
     void sort();
+    /// Drops repeats of a name and help, as found in more than one mode, keeping the order.
+    void drop_repeats();
 
     /// The arguments parsed so far: the parse context. Null until bound.
     const tlv_ptrs_c* args() const { return m_args; }

@@ -96,6 +96,11 @@ int cli_intf_range_subtract(qel_intf_range_t_* list, const qel_intf_range_t_* re
     return subtract(*list, *removed);
 }
 
+int cli_hex_range_subtract(qel_hex_multi_range_* list, const qel_hex_multi_range_* removed)
+{
+    return subtract(*list, *removed);
+}
+
 int populate_intf_range(qel_intf_range_t_* list, unsigned position, uint32_t low, uint32_t high)
 {
     if (position >= QEL_MAX_RANGES)

@@ -35,6 +35,7 @@ void cli_intf_range_compact(qel_intf_range_t_* list);
 /// unchanged when what remains needs more pairs than the record holds.
 int cli_int_range_subtract(qel_int_multi_range_* list, const qel_int_multi_range_* removed);
 int cli_intf_range_subtract(qel_intf_range_t_* list, const qel_intf_range_t_* removed);
+int cli_hex_range_subtract(qel_hex_multi_range_* list, const qel_hex_multi_range_* removed);
 
 /// The size of a list as an argument's value. Lists travel whole, whatever their count.
 inline size_t qel_get_int_list_size(const qel_int_multi_range_* list)

@@ -1,5 +1,6 @@
 #include "programs/cdiff/difference.h"
 
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/config_lines.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "programs/cdiff/config_text.h"
@@ -122,16 +123,21 @@ private:
 
     void write_record(nv_rec_c* present, nv_rec_c& wanted, size_t depth)
     {
-        const bool new_comment =
-            !wanted.comment.empty() && (!present || (present->comment != wanted.comment &&
-                                                     !has(wanted, attribute::allow_duplicate)));
-        const bool changed =
-            !present || new_comment || present->get_cmd_line() != wanted.get_cmd_line();
+        // Entering a line again that may stand twice would add it, not change its comment.
+        const bool comment_changes = present && present->comment != wanted.comment &&
+                                     !has(wanted, attribute::allow_duplicate);
+        const bool new_comment = !wanted.comment.empty() && (!present || comment_changes);
+        // A line entered without a comment keeps the one it has.
+        const bool comment_goes = comment_changes && wanted.comment.empty();
+        const bool changed = !present || new_comment || comment_goes ||
+                             present->get_cmd_line() != wanted.get_cmd_line();
         const bool enters_mode = *wanted.chmode_name() && !wanted.get_cmd_line().starts_with("no ");
 
         const size_t start = m_text.size();
         if (new_comment)
             put(wanted.comment, 0);
+        else if (comment_goes)
+            put(CLI_NO_COMMENT_LINE, depth);
         put(wanted.get_cmd_line(), depth);
         const size_t inside = m_text.size();
         if (enters_mode)

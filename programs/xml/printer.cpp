@@ -6,30 +6,10 @@
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/structured_output.h"
 #include "platform/values/text.h"
+#include "platform/values/xml_text.h"
 #include "programs/xml/reply_document.h"
 
-#include <libxml/chvalid.h>
-#include <libxml/parserInternals.h>
-
 namespace {
-
-/// XML cannot hold control characters or broken UTF-8, not even escaped.
-std::string legal_text(std::string_view text)
-{
-    constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    constexpr size_t longest_character = 4;
-    std::string legal;
-    while (!text.empty()) {
-        int length = static_cast<int>(std::min(text.size(), longest_character));
-        const int character = xmlGetUTF8Char(xml(text.data()), &length);
-        xmlChar shortest[longest_character];
-        const bool allowed = character > 0 && xmlIsCharQ(character) &&
-                             xmlCopyCharMultiByte(shortest, character) == length;
-        legal += allowed ? text.substr(0, length) : replacement;
-        text.remove_prefix(allowed ? length : 1);
-    }
-    return legal;
-}
 
 std::string legal_name(std::string_view label)
 {
@@ -42,7 +22,7 @@ std::string legal_name(std::string_view label)
 xmlNode* add_element(xmlNode* parent, xmlNs* ns, std::string_view name, std::string_view text = {})
 {
     return xmlNewTextChild(parent, ns, xml(legal_name(name).c_str()),
-                           text.empty() ? nullptr : xml(legal_text(text).c_str()));
+                           text.empty() ? nullptr : xml(xml_legal_text(text).c_str()));
 }
 
 class reply_document_c {
@@ -74,7 +54,7 @@ reply_document_c::reply_document_c(std::string_view version)
     xmlNode* root = xmlNewDocNode(m_document.get(), nullptr, xml(reply_name::root), nullptr);
     xmlDocSetRootElement(m_document.get(), root);
     m_netconf = xmlNewNs(root, xml(XML_NETCONF_NAMESPACE), xml("nf"));
-    const std::string device = XML_DEVICE_NAMESPACE_BASE + (':' + legal_text(version));
+    const std::string device = XML_DEVICE_NAMESPACE_BASE + (':' + xml_legal_text(version));
     m_device = xmlNewNs(root, xml(device.c_str()), nullptr);
     xmlSetNs(root, m_netconf);
     m_parent = m_data = add_element(root, m_netconf, "data");
@@ -133,7 +113,7 @@ void reply_document_c::add(const tlv_c& field)
         return open_group(field);
 
     const std::string value = field.type == tlv_type::text ? field.text() : field.to_string();
-    m_faults += legal_text(value) != value;
+    m_faults += xml_legal_text(value) != value;
     xmlNode* element = add_element(m_parent, m_device, field.label_view(), value);
     if (field.type == tlv_type::integer || field.type == tlv_type::uinteger)
         xmlNewProp(element, xml(reply_name::type), xml(reply_name::number));

@@ -84,6 +84,12 @@ TEST_F(cdiff, writes_the_least_that_changes_the_configuration)
          "interface loopback1\n description far\\  \n exit\n"},
         {"interface loopback1\n description two  \n", "interface loopback1\n description two\n",
          "interface loopback1\n description two\n exit\n"},
+        // A line entered again without a comment would keep the one it has.
+        {"!! about a\nhostname a\nvlan 5\n !! two\n !! lines\n name x\n",
+         "hostname a\nvlan 5\n name x\n",
+         "! (no comment)\nhostname a\nvlan 5\n ! (no comment)\n name x\n exit\n"},
+        {"!! about a\nhostname a\n", "hostname b\n", "! (no comment)\nhostname b\n"},
+        {"!! about a\nhostname a\n", "!! about b\nhostname a\n", "!! about b\nhostname a\n"},
         // Nothing goes on beyond the end of the text; a carriage return ends a line as a newline
         // does.
         {"", "banner a \\", "banner a \n"},

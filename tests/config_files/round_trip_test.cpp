@@ -1,5 +1,6 @@
 // Whatever a user typed, what the switch writes of it reads back as the same configuration, through
 // every command that reads a configuration text.
+#include "platform/values/text.h"
 #include "tests/config_files/fixture.h"
 
 namespace {
@@ -177,6 +178,33 @@ TEST_F(round_trip, a_comment_stays_above_its_command_through_every_replay)
     sw.write(CLI_STARTUP_CONFIG, listing + before_exit);
     sw.start();
     EXPECT_EQ(sw.running_config(), typed);
+}
+
+TEST_F(round_trip, a_replace_a_rollback_and_a_commit_take_away_the_comments_that_their_file_lacks)
+{
+    // The commands of a text, without its comments and separators.
+    const auto commands_of = [](const std::string& text) {
+        std::string commands;
+        for (const std::string_view line : text_split(text, "\n"))
+            if (!text_trim(line).starts_with("!"))
+                commands.append(line).append("\n");
+        return commands;
+    };
+    save(commented);
+    const std::string listing = sw.running_config();
+    ASSERT_THAT(listing, HasSubstr("!!"));
+    sw.write("/bootflash/bare", commands_of(listing));
+
+    runs("configure replace /bootflash/bare");
+    EXPECT_THAT(sw.running_config(), Not(HasSubstr("!!")));
+    EXPECT_EQ(commands_of(sw.running_config()), commands_of(listing));
+    runs("rollback 0\ny");
+    EXPECT_EQ(sw.running_config(), listing);
+
+    sw.write(candidate_path, commands_of(listing));
+    runs("configure file\ncommit");
+    EXPECT_THAT(sw.running_config(), Not(HasSubstr("!!")));
+    EXPECT_EQ(commands_of(sw.running_config()), commands_of(listing));
 }
 
 } // namespace

@@ -49,6 +49,7 @@ const token_case_t token_cases[] = {
     {"bit_exp", "flags syn 1 ack 2", "(syn && ack)"},
     {"ipaddr", "", "192.0.2.1"},
     {"ipprefix", "", "192.0.2.0/24"},
+    {"ipprefix", "allow-netaddr", "10.0.0.0/8"},
     {"ipmaskorlen", "", "10.0.0.0/8"},
     {"ipv6addr", "", "2001:db8::1"},
     {"ipv6prefix", "", "2001:db8::/32"},

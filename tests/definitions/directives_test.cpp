@@ -192,6 +192,7 @@ const case_t cases[] = {
     {R"(ipaddr <x> "H" allow-unicast allow-uinteger anti-pattern "q")",
      TOKEN(ipaddr, ipaddr_, d.allowed == 2 && d.allow_uinteger && d.anti_pattern == "q")},
     {R"(ipprefix <x> "H")", TOKEN(ipprefix, ipaddr_, d.allowed == ~0x201U)},
+    {R"(ipprefix <x> "H" allow-netaddr)", TOKEN(ipprefix, ipaddr_, d.allowed == ~1U)},
     {R"(ipprefix <x> "H" allow-martian allow-netaddr)",
      TOKEN(ipprefix, ipaddr_, d.allowed == 0x23c)},
     {R"(ipv6addr <x> "H" allow-user-hostname)", TOKEN(ipv6addr, ipaddr_, d.allowed == ~1U)},

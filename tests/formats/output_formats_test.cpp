@@ -141,6 +141,35 @@ TEST_F(output_formats, xml_input_mode_prints_one_nested_document_and_executes_no
                 testing::AllOf(HasSubstr("<hostname/>"), Not(HasSubstr("switch"))));
 }
 
+TEST_F(output_formats, xml_input_keeps_a_value_whose_characters_xml_cannot_hold)
+{
+    // As a printed reply does: each such byte becomes U+FFFD, and the rest of the value stays.
+    const std::pair<const char*, const char*> values[] = {
+        {"ctl\x01x", "ctl\uFFFDx"},
+        {"esc\x1B[0m", "esc\uFFFD[0m"},
+        {"bad\xFFutf8 \xC3\xA9", "bad\uFFFDutf8 \u00E9"},
+        {"not-a-char\xEF\xBF\xBF", "not-a-char\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& [typed, kept] : values) {
+        const std::string output =
+            shown(std::string("terminal xml-input\nconfigure terminal\ninterface ethernet1/1\n"
+                              "description ") +
+                  typed + "\nend\necho " + typed);
+        const auto document = [&](size_t from) {
+            const size_t start = output.find("<?xml", from);
+            return output.substr(start, output.find("]]>]]>", start) - start);
+        };
+        const size_t second = output.rfind("<?xml");
+        ASSERT_NE(second, output.find("<?xml")) << output;
+        EXPECT_EQ(parsed({"/usr/bin/xmllint", "--xpath",
+                          "string(//*[local-name()='description']/*/*)", "-"},
+                         document(0)),
+                  kept)
+            << typed;
+        EXPECT_EQ(xml_value(document(second), "cmd"), "echo " + std::string(kept)) << typed;
+    }
+}
+
 TEST_F(output_formats, a_component_prints_a_table)
 {
     m_switch.configure("line console\nline vty 3\nlength 100\n");

@@ -19,6 +19,10 @@ TEST_F(updates, a_commands_form_and_attributes_decide_what_is_stored)
         {"flush", "attribute dont-store"},
         {"[no] remark <n>", R"(integer <n> "N"; attribute allow-duplicate)"},
         {"[no] servers <n> +", R"(integer <n> "N"; additive <n>)"},
+        {"[no] addm <v>", R"(vlan-mrange <v> "V"; additive <v>)"},
+        {"[no] hexes <h>", R"(hex-mrange <h> "H"; additive <h>)"},
+        {"[no] members <i>", R"(interface-mrange <i> "I"; additive <i>)"},
+        {"[no] spans <n> +", R"(integer-mrange <n> "N"; additive <n>)"},
     });
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"hostname a", "hostname b"}, "hostname b"},
@@ -35,6 +39,17 @@ TEST_F(updates, a_commands_form_and_attributes_decide_what_is_stored)
         {{"remark 1", "remark 2", "remark 3", "no remark 1"}, "remark 1; remark 2"},
         {{"servers 3 1", "servers 1 2", "no servers 3"}, "servers 1 2"},
         {{"servers 3 1", "no servers 1 3"}, ""},
+        // A list that the syntax takes once holds the members of every line.
+        {{"addm 10", "addm 20-22"}, "addm 10,20-22"},
+        {{"addm 20-22", "addm 5", "addm 23,6", "addm 21"}, "addm 5-6,20-23"},
+        {{"addm 10,20-22", "no addm 21"}, "addm 10,20,22"},
+        {{"addm 10,20-22", "no addm 10,20-22"}, ""},
+        {{"hexes 0x1", "hexes 0x3-0x4", "no hexes 0x4"}, "hexes 0x1,0x3"},
+        {{"members ethernet1/1", "members ethernet1/2-3", "no members ethernet1/3"},
+         "members ethernet1/1-2"},
+        // Where it may repeat the argument, a line's values follow as words of their own.
+        {{"spans 1-3", "spans 5"}, "spans 1-3 5"},
+        {{"spans 1-3 5", "no spans 2"}, "spans 1,3 5"},
         {{"access-list a|permit 9", "access-list a|permit 2", "access-list a|permit 9"},
          "access-list a; permit 9; permit 2"},
     };

@@ -133,6 +133,21 @@ TEST_F(help, a_candidate_is_offered_when_a_command_through_it_is_permitted)
     }
 }
 
+// "show" is a command of the exec mode and of every mode; a program that reads the raw lines sees
+// it once, as "?" lists it once.
+TEST_F(help, raw_help_offers_a_candidate_of_several_modes_once)
+{
+    for (const char* line : {"sh", "", "show "}) {
+        const std::string output = the_switch.shell(std::string("__help__") + line).output;
+        std::vector<std::string_view> lines = text_split(output, "\n");
+        std::erase(lines, "");
+        ASSERT_FALSE(lines.empty()) << line;
+        const std::set<std::string_view> distinct(lines.begin(), lines.end());
+        EXPECT_EQ(distinct.size(), lines.size()) << '"' << line << "\"\n" << output;
+    }
+    EXPECT_EQ(the_switch.shell("__help__sh").output, "1show\tShow running system information\n\n");
+}
+
 TEST_F(help, the_keys_hide_what_the_role_refuses)
 {
     give_role("deny show hostname");

@@ -60,6 +60,11 @@ TEST_F(addresses, prefixes_come_with_a_length_or_a_mask)
                               {"0.0.0.0/0", "0.0.0.0/0"},
                               {"10.0.0.0", "@8 % Incomplete ip prefix"},
                               {"10.0.0.0/33", "@10"}});
+    // Asking for network addresses names no class: the others stay allowed.
+    expect_words("ipprefix allow-netaddr",
+                 {{"10.0.0.0/8", "10.0.0.0/8"},
+                  {"224.0.0.0/4", "224.0.0.0/4"},
+                  {"10.1.1.1/8", "@0 % Invalid prefix, host bits are set"}});
     expect_words("ipprefix allow-netaddr allow-unicast",
                  {{"10.0.0.0/8", "10.0.0.0/8"},
                   {"224.0.0.0/3", "224.0.0.0/3"},

@@ -1,6 +1,7 @@
 // The dispatcher's life, its error messages and its command cache.
 #include "cli_private/dispatch/command_dispatcher.h"
 
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/dispatch_switches.h"
@@ -52,7 +53,8 @@ command_dispatcher_c::command_dispatcher_c(match_c& matcher, db_recorder_c& reco
     m_mode_stack.set_line_runner([this](const char* line) {
         // A collected comment is for the line collected after it. The comment that waits now is
         // for the line that made the batch run, or one after it.
-        if (text_trim(line).starts_with("!!")) {
+        if (const std::string_view text = text_trim(line);
+            text.starts_with("!!") || text == CLI_NO_COMMENT_LINE) {
             m_batch_comment = line;
             return int{CLI_OK};
         }

@@ -1,6 +1,7 @@
 // The stages that lead from the text of a line to its command, and the road of a loaded line.
 #include "cli_private/dispatch/line_handler.h"
 
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/dispatch_switches.h"
@@ -124,9 +125,7 @@ line_handler_c::outcome_t line_handler_c::take_comment()
 {
     if (m_command)
         return go_on;
-    const std::string_view text = text_trim(m_text);
-    if (text.starts_with("!!"))
-        append_line(m_dispatcher.m_comment, text);
+    cli_take_comment_line(m_dispatcher.m_comment, text_trim(m_text));
     return CLI_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/values/text.h"
+#include "platform/values/xml_text.h"
 
 #include <utility>
 
@@ -50,9 +51,11 @@ xmlNsPtr declare_mode_namespace(std::string_view mode, const char* prefix)
 
 xmlNodePtr add_element(xmlNodePtr parent, xmlNsPtr ns, const char* name, const char* text = nullptr)
 {
+    // A character that XML cannot hold would leave the element empty, and the value lost.
+    const std::string legal = text ? xml_legal_text(text) : std::string();
     // Without a namespace of its own, an element would take its parent's.
-    g_xmlin_current_node =
-        libxml().xmlNewTextChild(parent, ns ? ns : g_xmlin_default_ns, xml(name), xml(text));
+    g_xmlin_current_node = libxml().xmlNewTextChild(parent, ns ? ns : g_xmlin_default_ns, xml(name),
+                                                    text ? xml(legal.c_str()) : nullptr);
     return g_xmlin_current_node;
 }
 

@@ -1,5 +1,6 @@
 #include "cli_private/running_config/cli_nv_db.h"
 
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/common/token_seam.h"
 #include "cli_private/grammar/cli_lexer.h"
@@ -309,8 +310,8 @@ void nv_db_c::handle_single_cmd(const char* fq, const char* comment, unsigned cr
 void nv_db_c::store_executed(nv_rec_c& parent, nv_parsed_line_t& parsed, const char* comment)
 {
     nv_rec_c* rec = parent.store(parsed, placement());
-    if (rec && comment && *comment)
-        rec->comment = comment;
+    if (rec && comment)
+        cli_apply_comment(rec->comment, comment);
     for (; rec; rec = rec->m_parent)
         rec->m_pending_delete = false;
 }
@@ -341,8 +342,8 @@ int nv_db_c::add_command(const char* fq, const char* comment, unsigned flags)
             parent = parent->m_parent ? parent->m_parent : parent;
             break;
         case fq_lexer_c::end:
-            if (comment && *comment)
-                current->comment = comment;
+            if (comment)
+                cli_apply_comment(current->comment, comment);
             current->flags = flags;
             return count;
         case fq_lexer_c::invalid:

@@ -9,6 +9,7 @@
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_private/running_config/nv_parsed_line.h"
+#include "cli_private/running_config/range_lists.h"
 #include "platform/runtime/fq.h"
 
 namespace {
@@ -72,6 +73,33 @@ std::string line_of(tlv_ptrs_c& args)
     std::string line;
     nv_format_password_line(line, args, 0);
     return line;
+}
+
+/// The stored arguments `kept` joined by those of a line; with `into_lists`, the members of a list
+/// argument join the stored list.
+tlv_ptrs_c additive_args(const command_token_data_c& command, const tlv_ptrs_c& kept,
+                         const tlv_ptrs_c& args, bool into_lists)
+{
+    tlv_ptrs_c merged = leading_args(command, args, 0);
+    for (const std::string_view label : command.additive) {
+        const tlv_c* given = args.find(label);
+        const bool replaces = given && command.has(attribute::additive_once);
+        bool absorbed = false;
+        for (const tlv_c* old : kept) {
+            if (replaces || old->label_view() != label || !merged.add(*old))
+                continue;
+            if (as_list_of(old) && as_list_of(given))
+                absorbed = take_as_list(*merged.back(),
+                                        cli_merge_aslists(as_list_of(old), as_list_of(given)));
+            else if (into_lists && given && !absorbed)
+                absorbed = cli_join_range_list(*merged.back(), *given);
+        }
+        for (const tlv_c* arg : args)
+            if (arg->label_view() == label && !(absorbed && arg == given) &&
+                merged.count(*arg) == 0)
+                merged.add(*arg);
+    }
+    return merged;
 }
 
 } // namespace
@@ -275,25 +303,17 @@ void nv_rec_c::mark_children_for_delete(const char* ifname)
 
 void nv_rec_c::merge_additive(const command_token_data_c& command, const tlv_ptrs_c& args)
 {
-    const tlv_ptrs_c kept = m_keys.args();
-    tlv_ptrs_c merged = leading_args(command, args, 0);
-    for (const std::string_view label : command.additive) {
-        const tlv_c* given = args.find(label);
-        const bool replaces = given && command.has(attribute::additive_once);
-        bool absorbed = false;
-        for (const tlv_c* old : kept) {
-            if (replaces || old->label_view() != label || !merged.add(*old))
-                continue;
-            if (as_list_of(old) && as_list_of(given))
-                absorbed = take_as_list(*merged.back(),
-                                        cli_merge_aslists(as_list_of(old), as_list_of(given)));
-        }
-        for (const tlv_c* arg : args)
-            if (arg->label_view() == label && !(absorbed && arg == given) &&
-                merged.count(*arg) == 0)
-                merged.add(*arg);
+    // Where the syntax takes an argument once, a list takes the new members; where it may repeat
+    // the argument, the new values follow the stored ones as words of their own.
+    for (const bool into_lists : {false, true}) {
+        tlv_ptrs_c merged = additive_args(command, m_keys.args(), args, into_lists);
+        if (update_record(line_of(merged), false))
+            return;
     }
-    update_record(line_of(merged), false);
+    std::string added;
+    cli_expand_command_line_log(added, args, 1);
+    cli_debug_history("nv:  %s: Couldn't join '%s' to '%s'", __func__, added.c_str(),
+                      m_line.c_str());
 }
 
 bool nv_rec_c::subtract_additive(std::string_view line)
@@ -318,11 +338,15 @@ bool nv_rec_c::subtract_additive(std::string_view line)
     for (tlv_c* old : m_keys.args()) {
         if (!is_additive(old))
             continue;
-        const cli_asn_list_t* removed = as_list_of(parsed.args.find(old->label_view()));
+        const tlv_c* named = parsed.args.find(old->label_view());
+        const cli_asn_list_t* removed = as_list_of(named);
         if (as_list_of(old) && removed) {
             take_as_list(*old,
                          cli_prune_aslist(static_cast<cli_asn_list_t*>(old->value()), removed));
             if (as_list_of(old)->count > 0)
+                rest.add(*old);
+        } else if (named && cli_leave_range_list(*old, *named)) {
+            if (!cli_range_list_is_empty(*old))
                 rest.add(*old);
         } else if (parsed.args.count(*old) == 0) {
             rest.add(*old);

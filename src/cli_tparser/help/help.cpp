@@ -311,6 +311,7 @@ int qel_tamber_command_help(const char* typed, char** replaced)
         });
 
     if (labels.count() > 0 && g_raw_help) {
+        labels.drop_repeats();
         print_raw_help(labels);
     } else if (labels.count() > 0) {
         std::printf("?\n");

@@ -44,9 +44,7 @@ bool read_ipv4(ipaddr_token_data_c& data, const tlv_ptrs_c& args, cmd_data_c&)
 
 bool read_ipv4_prefix(ipaddr_token_data_c& data, const tlv_ptrs_c& args, cmd_data_c&)
 {
-    data.allowed = bits_given(args, address_options);
-    if (data.allowed == 0)
-        data.allowed = ~(address_option::hostname | address_option::netaddr);
+    read_address_options(data, args, address_option::hostname | address_option::netaddr);
     return true;
 }
 
