@@ -7,6 +7,7 @@
 #include "cli_private/dispatch/history_groups.h"
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_private/dispatch/redirection.h"
+#include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/grammar/command_search.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
@@ -17,11 +18,22 @@
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char comment_command[] = "_cli_comment_cmd";
 constexpr char redirect_command[] = "cli_redirection_cmd";
 constexpr char append_command[] = "cli_redirection_append_cmd";
+
+/// The first line feed of the text that does not follow a backslash; null when there is none.
+const char* stray_line_feed(const char* text)
+{
+    for (const char* feed = std::strchr(text, '\n'); feed; feed = std::strchr(feed + 1, '\n'))
+        if (feed == text || feed[-1] != line_continuation[0])
+            return feed;
+    return nullptr;
+}
 
 /// A rollback may undo a port's commands after its layer mode or its membership has changed.
 constexpr const char* rollback_interface_modes[] = {
@@ -93,6 +105,16 @@ int command_dispatcher_c::parse_command(parse_context_c& context, const char* li
         return CLI_ERROR_CLI_SERVER_COMMUNICATION;
     }
     m_error_text.clear();
+
+    // One line stores one record: a line feed that no backslash puts there would store a record
+    // that reads back as two lines, the second of them a command.
+    if (const char* feed = stray_line_feed(line)) {
+        context.clear_errors();
+        context.error_position = feed;
+        context.result = CLI_ERROR_INVALID_COMMAND;
+        m_pending.clear();
+        return report_parse_error(context, line);
+    }
 
     const char* text = line;
     const bool blank = *skip_blanks(line) == '\0';
