@@ -77,3 +77,11 @@ std::string cli_take_whole_config_line(config_lines_c& lines)
         text.append("\n").append(lines.meant());
     return text;
 }
+
+size_t cli_stray_line_feed(std::string_view text)
+{
+    for (size_t at = text.find('\n'); at != text.npos; at = text.find('\n', at + 1))
+        if (at == 0 || text[at - 1] != '\\')
+            return at;
+    return text.npos;
+}

@@ -60,3 +60,7 @@ void cli_append_config_line(std::string& text, std::string_view line, size_t ind
 /// A whole line with the lines that go on from it, as one text: lines as meant, joined by newlines.
 /// `lines` stands on the first; on return it stands on the last of them.
 std::string cli_take_whole_config_line(config_lines_c& lines);
+
+/// Where the text holds a line feed that does not follow a backslash, and so would end one line and
+/// begin another; npos when there is none. Such a text is no one line.
+size_t cli_stray_line_feed(std::string_view text);

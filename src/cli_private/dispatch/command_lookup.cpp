@@ -1,4 +1,5 @@
 // From the text of a line to its command, in the modes of the stack.
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_dispatcher.h"
@@ -7,7 +8,6 @@
 #include "cli_private/dispatch/history_groups.h"
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_private/dispatch/redirection.h"
-#include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/grammar/command_search.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
@@ -18,22 +18,11 @@
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr char comment_command[] = "_cli_comment_cmd";
 constexpr char redirect_command[] = "cli_redirection_cmd";
 constexpr char append_command[] = "cli_redirection_append_cmd";
-
-/// The first line feed of the text that does not follow a backslash; null when there is none.
-const char* stray_line_feed(const char* text)
-{
-    for (const char* feed = std::strchr(text, '\n'); feed; feed = std::strchr(feed + 1, '\n'))
-        if (feed == text || feed[-1] != line_continuation[0])
-            return feed;
-    return nullptr;
-}
 
 /// A rollback may undo a port's commands after its layer mode or its membership has changed.
 constexpr const char* rollback_interface_modes[] = {
@@ -108,9 +97,9 @@ int command_dispatcher_c::parse_command(parse_context_c& context, const char* li
 
     // One line stores one record: a line feed that no backslash puts there would store a record
     // that reads back as two lines, the second of them a command.
-    if (const char* feed = stray_line_feed(line)) {
+    if (const size_t feed = cli_stray_line_feed(line); feed != std::string_view::npos) {
         context.clear_errors();
-        context.error_position = feed;
+        context.error_position = line + feed;
         context.result = CLI_ERROR_INVALID_COMMAND;
         m_pending.clear();
         return report_parse_error(context, line);
