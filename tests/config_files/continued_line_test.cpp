@@ -36,4 +36,53 @@ TEST_F(continued_line, a_line_feed_inside_a_line_is_refused_and_stores_nothing)
     EXPECT_THAT(sw.running_config(), HasSubstr("interface ethernet1/18\n description ab\n"));
 }
 
+/// Pieces of a line that goes on, and the value that they set.
+struct pieces_t {
+    std::vector<std::string> lines;
+    const char* value;
+};
+
+const pieces_t awkward_pieces[] = {
+    {{"description unc\\", "\\\\server\\share"}, "unc\\\\server\\share"},
+    {{"description a\\", "\\", "b"}, "ab"},
+    {{"description do\\", "do it"}, "dodo it"},
+    {{"description ab\\", "cd\\", ""}, "abcd"},
+    {{"description ab\\", "!! not a comment"}, "ab!! not a comment"},
+};
+
+TEST_F(continued_line, the_pieces_of_a_line_are_joined_alike_by_every_reader_and_in_a_range)
+{
+    const auto joined = [](const pieces_t& piece) {
+        std::string text;
+        for (const std::string& line : piece.lines)
+            text += line + "\n";
+        return text;
+    };
+    for (const pieces_t& piece : awkward_pieces) {
+        const std::string lines = joined(piece);
+        const std::string wanted = std::string(" description ") + piece.value + "\n";
+        std::vector<std::string> argv = {"qel", "-c", "configure terminal", "-c",
+                                         "interface ethernet1/11"};
+        for (const std::string& line : piece.lines)
+            argv.insert(argv.end(), {"-c", line});
+        const program_result_t typed = run_program(argv);
+        EXPECT_EQ(typed.status, 0) << lines << typed.output;
+        sw.write("/bootflash/pieces", "interface ethernet1/12\n" + lines);
+        const program_result_t file = run_program(
+            {"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/pieces")});
+        EXPECT_EQ(file.status, 0) << lines << file.output;
+        sw.write("/bootflash/script", "configure terminal\ninterface ethernet1/13\n" + lines);
+        runs("run-script bootflash:script");
+        sw.write("/bootflash/copied", "interface ethernet1/14\n" + lines);
+        runs("copy /bootflash/copied running-config");
+        configure("interface range ethernet1/15-16\n" + lines);
+
+        const std::string listing = sw.running_config();
+        for (int port = 11; port <= 16; ++port)
+            EXPECT_THAT(listing, HasSubstr("interface ethernet1/" + std::to_string(port) + "\n" +
+                                           wanted))
+                << lines << "ethernet1/" << port;
+    }
+}
+
 } // namespace

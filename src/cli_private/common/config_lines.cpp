@@ -18,14 +18,13 @@ std::string_view first_line_of(std::string_view text)
     return without_return(text.substr(0, text.find('\n')));
 }
 
-/// Whether the line ends in a backslash and at least one blank.
-bool ends_in_guard(std::string_view line)
+} // namespace
+
+bool cli_config_line_is_guarded(std::string_view line)
 {
     const size_t last = line.find_last_not_of(blanks);
     return last != line.npos && line[last] == '\\' && last + 1 < line.size();
 }
-
-} // namespace
 
 bool cli_config_line_goes_on(std::string_view line, bool continues)
 {
@@ -53,7 +52,7 @@ bool config_lines_c::next()
 std::string_view config_lines_c::meant() const
 {
     std::string_view line = m_line;
-    if (!m_goes_on && (may_go_on() || ends_in_guard(line)))
+    if (!m_goes_on && (may_go_on() || cli_config_line_is_guarded(line)))
         line.remove_suffix(1);
     return line;
 }
@@ -64,9 +63,9 @@ void cli_append_config_line(std::string& text, std::string_view line, size_t ind
     for (size_t end; (end = line.find('\n')) != line.npos; line.remove_prefix(end + 1)) {
         // Inside the line, a backslash before the newline is where it goes on, as typed.
         const std::string_view part = line.substr(0, end);
-        text.append(part).append(ends_in_guard(part) ? " \n" : "\n");
+        text.append(part).append(cli_config_line_is_guarded(part) ? " \n" : "\n");
     }
-    const bool needs_guard = ends_in_guard(line) || line.ends_with('\\');
+    const bool needs_guard = cli_config_line_is_guarded(line) || line.ends_with('\\');
     text.append(line).append(needs_guard ? " \n" : "\n");
 }
 

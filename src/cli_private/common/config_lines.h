@@ -64,3 +64,7 @@ std::string cli_take_whole_config_line(config_lines_c& lines);
 /// Where the text holds a line feed that does not follow a backslash, and so would end one line and
 /// begin another; npos when there is none. Such a text is no one line.
 size_t cli_stray_line_feed(std::string_view text);
+
+/// Whether a line ends in a backslash and blanks: the last of those blanks only keeps it from going
+/// on, and is no part of it, whoever reads it.
+bool cli_config_line_is_guarded(std::string_view line);
