@@ -85,4 +85,51 @@ TEST_F(continued_line, the_pieces_of_a_line_are_joined_alike_by_every_reader_and
     }
 }
 
+TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_every_reader)
+{
+    using namespace std::string_literals;
+    const std::string text = "interface ethernet1/20\n description a\0b\n"
+                             "interface ethernet1/21\n description c\\\n d\0e\n"
+                             " shutdown\nhostname after-nul\n"s;
+    // Named by the line where its command begins.
+    const auto check = [&](const std::string& output, const std::string& file, const char* how,
+                           int first = 2) {
+        const auto named = [&](int number) {
+            return HasSubstr(file + ":" + std::to_string(number) + ": invalid command, not applied: ");
+        };
+        EXPECT_THAT(output, AllOf(named(first), named(first + 2))) << how;
+        const std::string listing = sw.running_config();
+        EXPECT_THAT(listing, AllOf(HasSubstr("hostname after-nul\n"),
+                                   HasSubstr("interface ethernet1/21\n shutdown\n")))
+            << how;
+        EXPECT_THAT(listing, Not(HasSubstr("description"))) << how;
+        configure("no hostname\ninterface ethernet1/21\n no shutdown");
+    };
+    sw.write("/bootflash/nul", text);
+    check(fails("copy /bootflash/nul running-config"), "/bootflash/nul", "copy");
+    const program_result_t file =
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/nul")});
+    EXPECT_EQ(file.status, 1);
+    check(file.output, cli_host_path("/bootflash/nul"), "-f");
+    sw.write("/bootflash/script", "configure terminal\n" + text);
+    const program_result_t script = sw.shell("run-script bootflash:script");
+    check(script.output, "bootflash:/script", "run-script", 3);
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    check(run_program({"qelctl", "start"}).errors, CLI_STARTUP_CONFIG, "start-up load");
+}
+
+TEST_F(continued_line, a_refused_line_that_goes_on_is_named_by_its_first_line)
+{
+    const std::string text = "interface ethernet1/22\n description \\\n" + std::string(300, 'x') +
+                             "\nhostname after\n";
+    sw.write("/bootflash/long", text);
+    EXPECT_THAT(fails("copy /bootflash/long running-config"), HasSubstr("(2):"));
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    EXPECT_THAT(run_program({"qelctl", "start"}).errors,
+                HasSubstr(std::string(CLI_STARTUP_CONFIG) + ":2: invalid command, not applied: "));
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname after\n"));
+}
+
 } // namespace

@@ -45,6 +45,8 @@ bool config_lines_c::next()
     m_line = first_line_of(m_rest);
     m_rest.remove_prefix(std::min(m_rest.find('\n'), m_rest.size() - 1) + 1);
     ++m_number;
+    if (!m_continues)
+        m_first_number = m_number;
     m_goes_on = may_go_on() && !m_rest.empty() && !text_trim(first_line_of(m_rest)).empty();
     return true;
 }

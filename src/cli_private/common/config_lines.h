@@ -33,6 +33,10 @@ public:
     bool goes_on() const { return m_goes_on; }
     /// Whether this line continues the one before.
     bool continues() const { return m_continues; }
+    /// The number of the line that this one continues, or its own: where its command begins.
+    int first_number() const { return m_first_number; }
+    /// Whether the line holds a NUL byte, which no command may hold: it is refused whole.
+    bool holds_nul() const { return m_line.find('\0') != m_line.npos; }
     /// What is left after this line.
     std::string_view rest() const { return m_rest; }
 
@@ -43,6 +47,7 @@ private:
     std::string_view m_rest;
     std::string_view m_line;
     int m_number = 0;
+    int m_first_number = 0;
     bool m_goes_on = false;
     bool m_continues = false;
 };

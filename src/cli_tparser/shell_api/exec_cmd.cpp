@@ -1,10 +1,12 @@
 // The way of a typed line to the session: "do", aliases and variables, and the trace ring.
 #include "cli_private/common/config_lines.h"
+#include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_private/dispatch/vlan_batch.h"
+#include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/aliases/aliases.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tparser/session/clic.h"
@@ -156,6 +158,19 @@ int qel_tamber_exec_cmd(const char* typed)
 int qel_tamber_exec_file_line(const char* line, bool goes_on)
 {
     return clic_g.has_dispatcher() ? run_line_as_ending(line, !goes_on) : run_line(line);
+}
+
+int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
+{
+    std::printf("%s\n",
+                cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line()))
+                    .c_str());
+    while (lines.goes_on() && lines.next()) {
+    }
+    clic_g.clear_pending_command();
+    if (clic_g.has_dispatcher())
+        clic_g.dispatcher().clear_pending_text();
+    return CLI_ERROR;
 }
 
 int qel_tamber_ending_result()
