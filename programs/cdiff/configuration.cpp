@@ -71,7 +71,9 @@ void configuration_c::read_line(std::string text)
 
 void configuration_c::store(std::string_view command, size_t indent)
 {
-    for (size_t depth = m_modes.size(); depth > 0; depth--) {
+    // No command holds a NUL byte: such a line stays as it is, for the shell to refuse.
+    const bool is_command = command.find('\0') == command.npos;
+    for (size_t depth = is_command ? m_modes.size() : 0; depth > 0; depth--) {
         m_parsed.line = command;
         nv_rec_c* const rec = m_modes[depth - 1].rec->add_sub_cmd(m_parsed);
         if (!rec)

@@ -97,7 +97,12 @@ TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_ever
         const auto named = [&](int number) {
             return HasSubstr(file + ":" + std::to_string(number) + ": invalid command, not applied: ");
         };
-        EXPECT_THAT(output, AllOf(named(first), named(first + 2))) << how;
+        // A replace names the lines of the difference that it applies.
+        if (first > 0)
+            EXPECT_THAT(output, AllOf(named(first), named(first + 2))) << how;
+        else
+            EXPECT_THAT(output, AllOf(HasSubstr(file), HasSubstr(": invalid command, not applied: ")))
+                << how;
         const std::string listing = sw.running_config();
         EXPECT_THAT(listing, AllOf(HasSubstr("hostname after-nul\n"),
                                    HasSubstr("interface ethernet1/21\n shutdown\n")))
@@ -114,6 +119,8 @@ TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_ever
     sw.write("/bootflash/script", "configure terminal\n" + text);
     const program_result_t script = sw.shell("run-script bootflash:script");
     check(script.output, "bootflash:/script", "run-script", 3);
+    const program_result_t replaced = sw.shell("configure replace /bootflash/nul\nn");
+    check(replaced.output, "/bootflash/nul", "replace", 0);
     sw.stop();
     sw.write(CLI_STARTUP_CONFIG, text);
     check(run_program({"qelctl", "start"}).errors, CLI_STARTUP_CONFIG, "start-up load");
