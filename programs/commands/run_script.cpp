@@ -106,8 +106,8 @@ extern "C" int qel_run_script(param_info_cpp_* block)
     const scoped_value_c script_mode(g_cli_script_mode, 1);
     const scoped_value_c paging(g_cli_paginate_mode, 0);
     const std::string first_mode = qel_get_current_mode();
-    const bool succeeded =
-        run_lines(*script, uri_to_string(*static_cast<const uri_info_t*>(block->args[0]->value)).c_str());
+    const bool succeeded = run_lines(
+        *script, uri_to_string(*static_cast<const uri_info_t*>(block->args[0]->value)).c_str());
     // Leaving the script's modes sends what they have held back.
     if (qel_get_current_mode() != first_mode)
         qel_tamber_exec_cmd("\\end");

@@ -29,9 +29,17 @@ TEST_F(continued_line, a_line_feed_inside_a_line_is_refused_and_stores_nothing)
         EXPECT_THAT(runs("show running-config\nshow vlan"), Not(HasSubstr(c.must_not_appear)))
             << c.line;
     }
+    // Nor does the XML input document take it.
+    const program_result_t xml =
+        run_program({"qel", "-c", "terminal xml-input", "-c", "configure terminal", "-c",
+                     "interface ethernet1/18", "-c", "description inj\nhostname evil"});
+    EXPECT_EQ(xml.status, 1) << xml.output;
+    EXPECT_THAT(xml.output, AllOf(HasSubstr("% Invalid command"), Not(HasSubstr("evil<"))));
+
     // A backslash before the line feed makes it a line that goes on, as in a file.
-    const program_result_t joined = run_program(
-        {"qel", "-c", "configure terminal", "-c", "interface ethernet1/18", "-c", "description a\\\nb"});
+    const program_result_t joined =
+        run_program({"qel", "-c", "configure terminal", "-c", "interface ethernet1/18", "-c",
+                     "description a\\\nb"});
     EXPECT_EQ(joined.status, 0) << joined.output;
     EXPECT_THAT(sw.running_config(), HasSubstr("interface ethernet1/18\n description ab\n"));
 }
@@ -79,8 +87,8 @@ TEST_F(continued_line, the_pieces_of_a_line_are_joined_alike_by_every_reader_and
 
         const std::string listing = sw.running_config();
         for (int port = 11; port <= 16; ++port)
-            EXPECT_THAT(listing, HasSubstr("interface ethernet1/" + std::to_string(port) + "\n" +
-                                           wanted))
+            EXPECT_THAT(listing,
+                        HasSubstr("interface ethernet1/" + std::to_string(port) + "\n" + wanted))
                 << lines << "ethernet1/" << port;
     }
 }
@@ -95,13 +103,15 @@ TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_ever
     const auto check = [&](const std::string& output, const std::string& file, const char* how,
                            int first = 2) {
         const auto named = [&](int number) {
-            return HasSubstr(file + ":" + std::to_string(number) + ": invalid command, not applied: ");
+            return HasSubstr(file + ":" + std::to_string(number) +
+                             ": invalid command, not applied: ");
         };
         // A replace names the lines of the difference that it applies.
         if (first > 0)
             EXPECT_THAT(output, AllOf(named(first), named(first + 2))) << how;
         else
-            EXPECT_THAT(output, AllOf(HasSubstr(file), HasSubstr(": invalid command, not applied: ")))
+            EXPECT_THAT(output,
+                        AllOf(HasSubstr(file), HasSubstr(": invalid command, not applied: ")))
                 << how;
         const std::string listing = sw.running_config();
         EXPECT_THAT(listing, AllOf(HasSubstr("hostname after-nul\n"),
@@ -128,8 +138,8 @@ TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_ever
 
 TEST_F(continued_line, a_refused_line_that_goes_on_is_named_by_its_first_line)
 {
-    const std::string text = "interface ethernet1/22\n description \\\n" + std::string(300, 'x') +
-                             "\nhostname after\n";
+    const std::string text =
+        "interface ethernet1/22\n description \\\n" + std::string(300, 'x') + "\nhostname after\n";
     sw.write("/bootflash/long", text);
     EXPECT_THAT(fails("copy /bootflash/long running-config"), HasSubstr("(2):"));
     sw.stop();

@@ -10,8 +10,8 @@ namespace {
 
 using round_trip = config_files_t;
 
-/// Values that end in a backslash, with the blank behind it that keeps the line from going on, or in
-/// blanks; a comment that ends in a backslash; a line that goes on in the next.
+/// Values that end in a backslash, with the blank behind it that keeps the line from going on, or
+/// in blanks; a comment that ends in a backslash; a line that goes on in the next.
 constexpr char awkward[] = "interface ethernet1/47\n description core-uplink\\ \n shutdown\n"
                            "exit\n!! ends in a backslash\\\n"
                            "access-list a\\ \n permit 10.0.0.0/8\n"
@@ -204,10 +204,9 @@ std::string hostile_lines(std::string_view replacing = {})
     std::string text;
     for (size_t i = 0; i < hostile_values.size(); ++i) {
         cli_append_config_line(text, "interface ethernet2/" + std::to_string(i + 1));
-        cli_append_config_line(text, "description " + std::string(replacing.empty()
-                                                                      ? hostile_values[i]
-                                                                      : replacing),
-                               1);
+        cli_append_config_line(
+            text, "description " + std::string(replacing.empty() ? hostile_values[i] : replacing),
+            1);
     }
     return text;
 }
@@ -230,16 +229,30 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
         EXPECT_EQ(result.status, 0) << how << "\n" << result.output << result.errors;
     };
     const reader_t readers[] = {
-        {"piped", [&, this](const std::string& listing) {
+        {"piped",
+         [&, this](const std::string& listing) {
              ok(sw.shell("configure terminal\n" + listing), "piped");
          }},
-        {"-c", [&, this](const std::string& listing) {
+        {"-c",
+         [&, this](const std::string& listing) {
              std::vector<std::string> argv = {"qel", "-c", "configure terminal"};
              for (const std::string& line : lines_of(listing))
                  argv.insert(argv.end(), {"-c", line});
              ok(run_program(argv), "-c");
          }},
-        {"pasted", [&, this](const std::string& listing) {
+        {"typed",
+         [&, this](const std::string& listing) {
+             terminal_session_c shell({}, 24, 400);
+             ASSERT_TRUE(shell.prompts("switch#"));
+             for (const std::string& line : lines_of("configure terminal\n" + listing + "end\n")) {
+                 shell.press(line + "\r");
+                 ASSERT_TRUE(shell.waits_until([&] { return shell.is_editing(); })) << line;
+             }
+             shell.press("exit\r");
+             EXPECT_EQ(shell.exit_status(), 0);
+         }},
+        {"pasted",
+         [&, this](const std::string& listing) {
              terminal_session_c shell({}, 24, 400);
              ASSERT_TRUE(shell.prompts("switch#"));
              std::string keys = "configure terminal\r";
@@ -250,35 +263,42 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
              shell.press("exit\r");
              EXPECT_EQ(shell.exit_status(), 0);
          }},
-        {"-f", [&, this](const std::string& listing) {
+        {"-f",
+         [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
-             ok(run_program({"qel", "-c", "configure terminal", "-f",
-                             cli_host_path("/bootflash/listing")}),
+             ok(run_program(
+                    {"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/listing")}),
                 "-f");
          }},
-        {"run-script", [&, this](const std::string& listing) {
+        {"run-script",
+         [&, this](const std::string& listing) {
              sw.write("/bootflash/script", "configure terminal\n" + listing);
              runs("run-script bootflash:script");
          }},
-        {"copy", [&, this](const std::string& listing) {
+        {"copy",
+         [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
              runs("copy /bootflash/listing running-config");
          }},
-        {"start-up load", [&, this](const std::string& listing) {
+        {"start-up load",
+         [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
              runs("copy /bootflash/listing startup-config");
              restart();
          }},
-        {"replace", [&, this](const std::string& listing) {
+        {"replace",
+         [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
              runs("configure replace /bootflash/listing\nn");
          }},
-        {"rollback", [&, this](const std::string& listing) {
+        {"rollback",
+         [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
              runs("copy /bootflash/listing startup-config");
              runs("write memory\nrollback 1");
          }},
-        {"commit", [&, this](const std::string& listing) {
+        {"commit",
+         [&, this](const std::string& listing) {
              runs("write memory");
              runs("configure file\n" + listing + "end\ncommit");
          }},
@@ -307,8 +327,8 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
     split.replace(split.find(" description plain\n"), 19, " description pl\\\n   ain\n");
     sw.write("/bootflash/listing", listing);
     sw.write("/bootflash/split", split);
-    const program_result_t same =
-        run_program({"cdiff", cli_host_path("/bootflash/listing"), cli_host_path("/bootflash/split")});
+    const program_result_t same = run_program(
+        {"cdiff", cli_host_path("/bootflash/listing"), cli_host_path("/bootflash/split")});
     EXPECT_EQ(same.status, 1) << same.output << same.errors;
 }
 

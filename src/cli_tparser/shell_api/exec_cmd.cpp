@@ -162,9 +162,9 @@ int qel_tamber_exec_file_line(const char* line, bool goes_on)
 
 int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
 {
-    std::printf("%s\n",
-                cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line()))
-                    .c_str());
+    std::printf(
+        "%s\n",
+        cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line())).c_str());
     while (lines.goes_on() && lines.next()) {
     }
     clic_g.clear_pending_command();
