@@ -72,7 +72,8 @@ bool run_lines(std::string_view script, const char* name)
         if (text_trim(lines.line()).empty())
             continue;
         if (lines.holds_nul()) {
-            all_succeeded = qel_tamber_refuse_file_line(name, lines) == CLI_OK;
+            qel_tamber_refuse_file_line(name, lines);
+            all_succeeded = false;
             continue;
         }
         line = lines.meant();
