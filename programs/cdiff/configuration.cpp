@@ -2,7 +2,9 @@
 
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
+#include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/grammar/command_token_data.h"
+#include "cli_private/running_config/line_expansion.h"
 #include "programs/cdiff/config_text.h"
 
 #include <algorithm>
@@ -69,11 +71,14 @@ void configuration_c::read_line(std::string text)
 
 void configuration_c::store(std::string_view command, size_t indent)
 {
-    for (size_t depth = m_modes.size(); depth > 0; depth--) {
+    // No command holds a NUL byte: such a line stays as it is, for the shell to refuse.
+    const bool is_command = command.find('\0') == command.npos;
+    for (size_t depth = is_command ? m_modes.size() : 0; depth > 0; depth--) {
         m_parsed.line = command;
         nv_rec_c* const rec = m_modes[depth - 1].rec->add_sub_cmd(m_parsed);
         if (!rec)
             continue;
+        join_continued(*rec);
         m_blocks_interact |= depth == 1 ? is_order_sensitive(*rec) : indent == 0;
         if (!m_comment.empty())
             rec->comment = std::exchange(m_comment, {});
@@ -87,4 +92,17 @@ void configuration_c::store(std::string_view command, size_t indent)
     m_comment.clear();
     m_blocks.refused();
     m_unknown_block = {m_modes.back().rec, indent};
+}
+
+/// A line that goes on is compared as the shell stores it: as one line, unless its command keeps
+/// its lines.
+void configuration_c::join_continued(nv_rec_c& rec)
+{
+    if (m_parsed.line.find(line_continuation) == std::string::npos ||
+        m_parsed.command->has(attribute::store_multiline))
+        return;
+    m_parsed.args.del_label(line_continuation);
+    std::string joined;
+    cli_expand_command_line(joined, m_parsed.args);
+    rec.update_record(joined, false);
 }

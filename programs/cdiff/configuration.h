@@ -30,6 +30,7 @@ private:
 
     void read_line(std::string text);
     void store(std::string_view command, size_t indent);
+    void join_continued(nv_rec_c& rec);
 
     nv_db_c m_db;
     std::map<const nv_rec_c*, std::vector<std::string>> m_unknown;

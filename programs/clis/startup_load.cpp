@@ -142,7 +142,8 @@ void load_startup(server_t& server)
             last_change = std::string(line) + '\n';
         if (!blocks.takes(whole, false)) {
             loader.skip();
-        } else if (!loader.take(line, whole.find_first_not_of(" \t"))) {
+        } else if (whole.find('\0') != whole.npos ||
+                   !loader.take(line, whole.find_first_not_of(" \t"))) {
             blocks.refused();
         } else {
             continue;

@@ -64,13 +64,18 @@ bool define_arguments(const char* arguments)
 
 // Goes on after a line that fails, as the shell does with any file of commands. A line goes on in
 // the next one as in every such file.
-bool run_lines(std::string_view script)
+bool run_lines(std::string_view script, const char* name)
 {
     bool all_succeeded = true;
     std::string line;
     for (config_lines_c lines(script); lines.next();) {
         if (text_trim(lines.line()).empty())
             continue;
+        if (lines.holds_nul()) {
+            qel_tamber_refuse_file_line(name, lines);
+            all_succeeded = false;
+            continue;
+        }
         line = lines.meant();
         const int result = qel_tamber_exec_file_line(line.c_str(), lines.goes_on());
         const int outcome = result == CLI_END_SESSION ? qel_tamber_ending_result() : result;
@@ -102,7 +107,8 @@ extern "C" int qel_run_script(param_info_cpp_* block)
     const scoped_value_c script_mode(g_cli_script_mode, 1);
     const scoped_value_c paging(g_cli_paginate_mode, 0);
     const std::string first_mode = qel_get_current_mode();
-    const bool succeeded = run_lines(*script);
+    const bool succeeded = run_lines(
+        *script, uri_to_string(*static_cast<const uri_info_t*>(block->args[0]->value)).c_str());
     // Leaving the script's modes sends what they have held back.
     if (qel_get_current_mode() != first_mode)
         qel_tamber_exec_cmd("\\end");

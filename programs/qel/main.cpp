@@ -2,6 +2,7 @@
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/vlan_batch.h"
+#include "cli_tparser/shell_api/shell_api.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
 #include "platform/system/root.h"
@@ -126,10 +127,14 @@ public:
 
     /// Runs the lines of a file: a line goes on in the next one as in every file of configuration
     /// commands, so that one the switch wrote sets the values that it holds.
-    void run_text(std::string_view text)
+    void run_text(std::string_view text, const char* name)
     {
         std::string line;
         for (config_lines_c lines(text); !m_ended && lines.next();) {
+            if (lines.holds_nul()) {
+                note(qel_tamber_refuse_file_line(name, lines));
+                continue;
+            }
             line = lines.meant();
             note(m_session.run_file_line(line.c_str(), lines.goes_on()));
         }
@@ -208,7 +213,7 @@ int run_script(const options_t& options)
     for (const char* line : options.lines)
         script.run_line(line);
     if (file)
-        script.run_text(text);
+        script.run_text(text, options.file);
     else if (options.lines.empty())
         script.run_input(stdin);
     const int status = script.finish();

@@ -1,14 +1,18 @@
 // Whatever a user typed, what the switch writes of it reads back as the same configuration, through
 // every command that reads a configuration text.
+#include "cli_private/common/config_lines.h"
 #include "platform/values/text.h"
 #include "tests/config_files/fixture.h"
+#include "tests/support/terminal_session.h"
+
+#include <functional>
 
 namespace {
 
 using round_trip = config_files_t;
 
-/// Values that end in a backslash, with a blank behind it or none, or in blanks; a comment that
-/// ends in a backslash; a line that goes on in the next.
+/// Values that end in a backslash, with the blank behind it that keeps the line from going on, or
+/// in blanks; a comment that ends in a backslash; a line that goes on in the next.
 constexpr char awkward[] = "interface ethernet1/47\n description core-uplink\\ \n shutdown\n"
                            "exit\n!! ends in a backslash\\\n"
                            "access-list a\\ \n permit 10.0.0.0/8\n"
@@ -20,7 +24,7 @@ TEST_F(round_trip, a_saved_configuration_is_read_back_as_it_was_typed_save_after
     configure(awkward);
     const std::string typed = state();
     EXPECT_THAT(typed,
-                AllOf(HasSubstr("ethernet1/47 is down, routed\n  Description: core-uplink\\ \n"),
+                AllOf(HasSubstr("ethernet1/47 is down, routed\n  Description: core-uplink\\\n"),
                       HasSubstr("Description: two blanks  \n"), HasSubstr("Description: goes on\n"),
                       HasSubstr("Access list a\\\n")));
     for (const char* hostname : {"one", "two"}) {
@@ -205,6 +209,155 @@ TEST_F(round_trip, a_replace_a_rollback_and_a_commit_take_away_the_comments_that
     runs("configure file\ncommit");
     EXPECT_THAT(sw.running_config(), Not(HasSubstr("!!")));
     EXPECT_EQ(commands_of(sw.running_config()), commands_of(listing));
+}
+
+/// Values as hostile as a description may be, each on a port of its own. (No tab: at a terminal it
+/// is the key that completes a word.)
+const std::vector<std::string> hostile_values = {
+    "plain",
+    "one-bs\\",
+    "bs-and-blank\\ ",
+    "two-bs\\\\",
+    "trailing blanks  ",
+    "\\\\server\\share",
+    "bang ! and !! inside",
+    "semi ; colon",
+    "utf8 \u00e9t\u00e9 \u2713",
+    std::string(254, 'w'),
+};
+
+/// The lines that set every hostile value, as the switch would write them.
+std::string hostile_lines(std::string_view replacing = {})
+{
+    std::string text;
+    for (size_t i = 0; i < hostile_values.size(); ++i) {
+        cli_append_config_line(text, "interface ethernet2/" + std::to_string(i + 1));
+        cli_append_config_line(
+            text, "description " + std::string(replacing.empty() ? hostile_values[i] : replacing),
+            1);
+    }
+    return text;
+}
+
+/// Each way into the running configuration, given a listing to read.
+struct reader_t {
+    const char* name;
+    std::function<void(const std::string&)> read;
+};
+
+TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_after_round)
+{
+    const auto lines_of = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (config_lines_c reader(text); reader.next();)
+            lines.emplace_back(reader.line());
+        return lines;
+    };
+    const auto ok = [](const program_result_t& result, const char* how) {
+        EXPECT_EQ(result.status, 0) << how << "\n" << result.output << result.errors;
+    };
+    const reader_t readers[] = {
+        {"piped",
+         [&, this](const std::string& listing) {
+             ok(sw.shell("configure terminal\n" + listing), "piped");
+         }},
+        {"-c",
+         [&, this](const std::string& listing) {
+             std::vector<std::string> argv = {"qel", "-c", "configure terminal"};
+             for (const std::string& line : lines_of(listing))
+                 argv.insert(argv.end(), {"-c", line});
+             ok(run_program(argv), "-c");
+         }},
+        {"typed",
+         [&, this](const std::string& listing) {
+             terminal_session_c shell({}, 24, 400);
+             ASSERT_TRUE(shell.prompts("switch#"));
+             for (const std::string& line : lines_of("configure terminal\n" + listing + "end\n")) {
+                 shell.press(line + "\r");
+                 ASSERT_TRUE(shell.waits_until([&] { return shell.is_editing(); })) << line;
+             }
+             shell.press("exit\r");
+             EXPECT_EQ(shell.exit_status(), 0);
+         }},
+        {"pasted",
+         [&, this](const std::string& listing) {
+             terminal_session_c shell({}, 24, 400);
+             ASSERT_TRUE(shell.prompts("switch#"));
+             std::string keys = "configure terminal\r";
+             for (const std::string& line : lines_of(listing))
+                 keys += line + "\r";
+             shell.paste(keys + "end\r");
+             ASSERT_TRUE(shell.prompts("switch#"));
+             shell.press("exit\r");
+             EXPECT_EQ(shell.exit_status(), 0);
+         }},
+        {"-f",
+         [&, this](const std::string& listing) {
+             sw.write("/bootflash/listing", listing);
+             ok(run_program(
+                    {"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/listing")}),
+                "-f");
+         }},
+        {"run-script",
+         [&, this](const std::string& listing) {
+             sw.write("/bootflash/script", "configure terminal\n" + listing);
+             runs("run-script bootflash:script");
+         }},
+        {"copy",
+         [&, this](const std::string& listing) {
+             sw.write("/bootflash/listing", listing);
+             runs("copy /bootflash/listing running-config");
+         }},
+        {"start-up load",
+         [&, this](const std::string& listing) {
+             sw.write("/bootflash/listing", listing);
+             runs("copy /bootflash/listing startup-config");
+             restart();
+         }},
+        {"replace",
+         [&, this](const std::string& listing) {
+             sw.write("/bootflash/listing", listing);
+             runs("configure replace /bootflash/listing\nn");
+         }},
+        {"rollback",
+         [&, this](const std::string& listing) {
+             sw.write("/bootflash/listing", listing);
+             runs("copy /bootflash/listing startup-config");
+             runs("write memory\nrollback 1");
+         }},
+        {"commit",
+         [&, this](const std::string& listing) {
+             runs("write memory");
+             runs("configure file\n" + listing + "end\ncommit");
+         }},
+    };
+
+    const std::string other = hostile_lines("other");
+    configure(hostile_lines());
+    const std::string listing = sw.running_config();
+    const std::string shown = runs("show interface");
+    for (size_t i = 0; i < hostile_values.size(); ++i)
+        ASSERT_THAT(shown, HasSubstr("ethernet2/" + std::to_string(i + 1) +
+                                     " is up, routed\n  Description: " + hostile_values[i] + "\n"));
+    for (const reader_t& reader : readers) {
+        std::string now = listing;
+        for (int round = 1; round <= 2; ++round) {
+            configure(other);
+            reader.read(now);
+            now = sw.running_config();
+            EXPECT_EQ(now, listing) << reader.name << ", round " << round;
+            EXPECT_EQ(runs("show interface"), shown) << reader.name << ", round " << round;
+        }
+    }
+
+    // cdiff sees the listing and the same lines written differently as no difference.
+    std::string split = listing;
+    split.replace(split.find(" description plain\n"), 19, " description pl\\\n   ain\n");
+    sw.write("/bootflash/listing", listing);
+    sw.write("/bootflash/split", split);
+    const program_result_t same = run_program(
+        {"cdiff", cli_host_path("/bootflash/listing"), cli_host_path("/bootflash/split")});
+    EXPECT_EQ(same.status, 1) << same.output << same.errors;
 }
 
 } // namespace

@@ -87,6 +87,13 @@ TEST_F(texts, the_dump_reads_back_the_same)
     EXPECT_EQ(copy.load_file("/tmp/missing"), 0);
 }
 
+TEST_F(texts, a_line_with_a_line_feed_of_its_own_stores_no_record_from_any_sender)
+{
+    EXPECT_EQ(db.add_command(fq("endpoint inj\nhostname evil").c_str(), nullptr, 0), 0);
+    EXPECT_EQ(db.add_command(fq("vlan 3|name a\nhostname evil").c_str(), nullptr, 0), 1);
+    EXPECT_EQ(listing_of(db), "!\nvlan 3\n");
+}
+
 TEST_F(texts, the_listing_replays_to_the_same_and_its_trace_keeps_no_password)
 {
     fill();

@@ -33,6 +33,10 @@ public:
     bool goes_on() const { return m_goes_on; }
     /// Whether this line continues the one before.
     bool continues() const { return m_continues; }
+    /// The number of the line that this one continues, or its own: where its command begins.
+    int first_number() const { return m_first_number; }
+    /// Whether the line holds a NUL byte, which no command may hold: it is refused whole.
+    bool holds_nul() const { return m_line.find('\0') != m_line.npos; }
     /// What is left after this line.
     std::string_view rest() const { return m_rest; }
 
@@ -43,6 +47,7 @@ private:
     std::string_view m_rest;
     std::string_view m_line;
     int m_number = 0;
+    int m_first_number = 0;
     bool m_goes_on = false;
     bool m_continues = false;
 };
@@ -60,3 +65,11 @@ void cli_append_config_line(std::string& text, std::string_view line, size_t ind
 /// A whole line with the lines that go on from it, as one text: lines as meant, joined by newlines.
 /// `lines` stands on the first; on return it stands on the last of them.
 std::string cli_take_whole_config_line(config_lines_c& lines);
+
+/// Where the text holds a line feed that does not follow a backslash, and so would end one line and
+/// begin another; npos when there is none. Such a text is no one line.
+size_t cli_stray_line_feed(std::string_view text);
+
+/// Whether a line ends in a backslash and blanks: the last of those blanks only keeps it from going
+/// on, and is no part of it, whoever reads it.
+bool cli_config_line_is_guarded(std::string_view line);

@@ -21,7 +21,8 @@ public:
     bool finish();
     /// Whether the line last run was a command that is safe to log: it holds no secret.
     bool was_harmless() const { return m_harmless; }
-    /// Names a line of a file that is not applied, and drops the comment that was meant for it.
+    /// Names a line of a file that is not applied, and drops the comment that was meant for it and
+    /// the lines that it would continue.
     void report_not_applied(const char* file, int line_number, std::string_view line);
 
 private:

@@ -119,6 +119,13 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
                 accepted = false;
                 continue;
             }
+            if (lines.holds_nul()) {
+                m_pending.clear();
+                blocks.refused();
+                report_not_applied(shown_as ? shown_as : path, lines.first_number(), lines.line());
+                accepted = false;
+                continue;
+            }
             line = lines.meant();
             ended = line == "end" && !lines.continues();
             const int result = handle_file_line(line.c_str(), lines.goes_on());
@@ -128,7 +135,7 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
                 break;
             if (result < 0) {
                 blocks.refused();
-                report_file_error(number, line.c_str());
+                report_file_error(lines.first_number(), line.c_str());
             }
             wrq_sched_may_yield();
         }

@@ -1,4 +1,5 @@
 // From the text of a line to its command, in the modes of the stack.
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/command_dispatcher.h"
@@ -93,6 +94,16 @@ int command_dispatcher_c::parse_command(parse_context_c& context, const char* li
         return CLI_ERROR_CLI_SERVER_COMMUNICATION;
     }
     m_error_text.clear();
+
+    // One line stores one record: a line feed that no backslash puts there would store a record
+    // that reads back as two lines, the second of them a command.
+    if (const size_t feed = cli_stray_line_feed(line); feed != std::string_view::npos) {
+        context.clear_errors();
+        context.error_position = line + feed;
+        context.result = CLI_ERROR_INVALID_COMMAND;
+        m_pending.clear();
+        return report_parse_error(context, line);
+    }
 
     const char* text = line;
     const bool blank = *skip_blanks(line) == '\0';

@@ -46,5 +46,6 @@ bool dispatcher_replay_c::finish()
 void dispatcher_replay_c::report_not_applied(const char* file, int line_number,
                                              std::string_view line)
 {
+    m_dispatcher.clear_pending_text();
     m_dispatcher.report_not_applied(file, line_number, line);
 }

@@ -142,9 +142,9 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
         // Blanks at the end may belong to a value.
         whole.resize(lines.meant().size());
         line.assign(without_indent(whole));
-        if (!replay.run(line.c_str(), lines.goes_on())) {
+        if (lines.holds_nul() || !replay.run(line.c_str(), lines.goes_on())) {
             blocks.refused();
-            replay.report_not_applied(path, number, line);
+            replay.report_not_applied(path, lines.first_number(), line);
             applied_all = false;
         }
         trace("got a line \n" + (replay.was_harmless() ? line : cli_first_word(line)) +

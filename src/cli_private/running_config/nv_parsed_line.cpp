@@ -1,5 +1,6 @@
 #include "cli_private/running_config/nv_parsed_line.h"
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
@@ -7,6 +8,11 @@
 bool nv_parsed_line_t::parse(const char* mode_name)
 {
     const scoped_value_c loading(parse_context_c::m_is_loading, 1);
+    // Whoever hands it over, a line is one record.
+    if (cli_stray_line_feed(line) != line.npos) {
+        command = nullptr;
+        return false;
+    }
     mode_c* mode = m_server && mode_name ? m_server->get_mode(mode_name, 1) : nullptr;
     args.reset(line.c_str());
     args.allow_shell = true;

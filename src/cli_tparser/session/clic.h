@@ -139,6 +139,11 @@ public:
     bool in_range_mode() const { return range.interfaces.count() > 0 || range.is_vty; }
     /// Drops the beginning of a command that was to continue on the next line.
     void clear_pending_command() { m_pending_command.clear(); }
+    /// Whether the next line goes on with a command that a line before began.
+    bool continues_command() const
+    {
+        return !m_pending_command.empty() || (m_dispatcher && m_dispatcher->has_pending_text());
+    }
 
     // The range modes. A command of the range gives CLI_OK and a summary that counts the members
     // which refused it; a configuration command from outside ends the range.

@@ -120,17 +120,24 @@ private:
 int clic_c::handle_range_command(const char* command, fixed_string_c* out)
 {
     const std::string_view text = text_trim(command);
-    if (text.starts_with("!!"))
+    // Only where no command waits to go on is a line a comment of its own.
+    if (m_pending_command.empty() && text.starts_with("!!"))
         range.comments.append(range.comments.empty() ? "" : "\n").append(text);
-    if (text.starts_with('!'))
+    if (m_pending_command.empty() && text.starts_with('!'))
         return CLI_OK;
 
-    // Only a whole command can be repeated for the members.
-    std::string line = std::exchange(m_pending_command, {}) + command;
-    const bool goes_on = line.ends_with('\\') && !m_dispatcher->line_ends();
+    // Only a whole command can be repeated for the members. Its lines are joined as every line is:
+    // by newlines behind their backslashes, and a blank line ends it without its last backslash.
+    std::string line = std::exchange(m_pending_command, {});
+    if (line.empty())
+        line = command;
+    else if (text.empty())
+        line.pop_back();
+    else
+        line.append("\n").append(command);
+    const bool goes_on = !text.empty() && line.ends_with('\\') && !m_dispatcher->line_ends();
     m_dispatcher->set_mode_hold(goes_on);
     if (goes_on) {
-        line.back() = ' ';
         m_pending_command = std::move(line);
         return CLI_OK_COMMAND_CONTINUE;
     }

@@ -1,9 +1,12 @@
 // The way of a typed line to the session: "do", aliases and variables, and the trace ring.
+#include "cli_private/common/config_lines.h"
+#include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_private/dispatch/vlan_batch.h"
+#include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/aliases/aliases.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tparser/session/clic.h"
@@ -97,14 +100,16 @@ int execute(const char* line)
     return with_vlan_lines(result);
 }
 
-} // namespace
-
-int qel_tamber_exec_cmd(const char* typed)
+/// Runs a line as typed, once its reader has taken off what is no part of it.
+int run_line(const char* typed)
 {
     if (!typed)
         return execute(nullptr);
+    // What goes on from a line before is the rest of its command: no word of its own is taken for
+    // an alias, an escape or "do".
+    const bool continues = clic_g.continues_command();
     const char* line = typed + std::strspn(typed, " ");
-    if (starts_with_ignoring_case(line, "do ")) {
+    if (!continues && starts_with_ignoring_case(line, "do ")) {
         if (clic_g.dispatcher().get_mode_stack().is_in(mode_path::exec)) {
             std::printf("%% invalid command\n");
             return CLI_ERROR;
@@ -114,7 +119,7 @@ int qel_tamber_exec_cmd(const char* typed)
     note_user_input(line);
     cli_set_cmdline_substituted(0);
     cli_set_alias_expanded(0);
-    const char* expanded = expand(line);
+    const char* expanded = continues ? line : expand(line);
     if (!expanded)
         return CLI_ERROR;
 
@@ -129,15 +134,43 @@ int qel_tamber_exec_cmd(const char* typed)
     return result;
 }
 
-int qel_tamber_exec_file_line(const char* line, bool goes_on)
+int run_line_as_ending(const char* line, bool ends)
 {
-    if (!clic_g.has_dispatcher())
-        return qel_tamber_exec_cmd(line);
     clic_command_dispatcher_c& dispatcher = clic_g.dispatcher();
-    const bool before = dispatcher.set_line_ends(!goes_on);
-    const int result = qel_tamber_exec_cmd(line);
+    const bool before = dispatcher.set_line_ends(ends);
+    const int result = run_line(line);
     dispatcher.set_line_ends(before);
     return result;
+}
+
+} // namespace
+
+int qel_tamber_exec_cmd(const char* typed)
+{
+    // Typed, pasted or piped, a line is read as the switch writes it: a blank behind its final
+    // backslash keeps it from going on, and goes.
+    if (!typed || !clic_g.has_dispatcher() || !cli_config_line_is_guarded(typed))
+        return run_line(typed);
+    const std::string line(typed, std::strlen(typed) - 1);
+    return run_line_as_ending(line.c_str(), true);
+}
+
+int qel_tamber_exec_file_line(const char* line, bool goes_on)
+{
+    return clic_g.has_dispatcher() ? run_line_as_ending(line, !goes_on) : run_line(line);
+}
+
+int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
+{
+    std::printf(
+        "%s\n",
+        cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line())).c_str());
+    while (lines.goes_on() && lines.next()) {
+    }
+    clic_g.clear_pending_command();
+    if (clic_g.has_dispatcher())
+        clic_g.dispatcher().clear_pending_text();
+    return CLI_ERROR;
 }
 
 int qel_tamber_ending_result()

@@ -2,6 +2,7 @@
 // the prompt, and end. See programs/qel.
 #pragma once
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/session_seam.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_tparser/help/help.h"
@@ -54,6 +55,11 @@ void clic_pt_unnotify();
 /// Runs a line of a file as typed, whose reader has said whether it goes on in the next one
 /// (`config_lines_c`). A line that does not keeps a backslash at its end as part of it.
 int qel_tamber_exec_file_line(const char* line, bool goes_on);
+
+/// Refuses the line of a file where `lines` stands, which holds what no command may (a NUL byte),
+/// naming it as a line of `file`: what it continues is dropped, and `lines` is moved past the lines
+/// that go on from it. CLI_ERROR.
+int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines);
 
 /// After a line whose result was CLI_END_SESSION: what its commands gave, CLI_OK or a failure.
 int qel_tamber_ending_result();
