@@ -344,6 +344,11 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
         return false;
     const int in = directory.get();
     const bool replacing = fstatat(in, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
+    // A configuration's copy gives nobody a right that the configuration does not, whatever it
+    // replaces.
+    const bool of_configuration = copy.has("<src-run>") || copy.has("<src-start>") ||
+                                  cli_is_kept_configuration(cli_host_path(copy.shown));
+    const mode_t kept = replaced.st_mode & (of_configuration ? source.st_mode : ~mode_t{0});
 
     // A fetched file is ours to hand over as it is, where it can be. The staged file is marked as
     // soon as it is made, so that a session that ends meanwhile removes it.
@@ -384,7 +389,7 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
     bool done = linked || (lseek(copy.file.get(), 0, SEEK_SET) == 0 &&
                            cli_copy_contents(copy.file.get(), file.get()));
     if (replacing || copy.fetched)
-        fchmod(file.get(), replacing ? replaced.st_mode & ACCESSPERMS : new_file_mode);
+        fchmod(file.get(), replacing ? kept & ACCESSPERMS : new_file_mode);
     done = done && fsync(file.get()) == 0 && renameat(in, staged.c_str(), in, name.c_str()) == 0;
     if (!done) {
         const int error = errno;
