@@ -226,6 +226,15 @@ TEST_F(private_files, saved_configurations_are_read_by_their_owner_alone_and_sho
                                  shown.output.find("%") == std::string::npos;
                       }),
               0);
+    // And may roll back to one, leaving the candidate, which only the owner edits, as it was.
+    EXPECT_EQ(as_user(nobody, {USERS},
+                      [&] {
+                          const program_result_t rolled = shell("rollback 1\n");
+                          std::printf("%s", rolled.output.c_str());
+                          return rolled.status == 0;
+                      }),
+              0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname one"));
 }
 
 } // namespace
