@@ -15,6 +15,7 @@
 #include "platform/log/syslog.h"
 #include "platform/system/root.h"
 #include "platform/system/users.h"
+#include "platform/values/text.h"
 
 namespace {
 
@@ -54,10 +55,9 @@ public:
             .append(" pid=")
             .append(std::to_string(process))
             .append(" cmd=")
-            .append(text.substr(0, longest_record));
-        // A record must not be able to pass for two.
-        std::ranges::replace(m_record, '\n', ' ');
-        m_record += '\n';
+            // A record must not be able to pass for two, nor work the terminal of one who reads it.
+            .append(text_visible(text.substr(0, longest_record)))
+            .append("\n");
 
         const bool written = write(m_fd, m_record.data(), m_record.size()) >= 0;
         const int error = written ? 0 : m_fd < 0 ? m_open_error : errno;

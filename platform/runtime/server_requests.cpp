@@ -72,31 +72,59 @@ int cli_db_dispatch_negate_commands(const char* database, const char* fq, const 
     return result < 0 ? result : msg.integer_or(field::count);
 }
 
-int cli_get_running_config(std::string& text, const char* fq, bool as_dump)
-{
-    msg_c msg;
-    msg.set_timeout(LONG_TIMEOUT);
-    set_if_given(msg, field::fq_parent, fq);
-    msg.set(field::options, int32_t{as_dump});
+namespace {
 
+/// Asks for a text that comes back as output, a piece at a time.
+int get_text(const char* request, msg_c& msg, std::string& text)
+{
+    msg.set_timeout(LONG_TIMEOUT);
     text.clear();
     msg_que_c queue;
-    const int result = queue.send(ZEQ_SAP_CLI_SERVER, server_request::get_running_config,
-                                  CLI_REASON_EXECUTE, msg, true);
+    const int result = queue.send(ZEQ_SAP_CLI_SERVER, request, CLI_REASON_EXECUTE, msg, true);
     if (result != CLI_OK)
         return result;
     return queue.receive(msg, [&](std::string_view piece) { text += piece; });
 }
 
-int cli_get_running_config(const char* path, const char* fq, bool as_dump)
+int write_text(int result, const char* path, std::string_view text)
 {
-    std::string text;
-    if (const int result = cli_get_running_config(text, fq, as_dump); result != CLI_OK)
+    if (result != CLI_OK)
         return result;
     unique_fd_c file(open(cli_host_path(path).c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     return file && cli_write_all(file.get(), text) && close(file.release()) == 0 ? CLI_OK
                                                                                  : CLI_ERROR;
+}
+
+} // namespace
+
+int cli_get_running_config(std::string& text, const char* fq, bool as_dump)
+{
+    msg_c msg;
+    set_if_given(msg, field::fq_parent, fq);
+    msg.set(field::options, int32_t{as_dump});
+    return get_text(server_request::get_running_config, msg, text);
+}
+
+int cli_get_running_config(const char* path, const char* fq, bool as_dump)
+{
+    std::string text;
+    const int result = cli_get_running_config(text, fq, as_dump);
+    return write_text(result, path, text);
+}
+
+int cli_get_saved_config(unsigned number, std::string& text)
+{
+    msg_c msg;
+    msg.set(field::count, static_cast<int32_t>(number));
+    return get_text(server_request::get_saved_config, msg, text);
+}
+
+int cli_get_saved_config(unsigned number, const char* path)
+{
+    std::string text;
+    const int result = cli_get_saved_config(number, text);
+    return write_text(result, path, text);
 }
 
 int cli_set_feature(const char* name, bool present)

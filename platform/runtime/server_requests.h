@@ -21,6 +21,7 @@ constexpr char db_del_command_line[] = "_cli_db_del_command_line";
 constexpr char db_del_command_name[] = "_cli_db_del_command_name";
 constexpr char db_dispatch_negate[] = "_cli_db_dispatch_negate_commands";
 constexpr char get_running_config[] = "_cli_get_running_config";
+constexpr char get_saved_config[] = "_cli_get_saved_config";
 constexpr char write_memory[] = "_cli_write_mem_cmd";
 constexpr char erase_startup[] = "_cli_erase_startup_cmd";
 constexpr char replace_startup[] = "_cli_replace_startup_cmd";
@@ -66,6 +67,12 @@ int cli_db_dispatch_negate_commands(const char* database, const char* fq, const 
 int cli_get_running_config(std::string& text, const char* fq = nullptr, bool as_dump = false);
 /// The same into a file of the switch, which only this user can read.
 int cli_get_running_config(const char* path, const char* fq, bool as_dump);
+
+/// Gets saved configuration `number` (0 is the start-up configuration), which its owner alone
+/// may read, for a user whose role may see the running configuration.
+int cli_get_saved_config(unsigned number, std::string& text);
+/// The same into a file of the switch, which only this user can read.
+int cli_get_saved_config(unsigned number, const char* path);
 
 // What a component registers at run time. All of it outlasts a restart of the server.
 

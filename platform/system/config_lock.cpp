@@ -18,6 +18,7 @@
 namespace {
 
 constexpr mode_t users_may_write = 0660;
+constexpr mode_t owner_alone = 0600;
 /// More than a holder's name and time; a file that holds more was not written by a holder.
 constexpr size_t longest_holder_record = 512;
 
@@ -27,18 +28,48 @@ std::map<std::string, unique_fd_c>& held_locks()
     return locks;
 }
 
+bool is_owners_lock(const std::string& path)
+{
+    return std::ranges::any_of(CLI_OWNERS_LOCK_FILES,
+                               [&](const char* name) { return path == cli_lock_file_path(name); });
+}
+
+/// One of the owner's lock files that another user made, or may open, would let them take it.
+bool is_owners_alone(const struct stat& status)
+{
+    return status.st_uid == cli_service_uid() && (status.st_mode & 077) == 0;
+}
+
 unique_fd_c open_lock_file(const std::string& path)
 {
     // In a sticky directory, another user's file can only be opened without O_CREAT.
     constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    const auto regular = [](unique_fd_c fd) {
+    const bool owners = is_owners_lock(path);
+    const auto regular = [owners](unique_fd_c fd) {
         struct stat status {};
         if (fd && fstat(fd.get(), &status) == 0 && !S_ISREG(status.st_mode))
             errno = ENOLCK; // not a file that could be a lock
-        return fd && S_ISREG(status.st_mode) ? std::move(fd) : unique_fd_c();
+        else if (fd && owners && !is_owners_alone(status))
+            errno = EACCES;
+        else
+            return fd;
+        return unique_fd_c();
     };
     if (unique_fd_c existing{open(path.c_str(), flags)})
         return regular(std::move(existing));
+    if (owners) {
+        if (errno != ENOENT)
+            return unique_fd_c();
+        if (!cli_is_service_user(geteuid())) {
+            errno = EACCES;
+            return unique_fd_c();
+        }
+        unique_fd_c created(open(path.c_str(), flags | O_CREAT | O_EXCL, owner_alone));
+        if (created && (fchmod(created.get(), owner_alone) != 0 ||
+                        fchown(created.get(), cli_service_uid(), static_cast<gid_t>(-1)) != 0))
+            created.reset();
+        return regular(std::move(created));
+    }
     if (access(cli_parent_directory(path).c_str(), F_OK) != 0)
         cli_make_users_directory(cli_parent_directory(path));
     unique_fd_c created(open(path.c_str(), flags | O_CREAT, users_may_write));
@@ -75,9 +106,16 @@ bool cli_make_shared_lock_file(const char* name)
     if (lstat(path.c_str(), &status) == 0 &&
         (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) && unlink(path.c_str()) != 0)
         return false;
+    if (!is_owners_lock(path)) {
+        const unique_fd_c file = open_lock_file(path);
+        return file && fstat(file.get(), &status) == 0 && status.st_uid == geteuid() &&
+               cli_share_with_users(file.get(), users_may_write);
+    }
+    // One that an earlier layout shared with the users is theirs no longer.
+    if (chmod(path.c_str(), owner_alone) != 0 && errno != ENOENT)
+        return false;
     const unique_fd_c file = open_lock_file(path);
-    return file && fstat(file.get(), &status) == 0 && status.st_uid == geteuid() &&
-           cli_share_with_users(file.get(), users_may_write);
+    return file && fstat(file.get(), &status) == 0 && is_owners_alone(status);
 }
 
 int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& holder,

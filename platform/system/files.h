@@ -31,6 +31,23 @@ private:
 bool cli_write_all(int fd, std::string_view bytes);
 std::optional<std::string> cli_read_all(int fd);
 std::optional<std::string> cli_read_file(const std::string& path);
+/// As cli_read_file, for a file that a user names: anything but a regular file is refused at once
+/// (EINVAL), where a FIFO without a writer would keep the reader waiting.
+std::optional<std::string> cli_read_regular_file(const std::string& path);
+
+/// How a file that a command writes for its user is opened.
+enum class cli_private_write_t { replace, append };
+/// Opens the file `name` of `directory` (a descriptor, or AT_FDCWD) for what is its user's alone,
+/// in a directory that others may write too. A file that is not there is made, readable by this
+/// process's user alone. One that is there must be a regular file of this user's: `replace` puts a
+/// new file in its place, and `append` writes at its end, when it has no other name. Refused, with
+/// errno: another user's file (EPERM), a link (ELOOP), anything but a regular file (EINVAL), a
+/// file with another name too (EMLINK).
+unique_fd_c cli_open_private_file(int directory, const char* name, cli_private_write_t how);
+/// Why cli_open_private_file or cli_read_regular_file refused, for the error it gave; nullptr for
+/// any other error.
+const char* cli_private_file_refusal(int error);
+
 /// Copies what is left to read of `from` to `to`, a piece at a time.
 bool cli_copy_contents(int from, int to);
 /// Renames a file, and waits until its new name is on disk.

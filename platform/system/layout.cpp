@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <span>
 
 #include <unistd.h>
 
@@ -42,9 +43,11 @@ bool cli_lay_out_root()
             return false;
     if (!cli_make_users_directory(cli_host_path(CLI_LOCK_DIR)))
         return false;
-    for (const char* name : CLI_SHARED_LOCK_FILES)
-        if (!cli_make_shared_lock_file(name))
-            return false;
+    using names_t = std::span<const char* const>;
+    for (const names_t names : {names_t(CLI_SHARED_LOCK_FILES), names_t(CLI_OWNERS_LOCK_FILES)})
+        for (const char* name : names)
+            if (!cli_make_shared_lock_file(name))
+                return false;
 
     const std::string link = cli_host_path(CLI_PROGRAM_DIR);
     const std::string programs = cli_install_dir() + "/bin";

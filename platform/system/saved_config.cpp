@@ -1,11 +1,13 @@
 #include "platform/system/saved_config.h"
 
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +42,26 @@ bool cli_is_kept_configuration(const std::string& host_path)
             return true;
     }
     return false;
+}
+
+void cli_narrow_kept_configurations()
+{
+    namespace fs = std::filesystem;
+    for (const std::string& kept :
+         {std::string(CLI_STARTUP_CONFIG), cli_saved_config_path(CLI_SAVED_CONFIG_COUNT - 1)}) {
+        std::error_code error;
+        const fs::path directory = fs::path(cli_host_path(kept)).parent_path();
+        for (fs::recursive_directory_iterator entry(directory, error), end; !error && entry != end;
+             entry.increment(error)) {
+            // By what is open, so that no link turns up in its place meanwhile.
+            const unique_fd_c file(
+                open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            struct stat status {};
+            if (file && fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_uid == geteuid() && (status.st_mode & ~CLI_SAVED_CONFIG_MODE & 0777))
+                fchmod(file.get(), status.st_mode & CLI_SAVED_CONFIG_MODE);
+        }
+    }
 }
 
 const char* cli_startup_config_as_loaded()

@@ -13,8 +13,9 @@ constexpr char CLI_STARTUP_CONFIG[] = "/bootflash/routing-sw/pconfig.0";
 /// configuration it was made from.
 constexpr char CLI_STARTUP_AS_LOADED[] = "/bootflash/routing-sw/pconfig.loaded";
 constexpr unsigned CLI_SAVED_CONFIG_COUNT = 10;
-/// A configuration holds secrets that not every user may see.
-constexpr mode_t CLI_SAVED_CONFIG_MODE = 0640;
+/// A configuration holds secrets: its owner alone may read it. The services show it to those whose
+/// role may see it.
+constexpr mode_t CLI_SAVED_CONFIG_MODE = 0600;
 
 /// Empty for a number that is not below CLI_SAVED_CONFIG_COUNT.
 inline std::string cli_saved_config_path(unsigned number)
@@ -29,6 +30,10 @@ inline std::string cli_saved_config_path(unsigned number)
 /// Whether a file of the host is kept among the switch's configurations (saved, start-up, candidate
 /// or another of the configuration directory), by whatever name it is reached.
 bool cli_is_kept_configuration(const std::string& host_path);
+
+/// Takes from each kept configuration of this process's user the rights beyond
+/// CLI_SAVED_CONFIG_MODE that an earlier layout gave, or a user.
+void cli_narrow_kept_configurations();
 
 /// Where the start-up configuration is in the form the server took it when it started; the
 /// start-up configuration itself when that is its form, or when it has changed since. A form that

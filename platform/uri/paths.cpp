@@ -160,7 +160,8 @@ std::vector<std::string> uriutil_complete(const char* text)
         const std::string name = entry->path().filename();
         const bool hidden = name.starts_with('.') && prefix.empty();
         std::error_code ignored;
-        if (name.starts_with(prefix) && !hidden)
+        // A name with a line end or another control character cannot be typed on a line.
+        if (name.starts_with(prefix) && !hidden && !text_has_control(name))
             completions.push_back(head + name + (entry->is_directory(ignored) ? "/" : ""));
     }
     std::ranges::sort(completions);

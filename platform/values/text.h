@@ -42,6 +42,13 @@ std::string_view text_trim(std::string_view text);
 std::vector<std::string_view> text_split(std::string_view text, std::string_view separators);
 std::string text_upper(std::string_view text);
 
+/// Whether the text holds a control character, which a terminal would act on rather than show.
+bool text_has_control(std::string_view text);
+/// The text with each control character written as a terminal shows it and does not act on it:
+/// "^M" for a carriage return, "^[" for an escape, "^?" for a delete, "\x9b" for an eight-bit
+/// control, whether it stands alone or is written in UTF-8. All else is left as it is.
+std::string text_visible(std::string_view text);
+
 constexpr bool equals_ignoring_case(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, {}, to_lower, to_lower);

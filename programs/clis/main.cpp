@@ -10,6 +10,7 @@
 #include "platform/memory/segment.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
+#include "platform/system/saved_config.h"
 #include "platform/system/settings.h"
 #include "platform/transport/command_wire.h"
 #include "programs/clis/confirmed_commit.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
     register_startup_commands(server);
     register_confirmed_commit_commands(server);
     finish_cut_short_save();
+    cli_narrow_kept_configurations();
     undo_unconfirmed_commit();
     load_startup(server);
     {

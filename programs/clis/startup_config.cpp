@@ -212,6 +212,13 @@ int replace_startup(server_t& server, _cli_data_t* data)
     return CLI_OK;
 }
 
+void write_text(_cli_data_t* data, std::string_view text)
+{
+    constexpr size_t piece = 16384;
+    for (size_t at = 0; at < text.size() && cli_more_output(data); at += piece)
+        cli_cmd_write(data, text.substr(at, piece));
+}
+
 int show_startup_config(server_t&, _cli_data_t* data)
 {
     const std::optional<std::string> text = cli_read_file(host_path_of(0));
@@ -220,9 +227,21 @@ int show_startup_config(server_t&, _cli_data_t* data)
     if (!text)
         return cli_cmd_error(data, "Cannot read the startup configuration: %s",
                              std::strerror(errno));
-    constexpr size_t piece = 16384;
-    for (size_t at = 0; at < text->size() && cli_more_output(data); at += piece)
-        cli_cmd_write(data, std::string_view(*text).substr(at, piece));
+    write_text(data, *text);
+    return CLI_OK;
+}
+
+/// For a shell whose user may see the configuration, but not read the file.
+int get_saved_config(server_t&, _cli_data_t* data)
+{
+    const int32_t number = data->args.integer_or(field::count, -1);
+    const std::optional<std::string> text =
+        number >= 0 && static_cast<unsigned>(number) < CLI_SAVED_CONFIG_COUNT
+            ? cli_read_file(host_path_of(static_cast<unsigned>(number)))
+            : std::nullopt;
+    if (!text)
+        return CLI_ERROR;
+    write_text(data, *text);
     return CLI_OK;
 }
 
@@ -231,6 +250,7 @@ constexpr server_command_t commands[] = {
     {server_request::erase_startup, erase_startup},
     {server_request::replace_startup, replace_startup},
     {"clis_show_startup_config", show_startup_config},
+    {server_request::get_saved_config, get_saved_config},
 };
 
 } // namespace

@@ -38,8 +38,13 @@ std::optional<std::string> read_script(const uri_info_t& location)
             std::printf("%% %s\n", refusal);
             return std::nullopt;
         }
-        if (auto text = cli_read_file(path))
+        if (auto text = cli_read_regular_file(path))
             return text;
+        if (errno == EINVAL) {
+            std::printf("%% %s %s\n", uri_to_string(location).c_str(),
+                        cli_private_file_refusal(errno));
+            return std::nullopt;
+        }
         status = syserr_status(errno);
     }
     std::printf("%% Cannot read %s: %s\n", uri_to_string(location).c_str(), syserr2str(status));

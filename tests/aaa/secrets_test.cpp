@@ -83,15 +83,22 @@ TEST(passwords, a_password_in_a_paste_ends_at_its_line_and_leaves_the_rest)
               "show privilege\r");
 }
 
-TEST(accounting, each_record_is_one_line)
+TEST(accounting, each_record_is_one_line_that_works_no_terminal)
 {
     const temp_root_c root;
     const auto no_group = [](gid_t) { return false; };
     EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "first (SUCCESS)", no_group), 0);
-    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(), "second\nforged (FAILURE)", no_group), 0);
-    EXPECT_THAT(root.read(AAA_ACCOUNTING_LOG),
-                testing::MatchesRegex("[^\n]* user=[^\n]* cmd=first .SUCCESS.\n"
-                                      "[^\n]* cmd=second forged .FAILURE.\n"));
+    // What would move the cursor back over the record's start and write another user's name.
+    EXPECT_EQ(aaa_accounting_write(geteuid(), getpid(),
+                                   "second\nforged\r\x1b[2K\xc2\x9b"
+                                   "2K\x7f\x9d €é (FAILURE)",
+                                   no_group),
+              0);
+    const std::string log = root.read(AAA_ACCOUNTING_LOG);
+    EXPECT_THAT(log, testing::MatchesRegex("[^\n]* user=[^\n]* cmd=first .SUCCESS.\n"
+                                           "[^\n]* cmd=second[^\n]* .FAILURE.\n"));
+    // Characters beyond ASCII are no controls, though bytes of theirs look like some.
+    EXPECT_THAT(log, testing::HasSubstr(" cmd=second^Jforged^M^[[2K\\x9b2K^?\\x9d €é (FAILURE)\n"));
 }
 
 } // namespace

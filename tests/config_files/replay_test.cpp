@@ -102,7 +102,7 @@ TEST_F(replay, the_start_as_it_was_taken_is_read_by_no_one_who_may_not_read_the_
         gid_t group;
         mode_t kept;
     } cases[] = {
-        {0600, 0, 0, 0600}, {0640, nobody, 1, 0640}, {0400, 0, 1, 0400}, {0644, 0, 0, 0640}};
+        {0600, 0, 0, 0600}, {0640, nobody, 1, 0600}, {0400, 0, 1, 0400}, {0644, 0, 0, 0600}};
     for (const auto& c : cases) {
         sw.stop();
         sw.write(CLI_STARTUP_CONFIG, "vlan 2-3\n", c.mode);
@@ -137,10 +137,10 @@ mode_t rights_of(std::string_view path)
 TEST_F(replay, copies_of_the_start_give_no_rights_that_it_does_not)
 {
     constexpr char snapshot[] = "/bootflash/routing-sw/config/.candidate-config.orig";
-    // The candidate's owner may always edit it.
+    // The candidate's owner may always edit it, and nobody else read it.
     const struct {
         mode_t startup, copies;
-    } cases[] = {{0600, 0600}, {0640, 0640}, {0644, 0640}, {0400, 0600}, {0440, 0640}};
+    } cases[] = {{0600, 0600}, {0640, 0600}, {0644, 0600}, {0400, 0600}, {0440, 0600}};
     for (const auto& c : cases) {
         sw.write(CLI_STARTUP_CONFIG, "hostname one\n", c.startup);
         runs("clear candidate-config");
@@ -155,14 +155,17 @@ TEST_F(replay, copies_of_the_start_give_no_rights_that_it_does_not)
 TEST_F(replay, what_replaces_the_start_keeps_the_rights_it_was_narrowed_to)
 {
     constexpr char unconfirmed[] = "/bootflash/routing-sw/pconfig.unconfirmed";
-    const mode_t cases[] = {0600, 0640};
-    for (const mode_t mode : cases) {
+    // None goes beyond its owner's, whatever the start-up configuration had.
+    const struct {
+        mode_t startup, kept;
+    } cases[] = {{0600, 0600}, {0640, 0600}, {0400, 0600}};
+    for (const auto [mode, kept] : cases) {
         sw.write(CLI_STARTUP_CONFIG, "hostname one\n", mode);
         runs("configure terminal\nhostname two\nend\nwrite memory");
-        EXPECT_EQ(rights_of(CLI_STARTUP_CONFIG), mode) << std::oct << mode;
-        EXPECT_EQ(rights_of(cli_saved_config_path(1)), mode) << std::oct << mode;
+        EXPECT_EQ(rights_of(CLI_STARTUP_CONFIG), kept) << std::oct << mode;
+        EXPECT_EQ(rights_of(cli_saved_config_path(1)), mode & kept) << std::oct << mode;
         runs("configure file\nvlan " + std::to_string(mode) + "\ncommit confirmed");
-        EXPECT_EQ(rights_of(unconfirmed), mode) << std::oct << mode;
+        EXPECT_EQ(rights_of(unconfirmed), kept) << std::oct << mode;
         runs("commit accept");
     }
 }
@@ -176,8 +179,8 @@ TEST_F(replay, the_start_as_it_was_taken_is_gone_once_it_no_longer_stands_for_th
         ASSERT_EQ(rights_of(CLI_STARTUP_AS_LOADED), mode);
     };
     // Narrowed by hand: the server sees to it by itself.
-    restart_with(0640);
-    ASSERT_EQ(chmod(cli_host_path(CLI_STARTUP_CONFIG).c_str(), 0600), 0);
+    restart_with(0600);
+    ASSERT_EQ(chmod(cli_host_path(CLI_STARTUP_CONFIG).c_str(), 0400), 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (sw.exists(CLI_STARTUP_AS_LOADED) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

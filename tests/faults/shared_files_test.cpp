@@ -338,10 +338,14 @@ TEST(switch_users, cannot_narrow_or_replace_the_lock_files_that_all_shells_share
     test_switch_c sw{test_switch_c::stopped_t{}};
     sw.set("users_group", std::to_string(users));
     // What a member made in their place, as a shell could before: one narrowed, one a pipe.
-    for (const char* name : CLI_SHARED_LOCK_FILES) {
+    const struct {
+        const char* name;
+        bool shared;
+    } files[] = {{CLI_VLAN_HOLDER, true}, {CLI_OWNERS_LOCK_FILES[0], false}};
+    for (const auto& [name, shared] : files) {
         const std::string path = cli_lock_file_path(name);
         unlink(path.c_str());
-        if (name == std::string_view(CLI_VLAN_HOLDER)) {
+        if (shared) {
             const unique_fd_c made(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             ASSERT_TRUE(made && fchown(made.get(), member, member) == 0);
         } else {
@@ -350,18 +354,23 @@ TEST(switch_users, cannot_narrow_or_replace_the_lock_files_that_all_shells_share
         }
     }
     sw.start();
-    for (const char* name : CLI_SHARED_LOCK_FILES) {
+    for (const auto& [name, shared] : files) {
         const std::string path = cli_lock_file_path(name);
         struct stat made {};
         ASSERT_EQ(lstat(path.c_str(), &made), 0) << name;
         EXPECT_TRUE(S_ISREG(made.st_mode)) << name;
         EXPECT_EQ(made.st_uid, geteuid()) << name;
-        EXPECT_EQ(made.st_gid, users) << name;
-        EXPECT_EQ(made.st_mode & 07777, 0660u) << name;
+        // The owner's is nobody else's to take.
+        EXPECT_EQ(made.st_mode & 07777, shared ? 0660u : 0600u) << name;
+        if (shared) {
+            EXPECT_EQ(made.st_gid, users) << name;
+        }
         EXPECT_EQ(as_user(member, {users},
                           [&] {
                               const unique_fd_c file(open(path.c_str(), O_RDWR | O_CLOEXEC));
-                              return file && fchmod(file.get(), 0600) != 0 && errno == EPERM &&
+                              return (shared
+                                          ? file && fchmod(file.get(), 0600) != 0 && errno == EPERM
+                                          : !file && errno == EACCES) &&
                                      unlink(path.c_str()) != 0;
                           }),
                   0)

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testing::ElementsAre;
@@ -127,6 +128,26 @@ TEST_F(library, a_captured_line_leaves_its_output_in_a_file_and_reports_the_mode
     std::filesystem::remove_all(cli_host_path("/volatile"));
     EXPECT_EQ(capture("end"), CLI_ERROR_CAPTURE);
     EXPECT_STREQ(qel_get_current_mode(), "/exec/configure");
+}
+
+TEST_F(library, a_captured_line_is_for_its_user_alone)
+{
+    const std::string file = cli_host_path(text_format("/volatile/xmlout_%d", getpid()));
+    const auto capture = [&](const char* line) {
+        return qel_tamber_exec_cmd_get_state(line, nullptr, nullptr, 1, nullptr, 1);
+    };
+    EXPECT_EQ(capture("show privilege"), CLI_OK);
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user";
+    // Another user's file at the name, which anyone may read, or a link of theirs.
+    std::filesystem::remove(file);
+    the_switch.write(text_format("/volatile/xmlout_%d", getpid()), "", 0666);
+    ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
+    EXPECT_EQ(capture("show privilege"), CLI_ERROR_CAPTURE);
+    EXPECT_EQ(the_switch.read(text_format("/volatile/xmlout_%d", getpid())), "");
 }
 
 TEST_F(library, an_edited_file_takes_the_commands_and_the_switch_none)

@@ -70,6 +70,17 @@ TEST_F(terminal, tab_completes_and_question_mark_helps_in_every_mode)
     EXPECT_TRUE(shell.prompts("switch(config-if)# shutx"));
 }
 
+TEST_F(terminal, tab_offers_no_file_name_that_cannot_be_typed)
+{
+    for (const char* name : {"odd\nname", "odd\x1b[2Jname", "odder"})
+        the_switch.write(std::string("/volatile/") + name, "");
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.press("run-script volatile:od\t");
+    EXPECT_TRUE(shell.prompts("switch# run-script volatile:odder"));
+    EXPECT_EQ(shell.raw_output().find("name"), std::string::npos);
+}
+
 TEST_F(terminal, control_keys_drop_the_line_or_leave_the_modes)
 {
     terminal_session_c shell;

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -448,8 +449,14 @@ TEST_F(copy_command, copies_the_configurations)
 {
     sw.configure("vlan 5\n");
     EXPECT_EQ(run("copy run start"), "");
+    // A configuration's copy is its owner's alone to read, also where it replaces a file.
+    sw.write("/volatile/saved", "", 0644);
     run("copy startup-config /volatile/saved");
     EXPECT_THAT(sw.read("/volatile/saved"), HasSubstr("vlan 5"));
+    run("copy run /volatile/saved");
+    struct stat saved {};
+    ASSERT_EQ(stat(cli_host_path("/volatile/saved").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0600u);
 
     sw.write("/volatile/other", "vlan 6\n");
     EXPECT_THAT(run("copy /volatile/other start"), HasSubstr("Canceled command"));

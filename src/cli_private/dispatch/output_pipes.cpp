@@ -1,6 +1,5 @@
 #include "cli_private/dispatch/output_pipes.h"
 
-#include "cli_private/common/file_util.h"
 #include "cli_private/grammar/cli_lexer.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/runtime/cmd_frontend.h"
@@ -11,6 +10,7 @@
 #include "platform/values/tlv.h"
 #include "qel/handler.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -81,14 +81,38 @@ std::string diff_prefix(int scope)
     return scope == DIFF_FILES_OF_SESSION ? prefix : prefix + std::to_string(getpid()) + '_';
 }
 
-/// What a command printed, a configuration among it, is for its user alone: others share the
-/// directory.
-void keep_private(const std::string& path)
+/// The previous run's output, when it is the user's own.
+std::optional<std::string> read_own_output(const std::string& path)
 {
     const unique_fd_c file(
-        open(cli_host_path(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file)
-        fchmod(file.get(), 0600);
+        open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != geteuid())
+        return std::nullopt;
+    return cli_read_all(file.get());
+}
+
+/// What a command printed, a configuration among it, is for its user alone, and others share the
+/// directory: the previous run's output becomes the reference, and this run's goes to a new file
+/// of the user's own, where nobody else can put another file or a link.
+bool make_diff_files(const std::string& base)
+{
+    const std::string before = cli_host_path(base + ".old"), now = cli_host_path(base + ".new");
+    const auto refused = [](const std::string& path) {
+        const char* why = cli_private_file_refusal(errno);
+        std::printf("Error: %s %s\n", cli_switch_path(path).c_str(),
+                    why ? why : std::strerror(errno));
+        return false;
+    };
+    if (const std::optional<std::string> previous = read_own_output(now)) {
+        const unique_fd_c reference =
+            cli_open_private_file(AT_FDCWD, before.c_str(), cli_private_write_t::replace);
+        if (!reference || !cli_write_all(reference.get(), *previous))
+            return refused(before);
+    }
+    return cli_open_private_file(AT_FDCWD, now.c_str(), cli_private_write_t::replace) ||
+           refused(now);
 }
 
 std::string diff_base_of(std::string_view command)
@@ -154,9 +178,8 @@ bool cli_massage_diff_pipe(const char* command, const char* segment, string_arra
     if (!append_word(compare, after("diff", segment), true))
         return false;
     if (compare.size() <= max_filter_command && !std::strstr(segment, "again")) {
-        keep_private(base + ".old");
-        cli_copy((base + ".new").c_str(), (base + ".old").c_str());
-        keep_private(base + ".new");
+        if (!make_diff_files(base))
+            return false;
         add_filter(list, "tee " + base + ".new");
     }
     g_cli_qel_diff_files_created = 1;

@@ -132,12 +132,15 @@ bool locate(const uri_info_t& uri)
     return status == 0;
 }
 
-/// Opens a local target where its path leads, through no link that turns up meanwhile.
-int open_local_target(int flags)
+/// Opens a local target where its path leads, through no link that turns up meanwhile, as a file
+/// of the user's own: others may write in the same directory.
+unique_fd_c open_local_target(cli_private_write_t how)
 {
     const std::optional<std::string> resolved =
         uri_resolve_switch_path(cli_switch_path(redirection_path));
-    return resolved ? uri_open_resolved(*resolved, O_WRONLY | O_CREAT | flags, 0666) : -1;
+    std::string name;
+    const unique_fd_c directory(resolved ? uri_open_resolved_directory(*resolved, name) : -1);
+    return directory ? cli_open_private_file(directory.get(), name.c_str(), how) : unique_fd_c();
 }
 
 bool give_to_user(int file)
@@ -167,17 +170,20 @@ void discard_temporary_file()
 unique_fd_c open_file()
 {
     const std::string shown = cli_switch_path(redirection_path);
-    const int flags = redirection_append ? O_APPEND : 0;
-    unique_fd_c file(invoke_uri_copy ? make_temporary_file()
-                                     : unique_fd_c(open_local_target(flags)));
-    if (!file) {
+    const auto how =
+        redirection_append ? cli_private_write_t::append : cli_private_write_t::replace;
+    unique_fd_c file(invoke_uri_copy ? make_temporary_file() : open_local_target(how));
+    if (const char* refusal = file ? nullptr : cli_private_file_refusal(errno)) {
+        std::printf("Error: %s %s\n", shown.c_str(), refusal);
+        invoke_uri_copy = false;
+    } else if (!file) {
         std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
         invoke_uri_copy = false;
     } else if (!give_to_user(file.get())) {
         std::printf("Cannot change the ownership of file: %s\n", shown.c_str());
         file.reset();
         discard_temporary_file();
-    } else if (!(flags & O_APPEND) && ftruncate(file.get(), 0) != 0 && errno != EINVAL) {
+    } else if (!redirection_append && ftruncate(file.get(), 0) != 0 && errno != EINVAL) {
         std::printf("Error: could not open temporary file %s (errno=%d)\n", shown.c_str(), errno);
         file.reset();
         discard_temporary_file();

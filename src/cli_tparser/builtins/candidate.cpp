@@ -98,7 +98,7 @@ bool clic_file_copy_startup(clic_c&, const char* name)
 }
 
 // Its lock file is one that the services make at start.
-static_assert(std::string_view(CLIC_CANDIDATE) == CLI_SHARED_LOCK_FILES[1]);
+static_assert(std::string_view(CLIC_CANDIDATE) == CLI_OWNERS_LOCK_FILES[0]);
 
 bool clic_lock_candidate(const clic_c& session)
 {
@@ -114,7 +114,9 @@ std::string clic_candidate_lock_refusal(const fixed_string_c& holder, const fixe
     // A full disk is no reason to blame another user.
     if (holder.empty())
         return text_format("Cannot lock %s: %s", CLIC_CANDIDATE, std::strerror(errno));
-    return text_format("%s locked by %s at %s", CLIC_CANDIDATE, holder.c_str(), since.c_str());
+    // Whoever holds the lock wrote these texts.
+    return text_format("%s locked by %s at %s", CLIC_CANDIDATE,
+                       text_visible(holder.c_str()).c_str(), text_visible(since.c_str()).c_str());
 }
 
 bool clic_save_edited_file(clic_c& session)
@@ -134,6 +136,30 @@ clic_temp_file_c::~clic_temp_file_c()
 bool clic_temp_file_c::take_running_config() const
 {
     return *this && cli_get_running_config(m_path, nullptr, false) == CLI_OK;
+}
+
+std::optional<unsigned> clic_saved_config_number(const std::string& path)
+{
+    for (unsigned number = 0; number < CLI_SAVED_CONFIG_COUNT; ++number)
+        if (path == cli_saved_config_path(number))
+            return number;
+    return std::nullopt;
+}
+
+clic_readable_config_c::clic_readable_config_c(const std::string& path)
+{
+    if (path.empty() || clic_can_access(path, R_OK)) {
+        m_path = path;
+        return;
+    }
+    // The start-up configuration as it was taken is the start-up configuration to one who may not
+    // read it.
+    const auto number = path == CLI_STARTUP_AS_LOADED ? 0 : clic_saved_config_number(path);
+    if (errno != EACCES || !number)
+        return;
+    m_copy.emplace();
+    if (*m_copy && cli_get_saved_config(*number, m_copy->path()) == CLI_OK)
+        m_path = m_copy->path();
 }
 
 clic_difference_t clic_write_difference(const std::string& from, const std::string& to,

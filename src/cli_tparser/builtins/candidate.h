@@ -52,6 +52,22 @@ private:
     char m_path[CLIC_TMPNAM_SIZE] = "";
 };
 
+/// The number of a saved configuration's path, as cli_saved_config_path gives it.
+std::optional<unsigned> clic_saved_config_number(const std::string& path);
+
+/// A configuration as this user may read it: the file itself where the user can; else, for a saved
+/// configuration, which its owner alone reads, a copy that the server gives to a user whose role
+/// may see the configuration. The path is empty when neither can be had.
+class clic_readable_config_c {
+public:
+    explicit clic_readable_config_c(const std::string& path);
+    const std::string& path() const { return m_path; }
+
+private:
+    std::optional<clic_temp_file_c> m_copy;
+    std::string m_path;
+};
+
 enum class clic_difference_t { found, none, failed };
 
 /// Writes to `output` the commands that turn the configuration `from` into `to`.

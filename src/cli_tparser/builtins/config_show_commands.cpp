@@ -42,7 +42,7 @@ int clic_show_rollback(_cli_data_t* data, clic_c&)
     uint32_t number = 0;
     cli_get_uinteger(data, "<rollback-number>", &number);
     const std::string path = cli_saved_config_path(number);
-    if (print_file(path))
+    if (print_file(clic_readable_config_c(path).path()))
         return CLI_OK;
     std::printf("%% Rollback file %s doesn't exist\n", path.c_str());
     return CLI_ERROR;
@@ -80,7 +80,9 @@ bool is_available(const side_t& side, const clic_temp_file_c& running)
         cli_debug_history("sys: Failed to get running-config %s", running.path());
         return false;
     }
-    return clic_can_access(side.path, R_OK) || missing_file(side.label) == CLI_OK;
+    // One whose role may see it, the server shows a saved configuration that only its owner reads.
+    const bool served = clic_saved_config_number(side.path) && clic_can_access(side.path, F_OK);
+    return clic_can_access(side.path, R_OK) || served || missing_file(side.label) == CLI_OK;
 }
 
 int refuse(const std::string& why)
@@ -109,7 +111,8 @@ int clic_show_file_diff(_cli_data_t* data, clic_c& session)
     const std::string candidate = clic_config_path(CLIC_CANDIDATE);
     if ((source.path == candidate || target.path == candidate) && !clic_save_edited_file(session))
         return CLI_ERROR;
-    return clic_print_difference(source.path, target.path, {"-desc", source.label, target.label});
+    const clic_readable_config_c from(source.path), to(target.path);
+    return clic_print_difference(from.path(), to.path(), {"-desc", source.label, target.label});
 }
 
 const char* required_field(const _cli_data_t* data, std::string_view label)

@@ -235,15 +235,18 @@ int check_destination_of_fetch(copy_t& copy)
     return CLI_ERROR;
 }
 
-int take_running_config(copy_t& copy)
+/// A configuration that the server gives: the running one, or a saved one for a user whose role
+/// may see it, though only its owner may read the file.
+int take_served_config(copy_t& copy, bool running)
 {
-    const int result = copy.scratch.create()
-                           ? cli_get_running_config(copy.scratch.path().c_str(), nullptr, false)
-                           : CLI_ERROR_INVALID_SOURCE;
+    const char* path = copy.scratch.create() ? copy.scratch.path().c_str() : nullptr;
+    const int result = !path     ? CLI_ERROR_INVALID_SOURCE
+                       : running ? cli_get_running_config(path, nullptr, false)
+                                 : cli_get_saved_config(0, path);
     if (result != CLI_OK)
-        std::printf("Couldn't get running configuration\n");
+        std::printf("Couldn't get %s configuration\n", running ? "running" : "startup");
     copy.source = copy.shown = copy.scratch.path();
-    copy.name = "running-config";
+    copy.name = running ? "running-config" : "startup-config";
     return result;
 }
 
@@ -253,7 +256,10 @@ int find_source(copy_t& copy)
     if (copy.has("<src-uop>") && typed && clic_has_scheme(typed))
         return fetch(copy, typed);
     if (copy.has("<src-run>"))
-        return take_running_config(copy);
+        return take_served_config(copy, true);
+    if (!typed && copy.has("<src-start>") &&
+        access(cli_host_path(CLI_STARTUP_CONFIG).c_str(), R_OK) != 0 && errno == EACCES)
+        return take_served_config(copy, false);
     if (!typed && !copy.has("<src-start>")) {
         std::printf("%% Error copying, invalid source\n");
         return CLI_ERROR;
@@ -338,6 +344,11 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
         return false;
     const int in = directory.get();
     const bool replacing = fstatat(in, name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0;
+    // A configuration's copy gives nobody a right that the configuration does not, whatever it
+    // replaces.
+    const bool of_configuration = copy.has("<src-run>") || copy.has("<src-start>") ||
+                                  cli_is_kept_configuration(cli_host_path(copy.shown));
+    const mode_t kept = replaced.st_mode & (of_configuration ? source.st_mode : ~mode_t{0});
 
     // A fetched file is ours to hand over as it is, where it can be. The staged file is marked as
     // soon as it is made, so that a session that ends meanwhile removes it.
@@ -378,7 +389,7 @@ bool replace_by_source(const copy_t& copy, const std::string& destination)
     bool done = linked || (lseek(copy.file.get(), 0, SEEK_SET) == 0 &&
                            cli_copy_contents(copy.file.get(), file.get()));
     if (replacing || copy.fetched)
-        fchmod(file.get(), replacing ? replaced.st_mode & ACCESSPERMS : new_file_mode);
+        fchmod(file.get(), replacing ? kept & ACCESSPERMS : new_file_mode);
     done = done && fsync(file.get()) == 0 && renameat(in, staged.c_str(), in, name.c_str()) == 0;
     if (!done) {
         const int error = errno;

@@ -53,10 +53,14 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
         return fail(text_format("%% Rollback number %u doesn't exist", number));
 
     file_lock_c lock;
-    if (fixed_string_c holder, since;
-        !lock.lock(CLIC_CANDIDATE, session.user.name.c_str(), holder, since))
+    fixed_string_c holder, since;
+    const bool locked = lock.lock(CLIC_CANDIDATE, session.user.name.c_str(), holder, since);
+    // One who may not edit the candidate rolls back the rest, and leaves the candidate alone.
+    const bool with_candidate = locked || !holder.empty() || errno != EACCES;
+    if (!locked && with_candidate)
         return fail("% Cannot rollback, " + clic_candidate_lock_refusal(holder, since));
-    if (clic_c::is_file_changed(CLIC_CANDIDATE) && !goes_on_with_rollback(CLIC_CANDIDATE))
+    if (with_candidate && clic_c::is_file_changed(CLIC_CANDIDATE) &&
+        !goes_on_with_rollback(CLIC_CANDIDATE))
         return CLI_OK;
 
     // After the questions: the configuration may change while one waits for its answer.
@@ -65,8 +69,9 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
         return fail("% Failed to setup rollback (1)");
     if (!changes)
         return fail("%Error creating tmp file.");
-    const clic_difference_t difference = clic_write_difference(
-        running.path(), number == 0 ? cli_startup_config_as_loaded() : saved, changes);
+    const clic_readable_config_c target(number == 0 ? cli_startup_config_as_loaded() : saved);
+    const clic_difference_t difference =
+        clic_write_difference(running.path(), target.path(), changes);
     if (difference == clic_difference_t::failed)
         return fail("% Failed to setup rollback (cdiff)");
     if (difference == clic_difference_t::none) {
@@ -78,7 +83,8 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
         return fail("% Error in rollback (dispatch)");
     if (clic_write_mem(data, &session) != CLI_OK)
         return fail("% Error in rollback (write mem)");
-    clic_file_copy_startup(session, CLIC_CANDIDATE);
+    if (with_candidate)
+        clic_file_copy_startup(session, CLIC_CANDIDATE);
     return CLI_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "cli_tparser/session/clic.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 
@@ -46,8 +47,9 @@ void clic_xml_restore_fd(int fd, int& saved)
 int run_captured(const char* line, int no_cleanup)
 {
     const std::string path = text_format("/volatile/xmlout_%d", getpid());
-    const unique_fd_c file(open(cli_host_path(path).c_str(),
-                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+    // The directory is everyone's: what a line prints goes to a new file of the user's own.
+    const unique_fd_c file =
+        cli_open_private_file(AT_FDCWD, cli_host_path(path).c_str(), cli_private_write_t::replace);
     if (!file) {
         cli_debug_history("sys: Couldn't open redirection path:%s", path.c_str());
         if (cmd_output_format_get() == CMD_OUTPUT_TEXT)

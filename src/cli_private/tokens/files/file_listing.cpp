@@ -3,6 +3,7 @@
 #include "cli_private/tokens/files/paths.h"
 #include "platform/parsers/text.h"
 #include "platform/system/root.h"
+#include "platform/values/text.h"
 
 #include <filesystem>
 
@@ -60,7 +61,8 @@ void list_entries(const std::string& absolute, const std::string& typed, bool pr
          entry != fs::directory_iterator(); entry.increment(error)) {
         const std::string name = entry->path().filename();
         const bool fits = prefix_mode || wanted.empty() ? name.starts_with(wanted) : name == wanted;
-        if (fits && !name.starts_with('.'))
+        // A name with a line end or another control character cannot be typed on a line.
+        if (fits && !name.starts_with('.') && !text_has_control(name))
             out.push_back(filename_quoted(shown.empty() ? name : shown + '/' + name));
     }
 }
