@@ -9,6 +9,7 @@
 #include "tests/faults/faults.h"
 
 #include <chrono>
+#include <memory>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr uid_t STRANGER = 4244;
-/// A member of the switch's users whom no account of the host has.
+/// Members of the switch's users whom no account of the host has: this and the two after it.
 constexpr uid_t MEMBER = 4245;
 /// A member whom the host knows, as a shell needs.
 constexpr uid_t SHELL_USER = 65534;
@@ -127,43 +128,71 @@ TEST(access_points, hold_no_more_answers_than_a_peer_may_leave_unread)
     const auto table = table_is_served();
     ASSERT_NE(table, nullptr);
 
-    // A member who asks for the table again and again on a few connections, each far below what
-    // one connection could hold, and reads nothing: together they hold more than one user may.
-    constexpr size_t connections = 16, unread_bound = size_t{32} << 20;
+    // Members who ask for the table again and again on a few connections, each far below what
+    // one connection could hold, and read nothing: one alone beyond what one user may leave
+    // unread, or three, each within it, together beyond what all users may.
+    constexpr size_t connections = 16, largest_frames = size_t{16} << 20;
+    const struct {
+        uid_t members;
+        size_t bound;
+    } cases[] = {{1, 2 * largest_frames}, {3, 4 * largest_frames}};
     struct frame_head_t {
         uint32_t length, kind, opcode, token;
     };
     const size_t answer = sizeof(frame_head_t) + zeq_payload_size(table.get());
-    const size_t each = unread_bound * 5 / 4 / answer / connections + 1;
     const std::string daemon =
         cli_host_path("/var/run/zeq/" + std::to_string(ZEQ_SAP_SHELL_DAEMON));
-    child_process_c member([&] {
-        if (!become(MEMBER, {users}))
-            return 2;
-        std::vector<unique_fd_c> sockets;
-        std::vector<pollfd> watched;
-        for (size_t made = 0; made < connections; ++made) {
-            unique_fd_c socket = connected_to(daemon);
-            if (!socket)
-                return 3;
-            for (uint32_t token = 1; token <= each; ++token) {
-                const frame_head_t request{0, 1, QELD_GET_INTERFACE_TABLE, token};
-                if (!cli_write_all(socket.get(),
-                                   {reinterpret_cast<const char*>(&request), sizeof request}))
-                    return 4;
+    for (const auto& [members, bound] : cases) {
+        SCOPED_TRACE(members);
+        const size_t each = bound * 5 / 4 / members / answer / connections + 1;
+        unique_fd_c dropped_read, dropped_write, done_read, done_write;
+        ASSERT_TRUE(clic_make_pipe(dropped_read, dropped_write) &&
+                    clic_make_pipe(done_read, done_write));
+        // Each tells when the service has dropped a connection of its, which ends it from that
+        // side, and then waits until the test is done.
+        const auto ask = [&](uid_t member) {
+            // The test's ends of the pipes are its own.
+            dropped_read.reset();
+            done_write.reset();
+            if (!become(member, {users}))
+                return 2;
+            std::vector<unique_fd_c> sockets;
+            std::vector<pollfd> watched{{done_read.get(), POLLIN, 0}};
+            const auto dropped = [&] { return cli_write_all(dropped_write.get(), "d"); };
+            for (size_t made = 0; made < connections; ++made) {
+                unique_fd_c socket = connected_to(daemon);
+                if (!socket)
+                    return 3;
+                for (uint32_t token = 1; token <= each; ++token) {
+                    const frame_head_t request{0, 1, QELD_GET_INTERFACE_TABLE, token};
+                    if (send(socket.get(), &request, sizeof request, MSG_NOSIGNAL) ==
+                        sizeof request)
+                        continue;
+                    if ((errno != EPIPE && errno != ECONNRESET) || !dropped())
+                        return 4;
+                    break;
+                }
+                watched.push_back({socket.get(), POLLRDHUP, 0});
+                sockets.push_back(std::move(socket));
             }
-            watched.push_back({socket.get(), POLLRDHUP, 0});
-            sockets.push_back(std::move(socket));
-        }
-        // The service drops one of them, which ends it from its side.
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (poll(watched.data(), watched.size(), 100) > 0)
-                return 0;
-        }
-        return 1;
-    });
-    EXPECT_EQ(member.wait(), 0);
+            if (poll(watched.data(), watched.size(), -1) < 0)
+                return 5;
+            if (!watched[0].revents && !dropped())
+                return 6;
+            return poll(watched.data(), 1, -1) == 1 ? 0 : 7;
+        };
+        std::vector<std::unique_ptr<child_process_c>> askers;
+        for (uid_t member = MEMBER; member < MEMBER + members; ++member)
+            askers.push_back(
+                std::make_unique<child_process_c>([&, member] { return ask(member); }));
+        dropped_write.reset();
+        done_read.reset();
+        pollfd told{dropped_read.get(), POLLIN, 0};
+        EXPECT_EQ(poll(&told, 1, 30'000), 1) << "no connection was dropped";
+        done_write.reset();
+        for (const auto& asker : askers)
+            EXPECT_EQ(asker->wait(), 0);
+    }
     EXPECT_NE(table_is_served(), nullptr);
 }
 
