@@ -57,6 +57,7 @@ unique_fd_c new_socket()
 
 zeq_sap_t new_dynamic_sap()
 {
+    static_assert(DYNAMIC_SAPS_OF_A_PROCESS == 256);
     static uint8_t serial = 0;
     return DYNAMIC | getpid() << 8 | serial++;
 }
@@ -68,17 +69,22 @@ bool is_dynamic(zeq_sap_t sap)
 
 unique_fd_c listen_at(zeq_sap_t sap)
 {
-    if (connect_to(sap) || errno == EAGAIN) {
-        errno = EADDRINUSE;
-        return {};
-    }
     cli_make_directories(directory_of(DYNAMIC), OPEN_TO_ALL);
-    remove_access_point(sap);
+    // What stands at the name may be anyone's: a link or a file is not followed, and one that
+    // cannot be removed leaves the name in use.
+    const std::string path = path_of(sap);
+    if (struct stat found{}; lstat(path.c_str(), &found) == 0) {
+        if ((S_ISSOCK(found.st_mode) && (connect_to(sap) || errno == EAGAIN)) ||
+            (unlink(path.c_str()) != 0 && errno != ENOENT)) {
+            errno = EADDRINUSE;
+            return {};
+        }
+    }
 
     // Anybody may connect: it is for the receiver to judge the sender's credentials.
     unique_fd_c socket = new_socket();
-    if (!socket || with_address(bind, socket.get(), sap) != 0 ||
-        chmod(path_of(sap).c_str(), 0666) != 0 || listen(socket.get(), SOMAXCONN) != 0)
+    if (!socket || with_address(bind, socket.get(), sap) != 0 || chmod(path.c_str(), 0666) != 0 ||
+        listen(socket.get(), SOMAXCONN) != 0)
         return {};
     return socket;
 }

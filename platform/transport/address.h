@@ -11,6 +11,8 @@
 
 namespace zeq {
 
+/// How many names a process has for its dynamic access points; it takes them in turn.
+constexpr size_t DYNAMIC_SAPS_OF_A_PROCESS = 256;
 zeq_sap_t new_dynamic_sap();
 bool is_dynamic(zeq_sap_t sap);
 

@@ -34,6 +34,11 @@ connection_c::connection_c(uint64_t id, unique_fd_c socket) : m_id(id), m_socket
     m_groups = std::move(groups);
 }
 
+bool connection_c::has_group(gid_t group) const
+{
+    return m_groups && std::ranges::find(*m_groups, group) != m_groups->end();
+}
+
 int connection_c::write(const frame_head_t& head, const void* payload)
 {
     m_output.append(zeq_bytes(head));

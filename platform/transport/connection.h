@@ -47,6 +47,8 @@ public:
     size_t backlog() const { return m_output.size() - m_written; }
 
     uid_t uid() const { return m_uid; }
+    /// Whether the peer held the group, as its own or a further one, when it connected.
+    bool has_group(gid_t group) const;
     /// The bytes of a frame that is not yet whole.
     size_t held() const { return m_input.size(); }
 
@@ -59,8 +61,9 @@ public:
     zeq_sap_t destination = 0;        ///< 0 when the peer made the connection
     std::deque<frame_head_t> awaited; ///< our requests that it has yet to answer
     bool watched_for_room = false;
-    bool counted = false;     ///< among its peer's connections
-    size_t counted_bytes = 0; ///< of `held()`, as its peer's use last counted them
+    bool counted = false;      ///< among its peer's connections
+    size_t counted_bytes = 0;  ///< of `held()`, as its peer's use last counted them
+    size_t counted_unread = 0; ///< of `backlog()`, likewise
 
 private:
     int take_frames(std::string_view& bytes, std::vector<zeq_message_ptr>& messages) const;

@@ -2,6 +2,7 @@
 
 #include "platform/log/syslog.h"
 #include "platform/system/root.h"
+#include "platform/system/users.h"
 #include "platform/system/wrq.h"
 #include "platform/transport/address.h"
 
@@ -26,8 +27,6 @@ constexpr uint64_t QUEUE_EVENT = 1;
 constexpr uint64_t RESUME_TIMER = 2;
 uint64_t g_last_connection = RESUME_TIMER;
 
-/// A peer that leaves this much unread is cut off, which it learns as a lost connection.
-constexpr size_t BACKLOG_LIMIT = size_t{128} << 20;
 /// Beyond this a subscriber misses notifications.
 constexpr size_t NOTIFICATION_BACKLOG_LIMIT = size_t{1} << 20;
 constexpr std::chrono::seconds SEND_TIMEOUT{30};
@@ -41,17 +40,19 @@ constexpr int ACCEPTS_AT_ONCE = 16;
 // them connections are refused or dropped, and all others are served on.
 struct peer_bounds_t {
     size_t connections;
-    size_t bytes; ///< of frames not yet whole
+    size_t bytes;  ///< of frames not yet whole
+    size_t unread; ///< bytes of what we have written and the peer has yet to read
 };
 constexpr size_t LARGEST_FRAME = sizeof(frame_head_t) + ZEQ_MAX_PAYLOAD;
 /// Each user but the service's. A shell keeps one connection to each service it speaks to, so
-/// this is a few dozen shells; two frames of the largest size may be on their way at once.
-constexpr peer_bounds_t USER_BOUNDS{32, 2 * LARGEST_FRAME};
+/// this is a few dozen shells; two frames of the largest size may be on their way at once, each
+/// way: a shell reads its answers as they come.
+constexpr peer_bounds_t USER_BOUNDS{32, 2 * LARGEST_FRAME, 2 * LARGEST_FRAME};
 /// The users of the switch but the service's, all together: no crowd of them can take it all.
-constexpr peer_bounds_t USERS_BOUNDS{256, 4 * LARGEST_FRAME};
+constexpr peer_bounds_t USERS_BOUNDS{256, 4 * LARGEST_FRAME, 4 * LARGEST_FRAME};
 /// The service's user and the superuser, whose are the components and the switch's own shells.
 /// They are not counted among the users, so that the users together cannot lock them out.
-constexpr peer_bounds_t SERVICE_BOUNDS{1024, 8 * LARGEST_FRAME};
+constexpr peer_bounds_t SERVICE_BOUNDS{1024, 8 * LARGEST_FRAME, 8 * LARGEST_FRAME};
 
 const peer_bounds_t& bounds_of(uid_t uid)
 {
@@ -93,6 +94,7 @@ void endpoint_c::start_afresh()
     m_connections.clear();
     m_peers.clear();
     m_users = {};
+    m_strangers_told.clear();
     m_resume_timer.reset();
     m_reserve.reset();
     m_told_of_descriptors = false;
@@ -115,10 +117,16 @@ int endpoint_c::listen()
         return errno;
     if (!m_reserve && !(m_reserve = open_reserve()))
         return errno;
-    // Dynamic access points wrap around, so one may still be in use.
-    while (!(m_listener = listen_at(m_sap))) {
+    // Dynamic access points wrap around, so one may still be in use, and another user may have
+    // put something at any name of ours: those are passed over, once round.
+    for (size_t tried = 1; !(m_listener = listen_at(m_sap)); ++tried) {
         if (errno != EADDRINUSE || !is_dynamic(m_sap))
             return errno;
+        if (tried == DYNAMIC_SAPS_OF_A_PROCESS) {
+            cli_syslog(LOG_ERR, "Every access point of process %d is taken by others",
+                       static_cast<int>(getpid()));
+            return EADDRINUSE;
+        }
         m_sap = new_dynamic_sap();
     }
     watch(EPOLL_CTL_ADD, m_resume_timer.get(), RESUME_TIMER, EPOLLIN);
@@ -182,9 +190,9 @@ connection_c* endpoint_c::find_or_connect(zeq_sap_t destination)
     connection_c& connection = adopt(std::move(socket));
     connection.destination = destination;
     // Anyone may name an access point of theirs among the subscribers, as many as they like.
-    if (!admit(connection)) {
-        lose(connection, ENOBUFS);
-        errno = ENOBUFS;
+    if (const int error = admit(connection)) {
+        lose(connection, error);
+        errno = error;
         return nullptr;
     }
     return &connection;
@@ -203,7 +211,10 @@ void endpoint_c::lose(connection_c& connection, int error)
 /// On failure the connection is gone.
 int endpoint_c::write(connection_c& connection, const frame_head_t& head, const void* payload)
 {
-    int error = connection.backlog() > BACKLOG_LIMIT ? ENOBUFS : connection.write(head, payload);
+    int error = has_room_to_write(connection, sizeof head + head.length)
+                    ? connection.write(head, payload)
+                    : ENOBUFS;
+    count(connection, connection.held(), connection.counted);
     if (error == 0) {
         g_messages_written.fetch_add(1, std::memory_order_relaxed);
         watch_for_room(connection);
@@ -257,9 +268,10 @@ void endpoint_c::publish(const frame_head_t& head, const void* payload)
 {
     for (const zeq_sap_t subscriber : subscribers_of(head.opcode)) {
         connection_c* connection = find_or_connect(subscriber);
-        if (connection && connection->backlog() > NOTIFICATION_BACKLOG_LIMIT)
+        if (connection && connection->backlog() > NOTIFICATION_BACKLOG_LIMIT) {
             connection->flush();
-        else if (send(subscriber, head, payload, false) == ECONNREFUSED) {
+            count(*connection, connection->held(), connection->counted);
+        } else if (send(subscriber, head, payload, false) == ECONNREFUSED) {
             remove_subscriber(head.opcode, subscriber);
             if (is_dynamic(subscriber))
                 remove_access_point(subscriber);
@@ -316,13 +328,13 @@ int endpoint_c::pump(int timeout_ms)
 {
     epoll_event events[32];
     wrq_before_yield();
-    const int count = epoll_wait(handle(), events, std::size(events), timeout_ms);
+    const int ready = epoll_wait(handle(), events, std::size(events), timeout_ms);
     const int wait_error = errno;
     wrq_after_yield();
-    if (count < 0)
+    if (ready < 0)
         return wait_error;
 
-    for (const epoll_event& event : std::span(events, count)) {
+    for (const epoll_event& event : std::span(events, ready)) {
         connection_c* connection = find(event.data.u64);
         if (event.data.u64 == QUEUE_EVENT) {
             // It is there for those who poll the handle, and must not keep us from waiting.
@@ -335,8 +347,10 @@ int endpoint_c::pump(int timeout_ms)
             resume_accepting();
         } else if (connection) {
             // A failed write shows as the end of the input, after what is still to be read.
-            if ((event.events & EPOLLOUT) && connection->flush() == 0)
+            if ((event.events & EPOLLOUT) && connection->flush() == 0) {
+                count(*connection, connection->held(), connection->counted);
                 watch_for_room(*connection);
+            }
             if (const int error = read(*connection); error != 0 && error != EAGAIN)
                 lose(*connection, error);
         }
@@ -361,8 +375,8 @@ void endpoint_c::accept_waiting()
             return;
         }
         connection_c& accepted = adopt(std::move(socket));
-        if (!admit(accepted))
-            lose(accepted, ECONNREFUSED);
+        if (const int error = admit(accepted))
+            lose(accepted, error);
         else if (const int error = read(accepted); error != 0 && error != EAGAIN)
             lose(accepted, error);
     }
@@ -396,10 +410,19 @@ void endpoint_c::resume_accepting()
     accept_waiting();
 }
 
-bool endpoint_c::admit(connection_c& connection)
+int endpoint_c::admit(connection_c& connection)
 {
     const uid_t uid = connection.uid();
     const bool service = cli_is_service_user(uid);
+    // Whom the kernel names, as it was when the peer connected; not what its messages say.
+    if (!cli_is_switch_user(uid, [&](gid_t group) { return connection.has_group(group); })) {
+        if (m_strangers_told.insert(uid).second)
+            cli_syslog(LOG_WARNING,
+                       "Connections of user %u, who is no user of the switch, are "
+                       "refused",
+                       static_cast<unsigned>(uid));
+        return ECONNREFUSED;
+    }
     // Those that we make are bounded as those that are made to us, and apart from them.
     const bool ours = connection.destination != 0;
     const auto made = ours ? &peer_use_t::reached : &peer_use_t::connections;
@@ -409,17 +432,33 @@ bool endpoint_c::admit(connection_c& connection)
                      ours ? "Connections to user %u beyond %zu are not made"
                           : "Connections of user %u beyond %zu are refused",
                      uid, bounds_of(uid).connections);
-        return false;
+        return ours ? ENOBUFS : ECONNREFUSED;
     }
     if (!service && m_users.*made >= USERS_BOUNDS.connections) {
         tell_refusal(m_users,
                      ours ? "Connections to user %u are not made beyond %zu to all users"
                           : "Connections of user %u are refused beyond %zu of all users",
                      uid, USERS_BOUNDS.connections);
-        return false;
+        return ours ? ENOBUFS : ECONNREFUSED;
     }
     count(connection, connection.held(), true);
-    return true;
+    return 0;
+}
+
+bool endpoint_c::has_room_to_write(connection_c& connection, size_t bytes)
+{
+    const uid_t uid = connection.uid();
+    const auto found = m_peers.find(uid);
+    const size_t unread = found == m_peers.end() ? 0 : found->second.unread;
+    const bool service = cli_is_service_user(uid);
+    if (unread + bytes <= bounds_of(uid).unread &&
+        (service || m_users.unread + bytes <= USERS_BOUNDS.unread))
+        return true;
+    tell_refusal(m_peers[uid],
+                 "Connections of user %u are dropped where the answers that it has not read "
+                 "would hold more than %zu bytes",
+                 uid, bounds_of(uid).unread);
+    return false;
 }
 
 size_t endpoint_c::room_for(const connection_c& connection) const
@@ -438,18 +477,21 @@ void endpoint_c::count(connection_c& connection, size_t bytes, bool counted)
 {
     const uid_t uid = connection.uid();
     const auto made = connection.destination != 0 ? &peer_use_t::reached : &peer_use_t::connections;
+    const size_t unread = counted ? connection.backlog() : 0;
     peer_use_t& peer = m_peers[uid];
     for (peer_use_t* use : {&peer, cli_is_service_user(uid) ? nullptr : &m_users}) {
         if (!use)
             continue;
         use->bytes = use->bytes - connection.counted_bytes + bytes;
+        use->unread = use->unread - connection.counted_unread + unread;
         use->*made = use->*made - connection.counted + counted;
     }
     connection.counted_bytes = bytes;
+    connection.counted_unread = unread;
     connection.counted = counted;
     // A peer that holds nothing is forgotten, and a new refusal is told again.
     const auto idle = [](const peer_use_t& use) {
-        return use.connections == 0 && use.reached == 0 && use.bytes == 0;
+        return use.connections == 0 && use.reached == 0 && use.bytes == 0 && use.unread == 0;
     };
     if (idle(peer))
         m_peers.erase(uid);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 
 namespace zeq {
 
@@ -52,13 +53,17 @@ private:
         size_t connections = 0; ///< that it has made
         size_t reached = 0;     ///< that we have made to its access points
         size_t bytes = 0;       ///< of frames not yet whole
+        size_t unread = 0;      ///< of what we have written and it has yet to read
         bool told = false;      ///< a refusal is in the log
     };
     void accept_waiting();
     void pause_accepting(int error);
     void resume_accepting();
-    /// Counts a connection, made by either side, or refuses it beyond the peer's bound.
-    bool admit(connection_c& connection);
+    /// Counts a connection, made by either side; or refuses it, with the error that it is lost
+    /// with, to a peer that is no user of the switch or is at its bound.
+    int admit(connection_c& connection);
+    /// Whether the peer's answers that it has not read leave room for that many bytes more.
+    bool has_room_to_write(connection_c& connection, size_t bytes);
     /// How many bytes of a frame not yet whole the connection may hold.
     size_t room_for(const connection_c& connection) const;
     /// Brings its peer's use up to date with what the connection now holds.
@@ -83,6 +88,7 @@ private:
     bool m_told_of_descriptors = false;
     std::map<uid_t, peer_use_t> m_peers;
     peer_use_t m_users;
+    std::set<uid_t> m_strangers_told; ///< whose refusal is in the log
     std::map<uint64_t, connection_c> m_connections;
     std::map<uint32_t, int> m_options;
     std::deque<zeq_message_ptr> m_queue;

@@ -55,6 +55,9 @@ std::vector<denial_t> denials()
          "authorization exec\nauthorize " + user + " deny show running-config\nauthorize " + user +
              " permit *\n",
          "AAA authorization failed"},
+        {"the authorizer, which leaves the rest to the roles",
+         "authorization exec\nauthorize " + user + " deny show running-config *\n",
+         "AAA authorization failed"},
     };
 }
 

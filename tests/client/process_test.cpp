@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 
 using testing::ElementsAre;
@@ -19,6 +21,18 @@ using process = client_test_c;
 TEST_F(process, a_command_text_becomes_the_arguments_of_its_program)
 {
     set_text_field(g_cli_user_name, "admin");
+    // A named connection is a socket of the user's own, not what a link or a file leads to.
+    const auto plant = [](const char* name) {
+        sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+        set_text_field(address.sun_path, clic_ssh_control_path(name));
+        const unique_fd_c made(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        return bind(made.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    };
+    ASSERT_TRUE(plant("backup"));
+    ASSERT_EQ(
+        symlink(clic_ssh_control_path("backup").c_str(), clic_ssh_control_path("linked").c_str()),
+        0);
+    root.write("/tmp/ssh_admin_plain", "");
     const std::string long_name(200, 'x');
     const std::pair<std::string, clic_argv_t> cases[] = {
         {"  a 'b c'\t\"d'\" e\"f", {"a", "b c", "d'", "e\"f"}},
@@ -40,6 +54,9 @@ TEST_F(process, a_command_text_becomes_the_arguments_of_its_program)
         {"source y 'a ; reload'", {}},
         {"source y", {}},
         {"sscp backup", {}},
+        {"sscp linked f", {}},
+        {"sscp plain f", {}},
+        {"sscp missing f", {}},
         {" ", {}},
     };
     for (const auto& [text, argv] : cases) {

@@ -1,6 +1,7 @@
 // Where a thread, memory or a descriptor cannot be had, the one request, peer or connection that
 // needs it is refused, saying why, and all else goes on.
 
+#include "platform/system/users.h"
 #include "platform/transport/address.h"
 #include "platform/transport/command_wire.h"
 #include "platform/transport/connection.h"
@@ -103,8 +104,9 @@ int as_user(uid_t uid, const std::function<int()>& body)
 {
     std::fflush(stdout);
     child_process_c child([&] {
-        if (uid != geteuid() &&
-            (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0))
+        // Another user is a member of the switch's users: the services serve nobody else.
+        const gid_t users = *cli_users_group();
+        if (uid != geteuid() && (setgroups(1, &users) != 0 || setgid(uid) != 0 || setuid(uid) != 0))
             return 100;
         return body();
     });
@@ -271,7 +273,8 @@ TEST(limits, connections_to_a_users_access_points_are_bounded_too)
     child_process_c stranger([&] {
         close(ready[0]);
         close(done[1]);
-        if (setgroups(0, nullptr) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
+        const gid_t users = *cli_users_group();
+        if (setgroups(1, &users) != 0 || setgid(STRANGER) != 0 || setuid(STRANGER) != 0)
             return 100;
         std::vector<std::unique_ptr<zeq_binding_c>> subscribers;
         for (int i = 0; i < 40; ++i) {

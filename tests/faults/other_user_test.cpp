@@ -1,7 +1,9 @@
 // What another user of the machine can do. Only root can become one, so only root has these tests.
 
+#include "cli_tirel/daemon/protocol.h"
 #include "cli_tirel/daemon/requests.h"
 #include "platform/aaa/aaa_rules.h"
+#include "platform/aaa/accounting.h"
 #include "platform/aaa/password.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
@@ -11,6 +13,7 @@
 #include "platform/system/saved_config.h"
 #include "platform/system/syserr.h"
 #include "platform/system/system_manager.h"
+#include "platform/system/users.h"
 #include "platform/transport/command_wire.h"
 #include "tests/faults/faults.h"
 #include "tests/support/terminal_session.h"
@@ -52,12 +55,15 @@ protected:
                   0);
     }
 
-    /// The checks in `body` count as the test's.
-    void as_other(const std::function<void()>& body) const
+    /// The checks in `body` count as the test's. A member of the switch's users holds their
+    /// group; the services refuse all others at once.
+    void as_other(const std::function<void()>& body, bool member = true) const
     {
         std::fflush(stdout);
         child_process_c child([&] {
-            if (setgroups(0, nullptr) != 0 || setgid(GetParam()) != 0 || setuid(GetParam()) != 0)
+            const std::vector<gid_t> groups(member, *cli_users_group());
+            if (setgroups(groups.size(), groups.data()) != 0 || setgid(GetParam()) != 0 ||
+                setuid(GetParam()) != 0)
                 return 2;
             body();
             std::fflush(stdout);
@@ -167,14 +173,16 @@ TEST_P(other_user, is_obeyed_by_neither_the_shell_daemon_nor_the_system_manager)
 TEST_P(other_user, opens_no_secret_and_writes_no_state)
 {
     ASSERT_TRUE(sw.exists(DREFT_KEY_FILE));
-    as_other([&] {
-        for (const char* path : {DREFT_KEY_FILE, CLI_STARTUP_CONFIG})
-            EXPECT_NE(access(cli_host_path(path).c_str(), R_OK), 0) << path;
-        for (const char* path : {CLI_SERVER_SEGMENT_PATH, "/var/run", "/var/store", "/orva/etc",
-                                 "/orva/etc/cli", "/bootflash/routing-sw", "/var/run/zeq"})
-            EXPECT_NE(access(cli_host_path(path).c_str(), W_OK), 0) << path;
-        EXPECT_LT(zeq_listen(zeq_bind(ZEQ_SAP_CLI_SERVER, "intruder")), 0);
-    });
+    as_other(
+        [&] {
+            for (const char* path : {DREFT_KEY_FILE, CLI_STARTUP_CONFIG})
+                EXPECT_NE(access(cli_host_path(path).c_str(), R_OK), 0) << path;
+            for (const char* path : {CLI_SERVER_SEGMENT_PATH, "/var/run", "/var/store", "/orva/etc",
+                                     "/orva/etc/cli", "/bootflash/routing-sw", "/var/run/zeq"})
+                EXPECT_NE(access(cli_host_path(path).c_str(), W_OK), 0) << path;
+            EXPECT_LT(zeq_listen(zeq_bind(ZEQ_SAP_CLI_SERVER, "intruder")), 0);
+        },
+        false);
 }
 
 TEST_P(other_user, with_a_role_stays_within_it)
@@ -219,6 +227,33 @@ TEST_P(other_user, sees_no_configuration_that_its_role_keeps_from_it)
                 << command;
         }
     });
+}
+
+TEST_P(other_user, that_is_no_user_of_the_switch_is_served_by_no_service)
+{
+    const zeq_sap_t demo = cli_get_comp_sap("demo");
+    for (const bool member : {true, false}) {
+        SCOPED_TRACE(member ? "a member" : "no member");
+        as_other(
+            [&] {
+                msg_c msg;
+                msg.set(field::target_sap, demo);
+                msg.set(field::fq_command, fq_of(CLI_FQ_EXEC_ROOT, {"show hostname"}));
+                msg.set(field::original_command, "demo_show_hostname");
+                EXPECT_EQ(send_directly(ZEQ_SAP_CLI_SERVER, CLI_RELAY_HANDLER, msg) == CLI_OK,
+                          member);
+                const zeq_binding_c own(ZEQ_SAP_ANY, "intruder");
+                const auto answered = [&](zeq_sap_t sap, uint32_t opcode, std::string_view text) {
+                    return zeq_request(own.get(), sap, opcode, text, std::chrono::seconds(60)) !=
+                           nullptr;
+                };
+                EXPECT_EQ(answered(ZEQ_SAP_SHELL_DAEMON, QELD_GET_INTERFACE_TABLE, ""), member);
+                EXPECT_EQ(answered(ZEQ_SAP_ACCOUNTING, AAA_ACCOUNTING_RECORD_OPCODE,
+                                   "show hostname (SUCCESS)"),
+                          member);
+            },
+            member);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(as_root, other_user,

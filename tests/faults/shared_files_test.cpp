@@ -261,12 +261,11 @@ TEST_F(shared_files, another_user_takes_no_part)
                   }),
                   0)
             << path;
+    // The service refuses the connection.
     EXPECT_EQ(as_stranger([] {
                   const zeq_binding_c own(ZEQ_SAP_ANY, "stranger");
-                  const auto answer =
-                      zeq_request(own.get(), ZEQ_SAP_ACCOUNTING, AAA_ACCOUNTING_RECORD_OPCODE,
-                                  "configure terminal ; hostname forged (SUCCESS)", 60s);
-                  return answer && *zeq_payload_as<int32_t>(answer.get()) == EACCES;
+                  return !zeq_request(own.get(), ZEQ_SAP_ACCOUNTING, AAA_ACCOUNTING_RECORD_OPCODE,
+                                      "configure terminal ; hostname forged (SUCCESS)", 60s);
               }),
               0);
     EXPECT_EQ(as_stranger([] {
@@ -317,8 +316,8 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
                               const auto answer =
                                   zeq_request(own.get(), ZEQ_SAP_ACCOUNTING,
                                               AAA_ACCOUNTING_RECORD_OPCODE, record, 60s);
-                              return answer && *zeq_payload_as<int32_t>(answer.get()) ==
-                                                   (status ? EACCES : 0);
+                              return status ? !answer
+                                            : answer && *zeq_payload_as<int32_t>(answer.get()) == 0;
                           }),
                   0)
             << groups.size();

@@ -2,6 +2,7 @@
 #include "platform/aaa/accounting.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/text.h"
 #include "tests/support/loopback_servers.h"
 #include "tests/support/terminal_session.h"
 #include "tests/support/test_switch.h"
@@ -10,6 +11,10 @@
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +138,42 @@ TEST(remote_login, keeps_named_connections)
     EXPECT_THAT(command("show ssh names").output, testing::StartsWith("lab2 "));
     terminal.run("no ssh name lab2");
     EXPECT_EQ(command("show ssh names").output, "");
+}
+
+TEST(remote_login, hands_no_output_to_a_control_socket_that_is_not_the_user_s)
+{
+    const test_switch_c sw;
+    // This ssh tells that it was started, and so would have reached whoever listens there.
+    sw.write("/volatile/bin/ssh", "#!/bin/sh\n: >\"$0.ran\"\n", 0755);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (cli_host_path("/volatile/bin") + ':' + path).c_str(), 1);
+    const std::string socket_path =
+        cli_host_path("/tmp/ssh_") + getpwuid(geteuid())->pw_name + "_backup";
+    const auto sent = [&] {
+        std::remove(cli_host_path("/volatile/bin/ssh.ran").c_str());
+        const program_result_t result = command("show hostname | sscp backup /x");
+        return sw.exists("/volatile/bin/ssh.ran") ? std::string("sent") : result.errors;
+    };
+    const std::string refused = "% No connection backup is open\n";
+
+    EXPECT_EQ(sent(), refused);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    set_text_field(address.sun_path, cli_host_path("/tmp/listener"));
+    const unique_fd_c listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener.get(), 8), 0);
+    ASSERT_EQ(symlink(address.sun_path, socket_path.c_str()), 0);
+    EXPECT_EQ(sent(), refused);
+    ASSERT_EQ(rename(address.sun_path, socket_path.c_str()), 0);
+    if (geteuid() == 0) {
+        // Another user's socket, which the kernel would let the shell connect to.
+        constexpr uid_t stranger = 4244;
+        ASSERT_EQ(lchown(socket_path.c_str(), stranger, stranger), 0);
+        EXPECT_EQ(sent(), refused);
+        ASSERT_EQ(lchown(socket_path.c_str(), geteuid(), getegid()), 0);
+    }
+    EXPECT_EQ(sent(), "sent");
+    setenv("PATH", path.c_str(), 1);
 }
 
 } // namespace

@@ -127,9 +127,11 @@ line_handler_c::outcome_t line_handler_c::authorize()
             std::printf("%% Command authorization failed\n");
         return CLI_ERROR;
     }
-    // Where the roles do not have the last word, what the command prints is asked about here.
-    const char* refusal =
-        !use_cli_roles && prints_configuration(*m_command) ? qel_configuration_refusal() : nullptr;
+    // What the command prints is asked about as well: where authorization passed the line the
+    // roles have no word on it, and where it left the line to them it still has its own.
+    const bool asks = prints_configuration(*m_command) &&
+                      (!use_cli_roles || (g_cli_tacacs_authorization & author_exec));
+    const char* refusal = asks ? qel_configuration_refusal() : nullptr;
     if (!refusal)
         return go_on;
     m_dispatcher.error_print("%% %s\n", refusal);

@@ -33,12 +33,7 @@ struct connection_t {
         return cli_host_path("/tmp").append("/").append(prefix) + key;
     }
 
-    bool has_socket() const
-    {
-        struct stat status;
-        return lstat(path(socket_prefix).c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-               status.st_uid == owner;
-    }
+    bool has_socket() const { return clic_is_socket_of(path(socket_prefix), owner); }
 
     bool is_up() const
     {

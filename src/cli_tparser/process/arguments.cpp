@@ -5,6 +5,7 @@
 #include "platform/values/text.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +36,11 @@ bool rewrite_sscp(clic_command_t& command)
     const clic_argv_t& words = command.argv;
     if (words.size() < 3)
         return false;
+    // Anyone may listen at that name, and would be handed the output.
+    if (!clic_is_socket_of(clic_ssh_control_path(words[1]), geteuid())) {
+        command.refusal = "No connection " + words[1] + " is open";
+        return false;
+    }
     command.argv = {"ssh", "-o", clic_ssh_control_option(words[1]), "exec",
                     "cat", ">",  clic_shell_quote(words[2])};
     return true;
@@ -145,7 +151,7 @@ bool clic_parse_args(std::string_view text, clic_command_t& command)
         move_pattern_last(command.argv);
     for (const auto& [prefix, rewrite] : rewrites) {
         if (program.starts_with(prefix) && !rewrite(command)) {
-            command = {};
+            command = {.argv = {}, .refusal = std::move(command.refusal)};
             return false;
         }
     }
@@ -160,10 +166,20 @@ std::string clic_shell_quote(std::string_view text)
     return quoted + '\'';
 }
 
+std::string clic_ssh_control_path(std::string_view connection)
+{
+    return cli_host_path("/tmp") + "/ssh_" + g_cli_user_name + '_' + std::string(connection);
+}
+
+bool clic_is_socket_of(const std::string& path, uid_t owner)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == owner;
+}
+
 std::string clic_ssh_control_option(std::string_view connection)
 {
-    const std::string path =
-        cli_host_path("/tmp") + "/ssh_" + g_cli_user_name + '_' + std::string(connection);
+    const std::string path = clic_ssh_control_path(connection);
     std::string option = "ControlPath=";
     // ssh reads the value as a line of its configuration, and then expands each "%".
     for (const char character : path) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 constexpr size_t CLI_MAX_ARGS = 256;
 
 /// A program and its arguments.
@@ -18,6 +20,8 @@ struct clic_command_t {
     clic_argv_t argv;
     /// A secret that the program inherits; one of its arguments is "fd:" and the number.
     unique_fd_c secret = {};
+    /// Why there is nothing to run, when the user is to be told.
+    std::string refusal = {};
 };
 
 /// The filter of the "json" pipe word. The shell's own converter does its work, so that a switch
@@ -40,5 +44,9 @@ bool clic_parse_args(std::string_view text, clic_command_t& command);
 /// A text as one word of a POSIX shell.
 std::string clic_shell_quote(std::string_view text);
 
+/// The host's path of the control socket of one of this user's named connections.
+std::string clic_ssh_control_path(std::string_view connection);
 /// The "ControlPath=..." option with which ssh finds one of this user's named connections.
 std::string clic_ssh_control_option(std::string_view connection);
+/// Whether a socket of that owner stands at the path, itself and not by a link.
+bool clic_is_socket_of(const std::string& path, uid_t owner);

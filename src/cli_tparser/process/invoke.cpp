@@ -146,7 +146,9 @@ void clic_c::exec_cmd_list(const string_array_c& commands, clic_pids_t& pids, in
         wrq_sched_may_yield();
         clic_command_t command;
         if (!prepare_command(commands[i], command)) {
-            std::fprintf(stderr, "%% Incomplete or invalid output filter\n");
+            std::fprintf(stderr, "%% %s\n",
+                         command.refusal.empty() ? "Incomplete or invalid output filter"
+                                                 : command.refusal.c_str());
             return;
         }
         unique_fd_c stage_input = std::exchange(next_input, {}), stage_output;
