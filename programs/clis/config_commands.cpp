@@ -1,5 +1,6 @@
 // Reading and editing the running configuration.
 
+#include "cli_private/common/configuration_printers.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "programs/clis/server.h"
@@ -97,7 +98,7 @@ constexpr server_command_t commands[] = {
     {server_request::db_del_command_line, db_del_command_line},
     {server_request::db_del_command_name, db_del_command_name},
     {server_request::get_running_config, get_running_config},
-    {"clis_show_running_config", show_running_config},
+    {server_printer::show_running_config, show_running_config},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "programs/clis/startup_config.h"
 
+#include "cli_private/common/configuration_printers.h"
 #include "platform/aaa/role_check.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/clock.h"
@@ -249,7 +250,7 @@ constexpr server_command_t commands[] = {
     {server_request::write_memory, write_memory},
     {server_request::erase_startup, erase_startup},
     {server_request::replace_startup, replace_startup},
-    {"clis_show_startup_config", show_startup_config},
+    {server_printer::show_startup_config, show_startup_config},
     {server_request::get_saved_config, get_saved_config},
 };
 

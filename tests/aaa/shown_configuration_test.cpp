@@ -244,4 +244,20 @@ TEST_F(shown_configuration, is_offered_by_help_only_to_whom_may_see_it)
     }
 }
 
+// A shell that finds no server compiles the definitions itself, the server's among them.
+TEST(shown_configuration_without_a_server, is_refused_by_a_shell_that_builds_its_own_tree)
+{
+    const test_switch_c sw;
+    sw.stop();
+    setenv("QEL_CLOCK_SPEED", "100", 1);
+    sw.set("forced-mode", "yes");
+    sw.write(AAA_RULES_FILE, "role lab like network-admin\n deny show running-config\nuser " +
+                                 user_name() + " lab\n");
+    const program_result_t result = sw.shell("show startup-config");
+    EXPECT_THAT(result.output + result.errors, HasSubstr(refusal));
+    const std::string help = sw.shell("__help__show ").output;
+    EXPECT_THAT(help, HasSubstr("hostname"));
+    EXPECT_THAT(help, Not(HasSubstr("startup-config")));
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "cli_private/common/configuration_printers.h"
 #include "cli_private/definitions/syntax_text.h"
 #include "tests/definitions/fixture.h"
 
@@ -33,6 +34,21 @@ TEST_F(EndOfCommand, DerivesAttributesFromTheKeys)
     EXPECT_EQ(attributes(R"(string <f> "H"; key a b c d e <f>)", configure), 0U);
     EXPECT_EQ(attributes(R"(string <f> "H"; key a b c d e)", list), 0U);
     EXPECT_EQ(attributes(R"(password <f> "H"; key a b c d e <f>)", list), 0x402000U);
+}
+
+// Whatever its words, a command shows what a role may keep back when its handler is marked.
+TEST_F(EndOfCommand, APrintedConfigurationFollowsTheHandler)
+{
+    cli_note_configuration_printer("dump");
+    define("dump keys");
+    define("list keys");
+    EXPECT_TRUE(match("dump keys")->prints_configuration);
+    EXPECT_FALSE(match("list keys")->prints_configuration);
+
+    // A shell that builds its own tree knows those of the server without it.
+    load_shipped("server.cli");
+    EXPECT_TRUE(match("show running-config")->prints_configuration);
+    EXPECT_TRUE(match("show startup-config")->prints_configuration);
 }
 
 TEST_F(EndOfCommand, PrivilegeAndScopeFollowTheModeAndTheWords)

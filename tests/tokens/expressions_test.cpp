@@ -100,11 +100,15 @@ TEST_F(expressions, bit_flags_become_masks)
                          {"((syn))", "@1"},
                          {"(a)", "@1"},
                          {"(syn & ab)", "@5"},
+                         {"(syn |& ab)", "@5"},
+                         {"(syn &", "@5"},
                          {"(syn", "@4"}});
     expect_help(flags, {{"", "("},
                         {"(syn && ", "!  ab  abc"},
                         {"(syn && ab ", "&&  )"},
                         {"(s", "syn"},
+                        {"(syn &", "&&"},
+                        {"(syn |", "||"},
                         {"(syn || ab || abc ", ")"}});
 }
 

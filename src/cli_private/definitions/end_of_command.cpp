@@ -1,5 +1,6 @@
 #include "cli_private/definitions/end_of_command.h"
 
+#include "cli_private/common/configuration_printers.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/definitions/cli_read_commands_file.h"
 #include "cli_private/definitions/cmd_data.h"
@@ -110,6 +111,7 @@ private:
         to.handler_library = from.trap ? "cmd" : from.handler_library.c_str();
         to.handler_sap = from.handler_sap;
         to.args_legacy = from.args_legacy;
+        to.prints_configuration = cli_is_configuration_printer(m_graph.name.view());
         to.show_function = from.show_function;
         to.show_library = from.show_function_library;
         to.show_feature_sap = from.show_feature_sap;

@@ -1,7 +1,6 @@
 // Questions that the dispatcher asks of a command's definition and of a result.
 #pragma once
 
-#include <algorithm>
 #include <string_view>
 
 #include "cli_private/grammar/command_token_data.h"
@@ -11,17 +10,10 @@
 #include "platform/values/result_codes.h"
 
 /// Whether the command prints a configuration: the running, start-up or candidate one, a saved one
-/// or a difference of them. Its handler says so, whatever words lead to it.
+/// or a difference of them. Its handler says so where it is written, whatever words lead to it.
 inline bool prints_configuration(const command_token_data_c& command)
 {
-    static constexpr std::string_view handlers[] = {
-        "clis_show_running_config", "clis_show_startup_config",
-        "clic_show_running_local",  "clic_show",
-        "clic_show_file_config",    "clic_show_rollback",
-        "clic_show_file_diff",      "clic_this_config_cmd",
-    };
-    return command.handler_kind == handler_kind_t::show_run ||
-           std::ranges::find(handlers, command.command_name.view()) != std::end(handlers);
+    return command.handler_kind == handler_kind_t::show_run || command.prints_configuration;
 }
 
 inline bool is_config_command(const command_token_data_c& command)

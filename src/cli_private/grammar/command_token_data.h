@@ -56,6 +56,7 @@ public:
     handler_kind_t handler_kind = handler_kind_t::component;
     int handler_sap = 0;
     bool args_legacy = false;
+    bool prints_configuration = false; ///< its handler says so (common/configuration_printers.h)
     string_c handler_function;
     string_c handler_library;
     string_c show_function; ///< of a script handler, the script's name

@@ -13,7 +13,7 @@
 #include "platform/system/wrq.h"
 
 /// A session refuses a server state of another layout.
-constexpr uint32_t CLIS_LAYOUT_VERSION = 5;
+constexpr uint32_t CLIS_LAYOUT_VERSION = 6;
 
 extern "C" {
 /// Makes every lock operation of this process on the server state do nothing.

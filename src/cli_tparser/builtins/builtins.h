@@ -14,6 +14,9 @@
 constexpr unsigned BUILTIN_FILTERED = 0x1;
 /// The handler gets a null context in place of the session.
 constexpr unsigned BUILTIN_NO_SESSION = 0x2;
+/// The handler prints a configuration, so it is refused to those who may not see one
+/// (common/configuration_printers.h).
+constexpr unsigned BUILTIN_PRINTS_CONFIGURATION = 0x4;
 
 struct builtin_t {
     const char* name;      ///< as definitions of the component "clic" name their command

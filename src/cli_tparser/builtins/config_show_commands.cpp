@@ -166,12 +166,14 @@ int show_running_local(_cli_data_t* data, clic_c& session)
     return result;
 }
 
+constexpr unsigned configuration_listing = BUILTIN_FILTERED | BUILTIN_PRINTS_CONFIGURATION;
+
 constexpr builtin_t table[] = {
-    {"clic_show", with_session<clic_show>},
-    {"clic_show_running_local", with_session<show_running_local>, BUILTIN_FILTERED},
-    {"clic_show_file_config", with_session<clic_show_file_config>, BUILTIN_FILTERED},
-    {"clic_show_file_diff", with_session<clic_show_file_diff>, BUILTIN_FILTERED},
-    {"clic_show_rollback", with_session<clic_show_rollback>, BUILTIN_FILTERED},
+    {"clic_show", with_session<clic_show>, BUILTIN_PRINTS_CONFIGURATION},
+    {"clic_show_running_local", with_session<show_running_local>, configuration_listing},
+    {"clic_show_file_config", with_session<clic_show_file_config>, configuration_listing},
+    {"clic_show_file_diff", with_session<clic_show_file_diff>, configuration_listing},
+    {"clic_show_rollback", with_session<clic_show_rollback>, configuration_listing},
 };
 
 } // namespace

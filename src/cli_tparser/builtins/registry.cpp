@@ -1,3 +1,4 @@
+#include "cli_private/common/configuration_printers.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/output/xml_output.h"
@@ -36,6 +37,15 @@ constexpr builtin_table_t (*builtin_tables[])() = {
     where_builtins,
     // clang-format on
 };
+
+/// Noted as the library is loaded, before any definitions are compiled.
+[[maybe_unused]] const bool configuration_printers_noted = [] {
+    for (const auto table : builtin_tables)
+        for (const builtin_t& builtin : table())
+            if (builtin.flags & BUILTIN_PRINTS_CONFIGURATION)
+                cli_note_configuration_printer(builtin.name);
+    return true;
+}();
 
 constexpr struct {
     const char* name;

@@ -122,7 +122,8 @@ constexpr builtin_t table[] = {
     {"clic_where_cmd", with_session<clic_where_cmd>, BUILTIN_FILTERED},
     {"clic_lwhere_cmd", with_session<clic_lwhere_cmd>, BUILTIN_FILTERED},
     {"clic_this_cmd", with_session<clic_this_cmd>, BUILTIN_FILTERED},
-    {"clic_this_config_cmd", with_session<clic_this_config_cmd>, BUILTIN_FILTERED},
+    {"clic_this_config_cmd", with_session<clic_this_config_cmd>,
+     BUILTIN_FILTERED | BUILTIN_PRINTS_CONFIGURATION},
     {"clic_route_context", with_session<clic_route_context>},
     {"clic_show_route_context", nullptr, BUILTIN_FILTERED},
 };

@@ -164,23 +164,15 @@ const char* bit_exp_parser_context_c::get_help_text(int terminal) const
 
 lex_token_c* bit_exp_lexer_c::get_next(sr_parse_context_c& ctx, lex_token_c* token)
 {
-    lexer.cursor = skip_space(lexer.cursor);
-    switch (*lexer.cursor) {
-    case '\0':
-        return take(token, bits::end, 0);
-    case '(':
-        return take(token, bits::open, 1);
-    case ')':
-        return take(token, bits::close, 1);
-    case '!':
-        return take(token, bits::negation, 1);
-    case '&':
-        return get_operator(token, bits::and_op, "Expecting &&");
-    case '|':
-        return get_operator(token, bits::or_op, "Expecting ||");
-    default:
-        break;
-    }
+    static constexpr mark_t marks[] = {
+        {"(", bits::open},
+        {")", bits::close},
+        {"!", bits::negation},
+        {"&&", bits::and_op, "Expecting &&"},
+        {"||", bits::or_op, "Expecting ||"},
+    };
+    if (lex_token_c* mark = take_mark(token, bits::end, marks))
+        return mark;
 
     const std::string word(lexer.cursor, std::strcspn(lexer.cursor, "()&|!\\\t\n\r "));
     const enum_item_ptrs_c* items = ctx.get_enum_tokens();
@@ -192,13 +184,6 @@ lex_token_c* bit_exp_lexer_c::get_next(sr_parse_context_c& ctx, lex_token_c* tok
         return invalid(token);
     return found > 0 && lexer.cursor[word.size()] == '\0' ? unfinished(token)
                                                           : take(token, bits::flag, word.size());
-}
-
-lex_token_c* bit_exp_lexer_c::get_operator(lex_token_c* token, int terminal, const char* complaint)
-{
-    if (lexer.cursor[1] == lexer.cursor[0])
-        return take(token, terminal, 2);
-    return lexer.cursor[1] == '\0' ? unfinished(token) : invalid(token, complaint);
 }
 
 int cli_match_enum(parse_context_c&, const enum_item_ptrs_c& items, const char* word,

@@ -49,9 +49,6 @@ public:
 class bit_exp_lexer_c final : public sr_lexer_c {
 public:
     lex_token_c* get_next(sr_parse_context_c& ctx, lex_token_c* token) override;
-
-private:
-    lex_token_c* get_operator(lex_token_c* token, int terminal, const char* complaint);
 };
 
 /// Among the items not yet used: 0 when `word` is the name of one, 1 when it begins one, -1 when it

@@ -183,6 +183,27 @@ const char* sr_lexer_c::skip_space(const char* text)
     return text;
 }
 
+lex_token_c* sr_lexer_c::take_mark(lex_token_c* token, int end, std::span<const mark_t> marks)
+{
+    lexer.cursor = skip_space(lexer.cursor);
+    if (*lexer.cursor == '\0')
+        return take(token, end, 0);
+    for (const mark_t& mark : marks) {
+        if (*lexer.cursor != mark.text.front())
+            continue;
+        size_t same = 1;
+        while (same < mark.text.size() && lexer.cursor[same] == mark.text[same])
+            ++same;
+        if (same == mark.text.size())
+            return take(token, mark.terminal, same);
+        // Only the end of the text may yet finish the mark.
+        if (lexer.cursor[same] == '\0')
+            return unfinished(token);
+        return mark.complaint ? invalid(token, mark.complaint) : invalid(token);
+    }
+    return nullptr;
+}
+
 lex_token_c* sr_lexer_c::take(lex_token_c* token, int terminal, size_t length)
 {
     token->set(terminal, lexer.cursor, lexer.cursor + length);

@@ -7,6 +7,8 @@
 #include "platform/values/help_label.h"
 
 #include <memory>
+#include <span>
+#include <string_view>
 
 class sr_parse_context_c;
 class sr_parser_c;
@@ -155,6 +157,16 @@ public:
     lexer_c lexer;
 
 protected:
+    /// A terminal that is written out, such as "(" or "&&".
+    struct mark_t {
+        std::string_view text;
+        int terminal;
+        const char* complaint =
+            nullptr; ///< when the text begins as it does and then goes otherwise
+    };
+    /// Skips blanks, then takes the end of the text as the terminal `end`, or one of the marks.
+    /// Null, having moved behind the blanks only, when the text goes on with something else.
+    lex_token_c* take_mark(lex_token_c* token, int end, std::span<const mark_t> marks);
     /// Makes the next `length` characters the token, and moves behind them.
     lex_token_c* take(lex_token_c* token, int terminal, size_t length);
     /// The rest of the text, being unfinished, counts as its end.

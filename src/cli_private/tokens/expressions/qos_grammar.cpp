@@ -167,21 +167,10 @@ const sr_parser_c& get_qos_parser()
 
 lex_token_c* qos_lexer_c::get_next(sr_parse_context_c& ctx, lex_token_c* token)
 {
-    lexer.cursor = skip_space(lexer.cursor);
-    switch (*lexer.cursor) {
-    case '\0':
-        return take(token, qos::end, 0);
-    case '(':
-        return take(token, qos::open, 1);
-    case ')':
-        return take(token, qos::close, 1);
-    case ',':
-        return take(token, qos::comma, 1);
-    case '[':
-        return get_weight(token);
-    default:
-        return get_word(ctx, token);
-    }
+    static constexpr mark_t marks[] = {{"(", qos::open}, {")", qos::close}, {",", qos::comma}};
+    if (lex_token_c* mark = take_mark(token, qos::end, marks))
+        return mark;
+    return *lexer.cursor == '[' ? get_weight(token) : get_word(ctx, token);
 }
 
 lex_token_c* qos_lexer_c::get_weight(lex_token_c* token)

@@ -222,104 +222,111 @@ void vsan_token_handler_c::add_help(token_data_c* data, const char*, help_label_
     add_placeholder(labels, vsan, bounds_label(integer_style, bounds).c_str());
 }
 
-int uinteger_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                    tlv_c* tlv)
+// The kinds of bounded numbers. A kind names how its type is read, how it is checked, kept and
+// shown; what it leaves out is as number_kind_t has it.
+
+template <typename number_t>
+struct number_kind_t {
+    using value_t = number_t;
+    /// Whether a token without a record moves the caret to the word.
+    static constexpr bool marks_missing_record = false;
+    /// Whether this process takes the number whatever its bounds.
+    static bool unbounded_here() { return false; }
+    /// Why the word is refused before it is read as a number; null when it is read.
+    static const char* refusal_at_sight(const word_match_t&) { return nullptr; }
+    static value_t kept(value_t value) { return value; }
+    /// Help beyond the bounds of the definition.
+    static void add_more_help(const token_data_c&, help_label_ptrs_c&) {}
+};
+
+struct uinteger_kind_t : number_kind_t<uint32_t> {
+    static constexpr auto parse = str_parse_uint;
+    static constexpr const number_style_t& style = uinteger_style;
+    static constexpr bounds_t unbounded = any_uinteger;
+    static constexpr tlv_type tlv = tlv_type::uinteger;
+
+    // The server takes any value.
+    static bool unbounded_here() { return g_cli_context_server; }
+    static void add_more_help(const token_data_c& data, help_label_ptrs_c& labels)
+    {
+        if (static_cast<const uinteger_token_data_c&>(data).pconfig_help)
+            cli_add_pconfig_help(labels);
+    }
+};
+
+struct longlong_kind_t : number_kind_t<int64_t> {
+    static constexpr auto parse = str_parse_longlong;
+    static constexpr const number_style_t& style = longlong_style;
+    static constexpr bounds_t unbounded = any_longlong;
+    static constexpr tlv_type tlv = tlv_type::longlong;
+    static constexpr bool marks_missing_record = true;
+};
+
+struct hex_kind_t : number_kind_t<uint32_t> {
+    static constexpr auto parse = str_parse_hex;
+    static constexpr const number_style_t& style = hex_style;
+    static constexpr bounds_t unbounded = any_uinteger;
+    static constexpr tlv_type tlv = tlv_type::hex;
+};
+
+struct fcid_kind_t : number_kind_t<uint32_t> {
+    static constexpr auto parse = str_parse_hex;
+    static constexpr const number_style_t& style = fcid_style;
+    static constexpr bounds_t unbounded = any_fcid;
+    static constexpr tlv_type tlv = tlv_type::fcid;
+
+    // More digits than three bytes hold make no identifier, whatever their value.
+    static const char* refusal_at_sight(const word_match_t& match)
+    {
+        const std::string_view digits =
+            match.text().substr(cli_strnstr("0x", match.text()) ? 2 : 0);
+        const bool too_long = digits.size() > 2 * sizeof(fcid_value_t) &&
+                              std::ranges::all_of(digits, str_is_hex_digit);
+        return too_long ? "Invalid fcid" : nullptr;
+    }
+    static fcid_value_t kept(value_t value) { return fcid_value_t::from_number(value); }
+};
+
+template <typename data_t, typename kind_t>
+int bounded_number_handler_c<data_t, kind_t>::match(parse_context_c& ctx, pnode_c& node,
+                                                    lex_token_c& word, tlv_c* tlv)
 {
-    if (!node.data)
-        return 0;
     const word_match_t match{ctx, node, word, tlv};
-    uint32_t value = 0;
-    if (const parse_result_t result = str_parse_uint(word.view(), value); !result.complete())
-        return match_unfinished(match, result);
-    return (g_cli_context_server || check_token_bounds<uint32_t>(match, uinteger_style, value)) &&
-           match.accept(tlv_type::uinteger, value);
-}
-
-void uinteger_token_handler_c::add_help(token_data_c* data, const char*, help_label_ptrs_c& labels)
-{
-    if (add_static_bounds<uint32_t>(data, uinteger_style, any_uinteger, labels) &&
-        static_cast<const uinteger_token_data_c*>(data)->pconfig_help)
-        cli_add_pconfig_help(labels);
-}
-
-void uinteger_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
-                                                help_label_ptrs_c& labels)
-{
-    add_dynamic_bounds<uint32_t>(ctx, node, uinteger_style, any_uinteger, labels);
-}
-
-int longlong_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                    tlv_c* tlv)
-{
-    const word_match_t match{ctx, node, word, tlv};
     if (!node.data)
-        return match.refuse(0);
-    int64_t value = 0;
-    if (const parse_result_t result = str_parse_longlong(word.view(), value); !result.complete())
+        return kind_t::marks_missing_record ? match.refuse(0) : 0;
+    if (const char* refusal = kind_t::refusal_at_sight(match))
+        return match.refuse(0, "%s", refusal);
+    typename kind_t::value_t value = 0;
+    if (const parse_result_t result = kind_t::parse(word.view(), value); !result.complete())
         return match_unfinished(match, result);
-    return check_token_bounds<int64_t>(match, longlong_style, value) &&
-           match.accept(tlv_type::longlong, value);
+    using number_t = decltype(data_t::minimum);
+    return (kind_t::unbounded_here() ||
+            check_token_bounds<number_t>(match, kind_t::style, value)) &&
+           match.accept(kind_t::tlv, kind_t::kept(value));
 }
 
-void longlong_token_handler_c::add_help(token_data_c* data, const char*, help_label_ptrs_c& labels)
+template <typename data_t, typename kind_t>
+void bounded_number_handler_c<data_t, kind_t>::add_help(token_data_c* data, const char*,
+                                                        help_label_ptrs_c& labels)
 {
-    add_static_bounds<int64_t>(data, longlong_style, any_longlong, labels);
+    using number_t = decltype(data_t::minimum);
+    if (add_static_bounds<number_t>(data, kind_t::style, kind_t::unbounded, labels))
+        kind_t::add_more_help(*data, labels);
 }
 
-void longlong_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
-                                                help_label_ptrs_c& labels)
+template <typename data_t, typename kind_t>
+void bounded_number_handler_c<data_t, kind_t>::add_dynamic_help(parse_context_c& ctx, pnode_c& node,
+                                                                const char*,
+                                                                help_label_ptrs_c& labels)
 {
-    add_dynamic_bounds<int64_t>(ctx, node, longlong_style, any_longlong, labels);
+    using number_t = decltype(data_t::minimum);
+    add_dynamic_bounds<number_t>(ctx, node, kind_t::style, kind_t::unbounded, labels);
 }
 
-int hex_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
-{
-    if (!node.data)
-        return 0;
-    const word_match_t match{ctx, node, word, tlv};
-    uint32_t value = 0;
-    if (const parse_result_t result = str_parse_hex(word.view(), value); !result.complete())
-        return match_unfinished(match, result);
-    return check_token_bounds<uint32_t>(match, hex_style, value) &&
-           match.accept(tlv_type::hex, value);
-}
-
-void hex_token_handler_c::add_help(token_data_c* data, const char*, help_label_ptrs_c& labels)
-{
-    add_static_bounds<uint32_t>(data, hex_style, any_uinteger, labels);
-}
-
-void hex_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
-                                           help_label_ptrs_c& labels)
-{
-    add_dynamic_bounds<uint32_t>(ctx, node, hex_style, any_uinteger, labels);
-}
-
-int fcid_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
-{
-    if (!node.data)
-        return 0;
-    const word_match_t match{ctx, node, word, tlv};
-    const std::string_view digits = match.text().substr(cli_strnstr("0x", match.text()) ? 2 : 0);
-    if (digits.size() > 2 * sizeof(fcid_value_t) && std::ranges::all_of(digits, str_is_hex_digit))
-        return match.refuse(0, "Invalid fcid");
-    uint32_t value = 0;
-    if (const parse_result_t result = str_parse_hex(word.view(), value); !result.complete())
-        return match_unfinished(match, result);
-    return check_token_bounds<int32_t>(match, fcid_style, value) &&
-           match.accept(tlv_type::fcid, fcid_value_t::from_number(value));
-}
-
-void fcid_token_handler_c::add_help(token_data_c* data, const char*, help_label_ptrs_c& labels)
-{
-    add_static_bounds<int32_t>(data, fcid_style, any_fcid, labels);
-}
-
-void fcid_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
-                                            help_label_ptrs_c& labels)
-{
-    add_dynamic_bounds<int32_t>(ctx, node, fcid_style, any_fcid, labels);
-}
+template class bounded_number_handler_c<uinteger_token_data_c, uinteger_kind_t>;
+template class bounded_number_handler_c<longlong_token_data_c, longlong_kind_t>;
+template class bounded_number_handler_c<uinteger_token_data_c, hex_kind_t>;
+template class bounded_number_handler_c<integer_token_data_c, fcid_kind_t>;
 
 int date_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv)
 {

@@ -13,23 +13,29 @@ public:
                           help_label_ptrs_c& labels) override;
 };
 
-/// Unsigned 32 bits.
-class uinteger_token_handler_c : public record_token_handler_c<uinteger_token_data_c> {
+/// A number that is held to the bounds of its definition or to a run-time range, and whose help
+/// shows them. `kind_t` says how the type reads, checks, keeps and shows it (integer_handlers.cpp).
+template <typename data_t, typename kind_t>
+class bounded_number_handler_c : public record_token_handler_c<data_t> {
 public:
+    using record_token_handler_c<data_t>::record_token_handler_c;
+
     int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
     void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
                           help_label_ptrs_c& labels) override;
 };
 
+struct uinteger_kind_t;
+struct longlong_kind_t;
+struct hex_kind_t;
+struct fcid_kind_t;
+
+/// Unsigned 32 bits.
+using uinteger_token_handler_c = bounded_number_handler_c<uinteger_token_data_c, uinteger_kind_t>;
+
 /// Signed 64 bits.
-class longlong_token_handler_c : public record_token_handler_c<longlong_token_data_c> {
-public:
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
-                          help_label_ptrs_c& labels) override;
-};
+using longlong_token_handler_c = bounded_number_handler_c<longlong_token_data_c, longlong_kind_t>;
 
 /// A VSAN, which is noted for the role check.
 class vsan_token_handler_c : public record_token_handler_c<integer_token_data_c> {
@@ -39,22 +45,12 @@ public:
 };
 
 /// Unsigned 32 bits, in hexadecimal.
-class hex_token_handler_c : public record_token_handler_c<uinteger_token_data_c> {
-public:
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
-                          help_label_ptrs_c& labels) override;
-};
+using hex_token_handler_c = bounded_number_handler_c<uinteger_token_data_c, hex_kind_t>;
 
 /// A Fibre Channel identifier, in hexadecimal.
-class fcid_token_handler_c : public record_token_handler_c<integer_token_data_c> {
+class fcid_token_handler_c : public bounded_number_handler_c<integer_token_data_c, fcid_kind_t> {
 public:
-    constexpr fcid_token_handler_c() : record_token_handler_c("<0xhhhhhh>") {}
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
-                          help_label_ptrs_c& labels) override;
+    constexpr fcid_token_handler_c() : bounded_number_handler_c("<0xhhhhhh>") {}
 };
 
 /// A date, given as any unsigned number.

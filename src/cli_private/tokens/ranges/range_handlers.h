@@ -13,10 +13,21 @@ struct range_outcome_t {
     range_result_t result = range_result_t::ok;
 };
 
-class integer_range_token_handler_c : public record_token_handler_c<integer_token_data_c> {
+/// The numbers that a range or a list holds, and the checks that they take.
+enum class number_range_kind_t {
+    integer_range,
+    integer_list, ///< unless the token keeps the typed order, sorted and merged; VLANs unreserved
+    hex_range,
+    hex_list, ///< as it was typed
+    uinteger_range,
+};
+
+/// The handler of one kind of range or list; each kind matches in range_match.cpp and helps in
+/// range_help.cpp.
+class number_range_token_handler_c : public token_handler_c {
 public:
-    explicit integer_range_token_handler_c(tlv_type type = tlv_type::integer_range)
-        : m_tlv_type(type)
+    constexpr number_range_token_handler_c(number_range_kind_t kind, tlv_type type)
+        : m_kind(kind), m_tlv_type(type)
     {
     }
 
@@ -24,69 +35,33 @@ public:
     void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
     void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
                           help_label_ptrs_c& labels) override;
+    /// Integer ranges and lists carry integer_token_data_c, the others uinteger_token_data_c.
+    void free_data(token_data_c* data) override;
 
 private:
+    const number_range_kind_t m_kind;
     const tlv_type m_tlv_type;
     range_outcome_t m_last;
 };
 
-class vsan_range_token_handler_c : public integer_range_token_handler_c {
+/// The handler of a kind whose values arrive as TLVs of that type.
+template <number_range_kind_t kind, tlv_type type>
+class number_range_handler_of_c final : public number_range_token_handler_c {
 public:
-    vsan_range_token_handler_c() : integer_range_token_handler_c(tlv_type::vsan_range) {}
+    constexpr number_range_handler_of_c() : number_range_token_handler_c(kind, type) {}
 };
 
-/// Unless the token keeps the typed order, the list arrives sorted and merged, and a VLAN list
-/// without the reserved VLANs.
-class integer_mrange_token_handler_c : public record_token_handler_c<integer_token_data_c> {
-public:
-    explicit integer_mrange_token_handler_c(tlv_type type = tlv_type::integer_list)
-        : m_tlv_type(type)
-    {
-    }
-
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
-                          help_label_ptrs_c& labels) override;
-
-private:
-    const tlv_type m_tlv_type;
-    range_outcome_t m_last;
-};
-
-class vsan_mrange_token_handler_c : public integer_mrange_token_handler_c {
-public:
-    vsan_mrange_token_handler_c() : integer_mrange_token_handler_c(tlv_type::vsan_list) {}
-};
-
-class hex_range_token_handler_c : public record_token_handler_c<uinteger_token_data_c> {
-public:
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
-                          help_label_ptrs_c& labels) override;
-
-private:
-    range_outcome_t m_last;
-};
-
-/// The list arrives as it was typed.
-class hex_mrange_token_handler_c : public record_token_handler_c<uinteger_token_data_c> {
-public:
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-    void add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char* prefix,
-                          help_label_ptrs_c& labels) override;
-
-private:
-    range_outcome_t m_last;
-};
-
-class uinteger_range_token_handler_c : public record_token_handler_c<uinteger_token_data_c> {
-public:
-    int match(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv) override;
-    void add_help(token_data_c* data, const char* prefix, help_label_ptrs_c& labels) override;
-
-private:
-    range_outcome_t m_last;
-};
+using integer_range_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::integer_range, tlv_type::integer_range>;
+using vsan_range_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::integer_range, tlv_type::vsan_range>;
+using integer_mrange_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::integer_list, tlv_type::integer_list>;
+using vsan_mrange_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::integer_list, tlv_type::vsan_list>;
+using hex_range_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::hex_range, tlv_type::hex_range>;
+using hex_mrange_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::hex_list, tlv_type::hex_list>;
+using uinteger_range_token_handler_c =
+    number_range_handler_of_c<number_range_kind_t::uinteger_range, tlv_type::uinteger_range>;

@@ -128,19 +128,17 @@ void offer_dynamic_hex(help_label_ptrs_c& labels, const range_outcome_t& last,
                      : value_entry_t{hex_label(defined_bounds(*data))});
 }
 
-} // namespace
-
-void integer_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
-                                             help_label_ptrs_c& labels)
+void help_integer_range(token_data_c* data, const char* prefix, help_label_ptrs_c& labels,
+                        const range_outcome_t& last)
 {
     const auto& token = *static_cast<const integer_token_data_c*>(data);
     if (!bounds_are_dynamic(token))
-        offer(labels, m_last, ends_in_blank(prefix), explained_range, token,
+        offer(labels, last, ends_in_blank(prefix), explained_range, token,
               {integer_label(defined_bounds(token))});
 }
 
-void integer_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node,
-                                                     const char* prefix, help_label_ptrs_c& labels)
+void dynamic_help_integer_range(parse_context_c& ctx, pnode_c& node, const char* prefix,
+                                help_label_ptrs_c& labels, const range_outcome_t& last)
 {
     const auto* data = dynamic_data<integer_token_data_c>(ctx, node);
     if (!data)
@@ -151,19 +149,19 @@ void integer_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode
     else
         value.label =
             data->reverse_range_help ? reversed_label(*data) : integer_label(defined_bounds(*data));
-    offer(labels, m_last, ends_in_blank(prefix), explained_range, *data, value);
+    offer(labels, last, ends_in_blank(prefix), explained_range, *data, value);
 }
 
-void integer_mrange_token_handler_c::add_help(token_data_c* data, const char* prefix,
-                                              help_label_ptrs_c& labels)
+void help_integer_list(token_data_c* data, const char* prefix, help_label_ptrs_c& labels,
+                       const range_outcome_t& last)
 {
     const auto& token = *static_cast<const integer_token_data_c*>(data);
     if (!bounds_are_dynamic(token))
-        offer(labels, m_last, ends_in_blank(prefix), explained_list, token, {list_label(token)});
+        offer(labels, last, ends_in_blank(prefix), explained_list, token, {list_label(token)});
 }
 
-void integer_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node,
-                                                      const char* prefix, help_label_ptrs_c& labels)
+void dynamic_help_integer_list(parse_context_c& ctx, pnode_c& node, const char* prefix,
+                               help_label_ptrs_c& labels, const range_outcome_t& last)
 {
     const auto* data = dynamic_data<integer_token_data_c>(ctx, node);
     if (!data)
@@ -186,37 +184,50 @@ void integer_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnod
         value = registered_entry(*registered);
     else
         value.label = token.reverse_range_help ? reversed_label(token) : list_label(token);
-    offer(labels, m_last, ends_in_blank(prefix), bare_list, token, value);
+    offer(labels, last, ends_in_blank(prefix), bare_list, token, value);
 }
 
-void hex_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
-                                         help_label_ptrs_c& labels)
-{
-    offer_hex(labels, m_last, prefix, bare_range, data);
-}
-
-void hex_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
-                                                 help_label_ptrs_c& labels)
-{
-    offer_dynamic_hex(labels, m_last, bare_range, ctx, node);
-}
-
-void hex_mrange_token_handler_c::add_help(token_data_c* data, const char* prefix,
-                                          help_label_ptrs_c& labels)
-{
-    offer_hex(labels, m_last, prefix, bare_list, data);
-}
-
-void hex_mrange_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node, const char*,
-                                                  help_label_ptrs_c& labels)
-{
-    offer_dynamic_hex(labels, m_last, bare_list, ctx, node);
-}
-
-void uinteger_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
-                                              help_label_ptrs_c& labels)
+void help_uinteger_range(token_data_c* data, const char* prefix, help_label_ptrs_c& labels,
+                         const range_outcome_t& last)
 {
     const auto bounds = defined_bounds(*static_cast<const uinteger_token_data_c*>(data));
-    offer(labels, m_last, ends_in_blank(prefix), explained_range, *data,
+    offer(labels, last, ends_in_blank(prefix), explained_range, *data,
           {text_format("<%u-%u>", bounds.minimum, bounds.maximum)});
+}
+
+} // namespace
+
+void number_range_token_handler_c::add_help(token_data_c* data, const char* prefix,
+                                            help_label_ptrs_c& labels)
+{
+    switch (m_kind) {
+    case number_range_kind_t::integer_range:
+        return help_integer_range(data, prefix, labels, m_last);
+    case number_range_kind_t::integer_list:
+        return help_integer_list(data, prefix, labels, m_last);
+    case number_range_kind_t::hex_range:
+        return offer_hex(labels, m_last, prefix, bare_range, data);
+    case number_range_kind_t::hex_list:
+        return offer_hex(labels, m_last, prefix, bare_list, data);
+    case number_range_kind_t::uinteger_range:
+        return help_uinteger_range(data, prefix, labels, m_last);
+    }
+}
+
+void number_range_token_handler_c::add_dynamic_help(parse_context_c& ctx, pnode_c& node,
+                                                    const char* prefix, help_label_ptrs_c& labels)
+{
+    switch (m_kind) {
+    case number_range_kind_t::integer_range:
+        return dynamic_help_integer_range(ctx, node, prefix, labels, m_last);
+    case number_range_kind_t::integer_list:
+        return dynamic_help_integer_list(ctx, node, prefix, labels, m_last);
+    case number_range_kind_t::hex_range:
+        return offer_dynamic_hex(labels, m_last, bare_range, ctx, node);
+    case number_range_kind_t::hex_list:
+        return offer_dynamic_hex(labels, m_last, bare_list, ctx, node);
+    case number_range_kind_t::uinteger_range:
+        // Its bounds are those of its definition alone.
+        return token_handler_c::add_dynamic_help(ctx, node, prefix, labels);
+    }
 }

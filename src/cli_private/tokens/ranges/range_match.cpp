@@ -126,34 +126,32 @@ bool drop_reserved_vlans(parse_context_c& ctx, const lex_token_c& word, qel_int_
     return false;
 }
 
-} // namespace
-
-int integer_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                         tlv_c* tlv)
+int match_integer_range(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv,
+                        tlv_type type, range_outcome_t& last)
 {
     const auto* data = node.data_as<integer_token_data_c>();
     if (!data)
         return refuse_word(ctx, word);
     integer_range_parser_c parser(current_bounds(ctx, node, *data));
-    const range_match_c match(ctx, word, parser, range, m_last);
+    const range_match_c match(ctx, word, parser, range, last);
     if (!match.acceptable())
         return match.refuse();
 
     const qel_int_mono_range_ value{parser.low(), parser.high()};
     if (!ctx.last_word && parser.entry_complete())
         set_int_range_attr_in_ctx_holder(&ctx.role_attributes, &value, data->subtype);
-    return match.accept(node, tlv, m_tlv_type, value);
+    return match.accept(node, tlv, type, value);
 }
 
-int integer_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                          tlv_c* tlv)
+int match_integer_list(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv,
+                       tlv_type type, range_outcome_t& last)
 {
     const auto* data = node.data_as<integer_token_data_c>();
     if (!data)
         return refuse_word(ctx, word);
     const bool keep_order = data->has_flag(token_flag::dont_sort);
     integer_range_parser_c parser(list_bounds(ctx, node, word, *data), keep_order);
-    const range_match_c match(ctx, word, parser, list, m_last);
+    const range_match_c match(ctx, word, parser, list, last);
     qel_int_multi_range_& value = parser.record();
 
     if (parser.result() == range_result_t::out_of_bounds) {
@@ -163,7 +161,7 @@ int integer_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, l
     if (parser.result() == range_result_t::refused)
         return refuse_word(ctx, word);
     if (match.ended_during_help())
-        return match.accept(node, tlv, m_tlv_type, value);
+        return match.accept(node, tlv, type, value);
     if (!match.acceptable())
         return refuse_unfinished_list(ctx, word, match, parser.state());
     if (excludes_reserved_vlans(*data) && !drop_reserved_vlans(ctx, word, value, keep_order))
@@ -173,50 +171,76 @@ int integer_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, l
         normalize_ranges(value);
     if (!ctx.last_word)
         set_int_mrange_attr_in_ctx_holder(&ctx.role_attributes, &value, data->subtype);
-    return match.accept(node, tlv, m_tlv_type, value);
+    return match.accept(node, tlv, type, value);
 }
 
-int hex_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                     tlv_c* tlv)
+int match_hex_range(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv,
+                    tlv_type type, range_outcome_t& last)
 {
     const auto* data = node.data_as<uinteger_token_data_c>();
     if (!data)
         return refuse_word(ctx, word);
     hex_range_parser_c parser(current_bounds(ctx, node, *data), data->optional_prefix);
-    const range_match_c match(ctx, word, parser, range, m_last);
+    const range_match_c match(ctx, word, parser, range, last);
     if (!match.acceptable())
         return match.refuse();
-    return match.accept(node, tlv, tlv_type::hex_range,
-                        qel_uint_mono_range_{parser.low(), parser.high()});
+    return match.accept(node, tlv, type, qel_uint_mono_range_{parser.low(), parser.high()});
 }
 
-int hex_mrange_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                      tlv_c* tlv)
+int match_hex_list(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv,
+                   tlv_type type, range_outcome_t& last)
 {
     const auto* data = node.data_as<uinteger_token_data_c>();
     if (!data)
         return refuse_word(ctx, word);
     hex_range_parser_c parser(current_bounds(ctx, node, *data), data->optional_prefix);
-    const range_match_c match(ctx, word, parser, list, m_last);
+    const range_match_c match(ctx, word, parser, list, last);
     if (parser.result() == range_result_t::overlap) {
         ctx.error(word, 0, "Overlapping range values");
         return 0;
     }
     if (!match.acceptable())
         return match.refuse();
-    return match.accept(node, tlv, tlv_type::hex_list, parser.record());
+    return match.accept(node, tlv, type, parser.record());
 }
 
-int uinteger_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
-                                          tlv_c* tlv)
+int match_uinteger_range(parse_context_c& ctx, pnode_c& node, lex_token_c& word, tlv_c* tlv,
+                         tlv_type type, range_outcome_t& last)
 {
     const auto* data = node.data_as<uinteger_token_data_c>();
     if (!data)
         return refuse_word(ctx, word);
     uinteger_range_parser_c parser(defined_bounds(*data));
-    const range_match_c match(ctx, word, parser, range, m_last);
+    const range_match_c match(ctx, word, parser, range, last);
     if (!match.acceptable())
         return match.refuse();
-    return match.accept(node, tlv, tlv_type::uinteger_range,
-                        qel_uint_mono_range_{parser.low(), parser.high()});
+    return match.accept(node, tlv, type, qel_uint_mono_range_{parser.low(), parser.high()});
+}
+
+} // namespace
+
+int number_range_token_handler_c::match(parse_context_c& ctx, pnode_c& node, lex_token_c& word,
+                                        tlv_c* tlv)
+{
+    switch (m_kind) {
+    case number_range_kind_t::integer_range:
+        return match_integer_range(ctx, node, word, tlv, m_tlv_type, m_last);
+    case number_range_kind_t::integer_list:
+        return match_integer_list(ctx, node, word, tlv, m_tlv_type, m_last);
+    case number_range_kind_t::hex_range:
+        return match_hex_range(ctx, node, word, tlv, m_tlv_type, m_last);
+    case number_range_kind_t::hex_list:
+        return match_hex_list(ctx, node, word, tlv, m_tlv_type, m_last);
+    case number_range_kind_t::uinteger_range:
+        return match_uinteger_range(ctx, node, word, tlv, m_tlv_type, m_last);
+    }
+    return refuse_word(ctx, word);
+}
+
+void number_range_token_handler_c::free_data(token_data_c* data)
+{
+    if (m_kind == number_range_kind_t::integer_range || m_kind == number_range_kind_t::integer_list)
+        delete static_cast<integer_token_data_c*>(data);
+    else
+        delete static_cast<uinteger_token_data_c*>(data);
 }
