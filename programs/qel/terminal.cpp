@@ -219,7 +219,17 @@ private:
     GlFdStatus run_timers()
     {
         active_timer_run_due();
-        return GLFD_REFRESH;
+        // A timer that ends the session has said so last: the editor draws no prompt after it.
+        return session_ends() ? GLFD_ABORT : GLFD_REFRESH;
+    }
+
+    /// Whether a signal that ends the session has come, or waits while the editor holds it.
+    static bool session_ends()
+    {
+        sigset_t pending{};
+        return ending_signal ||
+               (sigpending(&pending) == 0 &&
+                (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGHUP) == 1));
     }
 
     GlFdStatus report_server_end()

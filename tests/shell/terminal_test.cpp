@@ -345,6 +345,9 @@ TEST_F(terminal, an_idle_shell_ends_with_its_message)
     ASSERT_EQ(qeld_store_setting(handle.get(), qeld_setting_t::vty_timeout, 1), 0);
     EXPECT_TRUE(shell.shows("** Session idled out **"));
     EXPECT_EQ(shell.exit_status(), 128 + SIGTERM);
+    // The session ends there: no prompt is drawn after the message.
+    const std::string screen = shell.screen();
+    EXPECT_THAT(screen.substr(screen.rfind("** Session idled out **")), Not(HasSubstr("switch#")));
     EXPECT_THAT(the_switch.read("/var/log/messages"), HasSubstr("idled out"));
 }
 
