@@ -2,6 +2,7 @@
 
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
+#include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/rc_file.h"
@@ -284,6 +285,9 @@ int run_on_terminal(session_kind_t kind, int options)
         return EXIT_FAILURE;
     end_on_signal(SIGTERM);
     end_on_signal(SIGHUP);
+    // With its output elsewhere, the editor shows no prompt, and a caret stands under the line
+    // printed again above it.
+    g_cli_prompt_on_screen = isatty(STDOUT_FILENO) == 1;
     qel_tamber_open_terminal();
     const scope_exit_c close_terminal(qel_tamber_close_terminal);
     if (run_rc_file(session))

@@ -612,3 +612,26 @@ TEST_F(terminal, a_question_in_a_paste_takes_its_answer_from_the_paste_and_shows
     EXPECT_EQ(shell.screen(), asked + asked + "switch#");
     EXPECT_THAT(shell.run("show startup-config"), Not(HasSubstr("does not exist")));
 }
+
+TEST_F(terminal, a_caret_stands_under_the_mistake_in_the_columns_the_screen_shows)
+{
+    // Before the mistake: a letter with an accent (one column), two that take two columns each.
+    const std::string line = "show access-list T\u00e9st\u65e5\u672c1 bogus";
+    const size_t columns_before_mistake = std::string_view("show access-list T\u00e9st").size() -
+                                          1 + 2 * 2 + std::string_view("1 ").size();
+    const std::string caret = "^\n% Invalid command at '^' marker.\n";
+    {
+        terminal_session_c shell;
+        ASSERT_TRUE(shell.prompts("switch#"));
+        EXPECT_EQ(shell.run(line),
+                  std::string(std::string_view("switch# ").size() + columns_before_mistake, ' ') +
+                      caret);
+    }
+    // With the output piped, no prompt is shown: the line is, above its caret.
+    terminal_session_c shell({}, 24, 80, true);
+    shell.paste(line + "\rshow priv?\rexit\r");
+    EXPECT_EQ(shell.exit_status(), 0);
+    EXPECT_EQ(shell.piped_output(),
+              line + "\n" + std::string(columns_before_mistake, ' ') + caret + "show priv?\n" +
+                  std::string(std::string_view("show priv").size(), ' ') + caret);
+}
