@@ -529,6 +529,7 @@ GetLine* gl_create(size_t max_line_length)
     if (!editor)
         return nullptr;
     state_of(editor) = {};
+    paste_reader().set_longest_line(max_line_length);
     terminal_text().set_key_return([](size_t count) {
         // What the bytes are does not matter, as long as the terminal's settings leave them be.
         return paste_reader().give_back(std::string(count, 'x'));

@@ -1,6 +1,7 @@
 #include "platform/editor/paste_reader.h"
 
 #include "platform/editor/terminal_text.h"
+#include "platform/values/text_columns.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -15,6 +16,31 @@
 #include <optional>
 #include <utility>
 
+namespace {
+
+constexpr size_t max_character_bytes = 4;
+
+/// The columns that the terminal gives `prompt`, when the shell can show it as the editor does:
+/// printable ASCII, but for the editor's own marks, and whole characters beyond it.
+std::optional<size_t> shown_columns(std::string_view prompt)
+{
+    size_t columns = 0;
+    while (!prompt.empty()) {
+        const text_character_t character = text_first_character(prompt);
+        const char first = prompt[0];
+        const bool beyond_ascii = static_cast<unsigned char>(first) >= 0x80;
+        if (character.columns == 0 || first == '%' ||
+            (beyond_ascii &&
+             character.bytes != utf8_character_length(static_cast<unsigned char>(first))))
+            return std::nullopt;
+        columns += character.columns;
+        prompt.remove_prefix(character.bytes);
+    }
+    return columns;
+}
+
+} // namespace
+
 bool paste_reader_c::keys_wait(GetLine* editor) const
 {
     // With its output elsewhere, the editor neither shows nor echoes a line.
@@ -26,13 +52,14 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
 {
     line.clear();
     const auto plain = [](char key) { return key >= ' ' && key < 0x7f && key != '?'; };
+    const auto columns = static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
+    const auto prompt_columns = shown_columns(prompt);
     termios editing = m_outside;
-    if (!std::ranges::all_of(prompt, [&](char c) { return plain(c) && c != '%'; }) ||
+    if (!prompt_columns || *prompt_columns + 2 > columns ||
         (!m_quiet && tcgetattr(STDIN_FILENO, &editing) != 0)) {
         speak();
         return false;
     }
-    const auto columns = static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
     // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
     termios keys = editing;
     keys.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
@@ -54,17 +81,26 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
     std::optional<char> editors_key;
     char key = 0;
     const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
-    // The editor lays out a line that reaches the screen's edge in a way of its own. A
-    // character beyond ASCII may take two columns.
-    for (size_t width = 0; !whole && !editors_key && prompt.size() + width + 2 < columns;) {
+    // The line is shown as the editor shows it: where a character fills a row's last column,
+    // the editor moves the cursor to the next row itself, with a blank that it steps back over.
+    std::string shown = "\r" + prompt;
+    const auto taken = [&](std::string_view character, size_t& column, size_t width) {
+        line += character;
+        shown += character;
+        column += width;
+        if (column % columns == 0)
+            shown += " \b";
+    };
+    // The rest of a line longer than the editor holds is the editor's, which refuses it.
+    for (size_t column = *prompt_columns;
+         !whole && !editors_key && line.size() + max_character_bytes < m_longest_line;) {
         if (!next_key())
             break;
         const size_t length = utf8_character_length(static_cast<unsigned char>(key));
         if (key == '\r' || key == '\n') {
             whole = true;
         } else if (plain(key)) {
-            line += key;
-            ++width;
+            taken(std::string_view(&key, 1), column, 1);
         } else if (length > 1) {
             // A character is taken whole; what is read of one that is not is the editor's.
             std::string character(1, key);
@@ -72,13 +108,17 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
             while (character.size() < length && (read_on = next_key()) &&
                    continues_utf8(static_cast<unsigned char>(key)))
                 character += key;
-            line += character;
-            width += 2;
-            if (character.size() < length) {
-                if (read_on)
+            const size_t width = text_first_character(character).columns;
+            // A character two columns wide does not begin in a row's last column, and one that
+            // takes none goes on the one before it: the editor lays both out in a way of its own.
+            if (character.size() < length || width == 0 ||
+                (width == 2 && column % columns == columns - 1)) {
+                line += character;
+                if (character.size() < length && read_on)
                     editors_key = key;
                 break;
             }
+            taken(character, column, width);
         } else {
             editors_key = key;
         }
@@ -92,19 +132,28 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
         defer_to_editor(pending);
         return false;
     }
-    if (whole) {
-        // Shown before the settings go back, as the editor does.
-        const std::string shown = "\r" + prompt + line + "\r\n";
-        std::fflush(stdout);
-        for (size_t at = 0; at < shown.size();) {
-            const ssize_t written = write(STDOUT_FILENO, shown.data() + at, shown.size() - at);
-            if (written < 0 && errno != EINTR)
-                break;
-            at += written > 0 ? static_cast<size_t>(written) : 0;
+    if (!whole) {
+        // The editor goes on with the line. Until it reads, keys that arrive stay unechoed; its
+        // settings outside the line are put back when the line ends.
+        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
+        if (!editors_key || !hand_back(std::string_view(&*editors_key, 1), keys, editing)) {
+            tcsetattr(STDIN_FILENO, TCSANOW, &keys);
+            m_saved = editing;
+            m_settings_changed = true;
         }
+        return false;
+    }
+    // Shown before the settings go back, as the editor does.
+    shown += "\r\n";
+    std::fflush(stdout);
+    for (size_t at = 0; at < shown.size();) {
+        const ssize_t written = write(STDOUT_FILENO, shown.data() + at, shown.size() - at);
+        if (written < 0 && errno != EINTR)
+            break;
+        at += written > 0 ? static_cast<size_t>(written) : 0;
     }
     termios between = editing;
-    if (whole && more_keys_wait()) {
+    if (more_keys_wait()) {
         between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         m_outside = editing;
         m_quiet = true;
@@ -113,9 +162,7 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
     if (m_quiet)
         note_quiet_settings();
     pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
-    if (editors_key)
-        hand_back(std::string_view(&*editors_key, 1), keys, editing);
-    return whole;
+    return true;
 }
 
 void paste_reader_c::quiet_while_keys_wait(GetLine* editor)

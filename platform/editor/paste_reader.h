@@ -7,6 +7,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,9 @@ public:
     /// Notes the terminal's settings as the editor starts to read, which it puts back at the end.
     void note_reading_settings();
 
+    /// The longest line, in bytes, that the editor holds.
+    void set_longest_line(size_t bytes) { m_longest_line = bytes; }
+
     /// The editor reads `keys` next, while it reads a line. False when it cannot be.
     bool give_back(std::string_view keys);
 
@@ -85,6 +89,7 @@ private:
     int m_master = -1;
     int m_other = -1; ///< the other terminal's side that the editor reads
     bool m_usable = false;
+    size_t m_longest_line = 0;
     bool m_handed = false;
     bool m_settings_changed = false;
     bool m_quiet = false; ///< the terminal does not echo keys, as a paste goes on

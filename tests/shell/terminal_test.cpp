@@ -388,20 +388,46 @@ TEST_F(terminal, a_shell_whose_output_is_piped_pipes_only_what_the_lines_print)
 
 TEST_F(terminal, the_keys_of_a_paste_are_shown_once)
 {
-    // Each line as the editor shows it, and no key echoed by the terminal as the lines run.
-    terminal_session_c shell({}, 24, 80);
-    ASSERT_TRUE(shell.prompts("switch#"));
-    std::string lines = "configure terminal\r";
-    for (int port = 1; port <= 300; ++port)
-        lines += text_format("interface ethernet1/%d\r description port %d uplink\r", port, port);
-    const auto printed = [](std::string_view text) {
-        return std::ranges::count_if(text, [](char c) { return c > ' ' && c < 0x7f; });
-    };
-    shell.clear();
-    const auto prompt = printed(shell.screen());
-    shell.paste(lines + "end\r");
-    ASSERT_TRUE(shell.prompts("switch#"));
-    EXPECT_EQ(printed(shell.raw_output()) + prompt, printed(shell.screen()));
+    // Each line as the editor shows it, and no key echoed by the terminal as the lines run: on a
+    // screen where every line fits, on one where the lines reach its edge, and under a prompt of
+    // characters beyond ASCII.
+    const struct {
+        int columns;
+        const char* prompt;
+    } layouts[] = {{80, ""}, {40, ""}, {80, "\u65e5\u672c\u00e9>"}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(text_format("%d columns, prompt \"%s\"", layout.columns, layout.prompt));
+        terminal_session_c shell({}, 24, layout.columns);
+        ASSERT_TRUE(shell.prompts("switch#"));
+        if (*layout.prompt)
+            shell.run(std::string("terminal prompt text ") + layout.prompt, layout.prompt);
+        std::vector<std::string> lines = {"configure terminal"};
+        for (int paste_line = 0; paste_line < 300; ++paste_line) {
+            lines.push_back(text_format("interface ethernet1/%d", paste_line % 48 + 1));
+            lines.push_back(text_format(" description port %d uplink", paste_line));
+        }
+        lines.push_back("end");
+        const auto printed = [](std::string_view text) {
+            return std::ranges::count_if(text, [](char c) { return c > ' ' && c < 0x7f; });
+        };
+        shell.clear();
+        const auto prompt = printed(shell.screen());
+        std::string keys;
+        for (const std::string& line : lines)
+            keys += line + "\r";
+        shell.paste(keys);
+        // The lines, and the line that configuration mode begins with.
+        ASSERT_TRUE(shell.waits_until([&] {
+            return shell.lines().size() == lines.size() + 2 && shell.is_editing() &&
+                   shell.lines().back() == (*layout.prompt ? layout.prompt : "switch#");
+        }));
+        EXPECT_EQ(printed(shell.raw_output()) + prompt, printed(shell.screen()));
+        auto shown = shell.lines();
+        shown.erase(shown.begin() + 1);
+        for (size_t at = 0; at < lines.size(); ++at)
+            EXPECT_TRUE(shown[at].ends_with(lines[at]) && shown[at].size() - lines[at].size() < 32)
+                << shown[at];
+    }
 }
 
 TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
