@@ -2,6 +2,8 @@
 
 #include "platform/editor/terminal_text.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -88,6 +90,9 @@ editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::st
                            std::optional<size_t> cursor)
 {
     auto& text = terminal_text();
+    // Without a terminal on both sides libtecla edits nothing and the terminal's driver takes the
+    // line: its bytes go into the line as they came, and nothing is handed to the editor.
+    const bool edited = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     const int group = selected_group(editor);
     const auto recalled = state.history.recalled(group, strict_history_groups());
 
@@ -99,9 +104,9 @@ editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::st
         else if (!state.loaded_as_bytes)
             for (const std::string& held : state.loaded_text)
                 text.hold(held);
-        auto prompt = text.to_editor(state.prompt);
+        auto prompt = edited ? text.to_editor(state.prompt) : std::nullopt;
         auto begun = prompt ? text.to_editor(start) : std::nullopt;
-        if (!begun && !anew && !state.loaded.empty())
+        if (!begun && edited && !anew && !state.loaded.empty())
             continue;
         if (!begun) {
             text.begin_line();

@@ -16,7 +16,8 @@ struct editor_line_t {
 
 /// Gives libtecla the lines it may recall, and the prompt and start of the line to read, in its
 /// text: what it holds keeps its characters for the whole line, and room is left for those typed.
-/// When the prompt and start cannot be translated, the line is read as bytes.
+/// When the prompt and start cannot be translated, or libtecla edits nothing as the output is no
+/// terminal, the line is read as bytes.
 editor_line_t prepare_line(GetLine* editor, editor_state_t& state, const std::string& start,
                            std::optional<size_t> cursor);
 
