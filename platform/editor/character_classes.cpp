@@ -6,6 +6,9 @@
 
 namespace {
 
+/// The table of this thread outside libtecla's reads; null when it does not read.
+thread_local const unsigned short* outside_editor = nullptr;
+
 /// The classes of `normal` (indexed from -128, for a char of either sign, to 255), with every byte
 /// from 0x80 a printable letter; -1 stays EOF.
 const unsigned short* classes_beyond_ascii(const unsigned short* normal)
@@ -26,12 +29,28 @@ const unsigned short* classes_beyond_ascii(const unsigned short* normal)
 
 } // namespace
 
-text_beyond_ascii_c::text_beyond_ascii_c() : m_saved(*__ctype_b_loc())
+editor_classes_c::editor_classes_c()
+    : m_saved(*__ctype_b_loc()), m_outermost(outside_editor == nullptr)
 {
-    *__ctype_b_loc() = classes_beyond_ascii(m_saved);
+    if (m_outermost)
+        outside_editor = m_saved;
+    *__ctype_b_loc() = classes_beyond_ascii(outside_editor);
 }
 
-text_beyond_ascii_c::~text_beyond_ascii_c()
+editor_classes_c::~editor_classes_c()
+{
+    *__ctype_b_loc() = m_saved;
+    if (m_outermost)
+        outside_editor = nullptr;
+}
+
+shell_classes_c::shell_classes_c() : m_saved(*__ctype_b_loc())
+{
+    if (outside_editor)
+        *__ctype_b_loc() = outside_editor;
+}
+
+shell_classes_c::~shell_classes_c()
 {
     *__ctype_b_loc() = m_saved;
 }

@@ -1,3 +1,4 @@
+#include "platform/editor/character_classes.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/terminal_text.h"
 
@@ -31,6 +32,7 @@ int complete_typed_line(WordCompletion* words, void* editor, const char* line, i
     const std::string typed = terminal_text().from_editor(held);
     const size_t at = terminal_text().from_editor(held.substr(0, static_cast<size_t>(end))).size();
     const scoped_completion_c completing(typed.c_str(), line);
+    const shell_classes_c classes;
     complete(words, typed.c_str(), static_cast<int>(at));
     return 0;
 }

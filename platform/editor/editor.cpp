@@ -106,7 +106,7 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
         state.editor_prompt = begun.prompt;
         paste_reader().note_reading_settings();
         {
-            const text_beyond_ascii_c as_text;
+            const editor_classes_c as_text;
             line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), begun.cursor);
         }
         paste_reader().take_terminal_back(true);

@@ -1,3 +1,4 @@
+#include "platform/editor/character_classes.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/paste_reader.h"
 #include "platform/editor/terminal_text.h"
@@ -42,6 +43,7 @@ GlAfterAction run_key_action(GetLine* editor, void* data, int, size_t cursor, co
     const size_t at = terminal_text().from_editor(std::string_view(line, cursor)).size();
     state.buffer = typed;
     const output_processing_c output;
+    const shell_classes_c classes;
     const auto result = (*static_cast<gl_key_action_t*>(data))(typed.c_str(), at);
     if (result == gl_key_result_t::drop_line) {
         state.line_dropped = true;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -25,4 +26,24 @@ TEST_F(editor_keys, a_byte_that_begins_no_character_is_kept_whatever_the_output_
         EXPECT_EQ(shell.exit_status(), 0);
         EXPECT_THAT(shell.piped_output(), HasSubstr(std::string("A") + stray + "C\n"));
     }
+}
+
+TEST(editor_classes, help_sees_the_characters_as_the_line_that_runs_does)
+{
+    const test_switch_c the_switch(R"(component demo; command "wordtest"; mode "/exec";
+        syntax "wordtest <w>"; keyword wordtest "Test";
+        string <w> "A word of letters" pattern "^[[:alpha:]]+$"; end;)");
+    constexpr char refused[] = "% String failed to match token pattern";
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    // Help compiles the pattern first; the shell's locale knows no letter beyond ASCII.
+    shell.press("wordtest \xc3\xa9t\xc3\xa9 ?");
+    EXPECT_TRUE(shell.shows(refused));
+    EXPECT_TRUE(shell.prompts("switch# wordtest \xc3\xa9t\xc3\xa9"));
+    EXPECT_THAT(shell.screen(), Not(HasSubstr("<CR>")));
+    shell.press("\025");
+    EXPECT_THAT(shell.run("wordtest \xc3\xa9t\xc3\xa9"), HasSubstr(refused));
+    shell.clear();
+    shell.press("wordtest abc ?");
+    EXPECT_TRUE(shell.shows("<CR>"));
 }
