@@ -661,3 +661,20 @@ TEST_F(terminal, a_caret_stands_under_the_mistake_in_the_columns_the_screen_show
               line + "\n" + std::string(columns_before_mistake, ' ') + caret + "show priv?\n" +
                   std::string(std::string_view("show priv").size(), ' ') + caret);
 }
+
+TEST_F(terminal, a_byte_that_begins_no_character_is_shown_in_its_column_and_runs_as_typed)
+{
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    // A byte that begins no character, and one whose character is cut short, are kept as typed
+    // and shown as characters the terminal cannot show, each in the one column it takes.
+    shell.press("echo A\xff"
+                "B\xc3"
+                "CDEF");
+    EXPECT_TRUE(shell.prompts("switch# echo A\ufffdB\ufffdCDEF"));
+    shell.press(std::string(left) + left + "\177");
+    EXPECT_TRUE(shell.prompts("switch# echo A\ufffdB\ufffdCEF"));
+    EXPECT_EQ(shell.run(""), "A\xff"
+                             "B\xc3"
+                             "CEF\n");
+}
