@@ -41,12 +41,12 @@ std::string configuration_of(size_t ports)
 
 /// Types all of the input at once into a shell on a pseudo-terminal, as a paste does, and reads
 /// what the terminal shows until the shell ends.
-void paste(const std::string& input)
+void paste(const std::string& input, unsigned short columns)
 {
     int master = -1;
     winsize size{};
     size.ws_row = 24;
-    size.ws_col = 80;
+    size.ws_col = columns;
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     require(pid >= 0, "cannot open a pseudo-terminal");
     if (pid == 0) {
@@ -105,30 +105,44 @@ void measure_pasting(const scale_t& scale)
     sw.start();
     const std::vector<pid_t> services{sw.pid_of("qeld"), sw.pid_of("clis")};
     const std::string lines = configuration_of(ports);
-    const std::string input = lines + "end\nexit\n";
-    const auto pipe_in = [&] {
-        require(run_program({"qel"}, input).status == 0, "the piped shell failed");
-    };
-    // Once untimed, so that every timed run replaces the records that the others made.
-    pipe_in();
-
-    std::vector<cost_t> piped, pasted;
-    for (int run = 0; run < scale.repeats; ++run) {
-        piped.push_back(cost_of(pipe_in, services));
-        pasted.push_back(cost_of([&] { paste(input); }, services));
-    }
-    require_each_port_once(sw.running_config(), ports);
-    const auto median = [](std::vector<cost_t>& costs) {
-        return median_of(static_cast<int>(costs.size()), [&] {
-            const cost_t cost = costs.back();
-            costs.pop_back();
-            return cost;
-        });
-    };
-    const cost_t piped_median = median(piped), pasted_median = median(pasted);
     const size_t count = static_cast<size_t>(std::ranges::count(lines, '\n'));
-    print_time(text_format("%zu lines piped into qel", count), piped_median);
-    print_time(text_format("%zu lines pasted into qel on a terminal", count), pasted_median);
-    print_ratio("a pasted line per piped line", pasted_median, piped_median,
-                {target_t::at_most, 3});
+    // A paste is as fast on a narrow screen, where lines reach its edge, and under a prompt of
+    // characters beyond ASCII.
+    const struct {
+        const char* what;
+        unsigned short columns;
+        const char* first_line;
+    } layouts[] = {
+        {"", 80, ""},
+        {", 40 columns", 40, ""},
+        {", a prompt beyond ASCII", 80, "terminal prompt text \u65e5\u672c\u00e9>\n"},
+    };
+    for (const auto& layout : layouts) {
+        const std::string input = layout.first_line + lines + "end\nexit\n";
+        const auto pipe_in = [&] {
+            require(run_program({"qel"}, input).status == 0, "the piped shell failed");
+        };
+        // Once untimed, so that every timed run replaces the records that the others made.
+        pipe_in();
+
+        std::vector<cost_t> piped, pasted;
+        for (int run = 0; run < scale.repeats; ++run) {
+            piped.push_back(cost_of(pipe_in, services));
+            pasted.push_back(cost_of([&] { paste(input, layout.columns); }, services));
+        }
+        require_each_port_once(sw.running_config(), ports);
+        const auto median = [](std::vector<cost_t>& costs) {
+            return median_of(static_cast<int>(costs.size()), [&] {
+                const cost_t cost = costs.back();
+                costs.pop_back();
+                return cost;
+            });
+        };
+        const cost_t piped_median = median(piped), pasted_median = median(pasted);
+        print_time(text_format("%zu lines piped into qel%s", count, layout.what), piped_median);
+        print_time(text_format("%zu lines pasted into qel on a terminal%s", count, layout.what),
+                   pasted_median);
+        print_ratio(std::string("a pasted line per piped line") + layout.what, pasted_median,
+                    piped_median, {target_t::at_most, 3});
+    }
 }

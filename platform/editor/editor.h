@@ -2,33 +2,16 @@
 // edited. Every function does nothing (and answers 0 or "") for a null editor.
 #pragma once
 
+#include "platform/editor/mode_history.h"
+
 #include <libtecla.h>
 
-#include <ctime>
 #include <functional>
 #include <span>
 #include <string>
 
 /// The editor of this process; null when lines do not come from a terminal.
 extern GetLine* gl_in_lib;
-
-/// History groups with a meaning of their own. Every other number stands for one mode.
-constexpr int GL_GROUP_GLOBAL = -1;     ///< a command that every mode knows
-constexpr int GL_GROUP_MODE_CHANGE = 1; ///< a command that entered a mode
-
-/// Why the depth of the mode stack is reported to gl_history_set_level.
-constexpr int GL_LEVEL_KEPT = 0;      ///< the line left a mode, or stayed in it
-constexpr int GL_LEVEL_ENTERED = 1;   ///< the line entered a mode
-constexpr int GL_LEVEL_ENCLOSING = 2; ///< the line is a command of an enclosing mode
-
-struct gl_history_entry_t {
-    std::string line;
-    std::time_t time = 0;
-    int group = 0;            ///< the group the line belongs to
-    int typed_group = 0;      ///< the group that was selected when it was typed
-    int level = 1;            ///< depth of the mode it belongs to, or that it entered
-    unsigned long serial = 0; ///< no other line of the editor has it
-};
 
 extern "C" {
 

@@ -1,27 +1,15 @@
 // Lines of a paste that the shell reads past the line editor, and keys it hands back to the editor.
 #pragma once
 
-#include "platform/editor/terminal_text.h"
-
 #include <libtecla.h>
 
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 /// Lines of a paste, taken past the editor's key loop.
 ///
@@ -37,144 +25,23 @@
 class paste_reader_c {
 public:
     /// Whether keys wait and lines can be taken here at all.
-    bool keys_wait(GetLine* editor) const
-    {
-        // With its output elsewhere, the editor neither shows nor echoes a line.
-        return m_usable && gl_echo_mode(editor, -1) == 1 && isatty(STDOUT_FILENO) == 1 &&
-               more_keys_wait();
-    }
+    bool keys_wait(GetLine* editor) const;
 
     /// Reads keys until a line ends or something is the editor's. True when `line` is a whole line
     /// that has been shown; false when the editor is to go on with `line`, and with a key handed to
     /// it if there was one.
-    bool take_line(GetLine* editor, const std::string& prompt, std::string& line)
-    {
-        line.clear();
-        const auto plain = [](char key) { return key >= ' ' && key < 0x7f && key != '?'; };
-        termios editing = m_outside;
-        if (!std::ranges::all_of(prompt, [&](char c) { return plain(c) && c != '%'; }) ||
-            (!m_quiet && tcgetattr(STDIN_FILENO, &editing) != 0)) {
-            speak();
-            return false;
-        }
-        const auto columns =
-            static_cast<size_t>(std::max(gl_terminal_size(editor, 80, 24).ncolumn, 0));
-        // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
-        termios keys = editing;
-        keys.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-        keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-        keys.c_cc[VMIN] = 1;
-        keys.c_cc[VTIME] = 0;
-        // A read returns at once when no key waits: an interrupt empties the terminal's input.
-        termios reading = keys;
-        reading.c_cc[VMIN] = 0;
-        tcsetattr(STDIN_FILENO, TCSANOW, &reading);
-        // A signal that would make the editor drop the line waits until the keys have been read,
-        // and the line is dropped.
-        sigset_t dropping{}, pending{};
-        sigemptyset(&dropping);
-        for (const int signal : ending_signals)
-            sigaddset(&dropping, signal);
-        pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
-        bool whole = false;
-        std::optional<char> editors_key;
-        char key = 0;
-        const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
-        // The editor lays out a line that reaches the screen's edge in a way of its own. A
-        // character beyond ASCII may take two columns.
-        for (size_t width = 0; !whole && !editors_key && prompt.size() + width + 2 < columns;) {
-            if (!next_key())
-                break;
-            const size_t length = utf8_character_length(static_cast<unsigned char>(key));
-            if (key == '\r' || key == '\n') {
-                whole = true;
-            } else if (plain(key)) {
-                line += key;
-                ++width;
-            } else if (length > 1) {
-                // A character is taken whole; what is read of one that is not is the editor's.
-                std::string character(1, key);
-                bool read_on = true;
-                while (character.size() < length && (read_on = next_key()) &&
-                       continues_utf8(static_cast<unsigned char>(key)))
-                    character += key;
-                line += character;
-                width += 2;
-                if (character.size() < length) {
-                    if (read_on)
-                        editors_key = key;
-                    break;
-                }
-            } else {
-                editors_key = key;
-            }
-        }
-        m_quiet = false;
-        sigpending(&pending);
-        if (std::ranges::any_of(ending_signals,
-                                [&](int signal) { return sigismember(&pending, signal) == 1; })) {
-            tcsetattr(STDIN_FILENO, TCSANOW, &editing);
-            line.clear();
-            defer_to_editor(pending);
-            return false;
-        }
-        if (whole) {
-            // Shown before the settings go back, as the editor does.
-            const std::string shown = "\r" + prompt + line + "\r\n";
-            std::fflush(stdout);
-            for (size_t at = 0; at < shown.size();) {
-                const ssize_t written = write(STDOUT_FILENO, shown.data() + at, shown.size() - at);
-                if (written < 0 && errno != EINTR)
-                    break;
-                at += written > 0 ? static_cast<size_t>(written) : 0;
-            }
-        }
-        termios between = editing;
-        if (whole && more_keys_wait()) {
-            between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            m_outside = editing;
-            m_quiet = true;
-        }
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &between);
-        if (m_quiet)
-            note_quiet_settings();
-        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
-        if (editors_key)
-            hand_back(std::string_view(&*editors_key, 1), keys, editing);
-        return whole;
-    }
+    bool take_line(GetLine* editor, const std::string& prompt, std::string& line);
 
     /// While more of a paste waits after a line, its keys that arrive as the line runs are not
     /// echoed by the terminal: the next line shows them. For a line that the editor has read.
-    void quiet_while_keys_wait(GetLine* editor)
-    {
-        termios editing{};
-        if (m_quiet || !keys_wait(editor) || tcgetattr(STDIN_FILENO, &editing) != 0)
-            return;
-        termios quiet = editing;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        m_outside = editing;
-        m_quiet = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
-        if (m_quiet)
-            note_quiet_settings();
-    }
+    void quiet_while_keys_wait(GetLine* editor);
 
     /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
     /// or the shell ends. A terminal that has been set up anew since, as the shell gives it back
     /// to its caller, keeps its new settings.
-    void speak()
-    {
-        termios now{};
-        if (std::exchange(m_quiet, false) && tcgetattr(STDIN_FILENO, &now) == 0 &&
-            same_settings(now, m_quieted))
-            tcsetattr(STDIN_FILENO, TCSADRAIN, &m_outside);
-    }
+    void speak();
 
-    static bool more_keys_wait()
-    {
-        int waiting = 0;
-        return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
-    }
+    static bool more_keys_wait();
 
     /// Watched by the editor: readable while it has a key of the other terminal to take.
     int wake_fd() const { return m_wake; }
@@ -182,129 +49,38 @@ public:
     /// Makes the terminal the editor's input again once the editor has taken the handed key,
     /// giving it the settings that the editor keeps on its input. When the line has ended, this
     /// happens at once, and the terminal's settings outside the editor are put back.
-    void take_terminal_back(bool line_ended)
-    {
-        int left = 0;
-        if (m_handed && (line_ended || (ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
-            termios editing{};
-            const bool known = tcgetattr(STDIN_FILENO, &editing) == 0;
-            tcflush(m_other, TCIFLUSH);
-            dup2(m_terminal, STDIN_FILENO);
-            if (known && !line_ended)
-                tcsetattr(STDIN_FILENO, TCSANOW, &editing);
-            eventfd_t count = 0;
-            eventfd_read(m_wake, &count);
-            m_handed = false;
-        }
-        // The editor put back on the terminal what the other one had when the line began.
-        if (line_ended && std::exchange(m_settings_changed, false))
-            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
-    }
+    void take_terminal_back(bool line_ended);
 
     /// Raises, once the editor reads, the signals that came while the shell read the keys itself:
     /// the editor traps only those that are not blocked when it starts, and drops the line for
     /// them as when they come while it reads.
-    void raise_deferred()
-    {
-        if (!std::exchange(m_deferred_any, false))
-            return;
-        eventfd_t count = 0;
-        eventfd_read(m_wake, &count);
-        for (const int signal : ending_signals)
-            if (sigismember(&m_deferred, signal) == 1)
-                std::raise(signal);
-        sigemptyset(&m_deferred);
-    }
+    void raise_deferred();
 
     /// Notes the terminal's settings as the editor starts to read, which it puts back at the end.
-    void note_reading_settings()
-    {
-        m_reading_settings_known = tcgetattr(m_terminal, &m_reading_settings) == 0;
-    }
+    void note_reading_settings();
+
+    /// The longest line, in bytes, that the editor holds.
+    void set_longest_line(size_t bytes) { m_longest_line = bytes; }
 
     /// The editor reads `keys` next, while it reads a line. False when it cannot be.
-    bool give_back(std::string_view keys)
-    {
-        termios reading{};
-        return m_usable && tcgetattr(STDIN_FILENO, &reading) == 0 &&
-               (m_settings_changed || m_reading_settings_known) &&
-               hand_back(keys, reading, m_settings_changed ? m_saved : m_reading_settings);
-    }
+    bool give_back(std::string_view keys);
 
-    paste_reader_c()
-    {
-        m_terminal = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
-        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        char name[64];
-        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0 &&
-            ptsname_r(master, name, sizeof name) == 0)
-            m_other = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        m_master = master;
-        m_usable = m_terminal >= 0 && m_wake >= 0 && m_master >= 0 && m_other >= 0;
-    }
-    ~paste_reader_c()
-    {
-        speak();
-        for (const int fd : {m_terminal, m_wake, m_master, m_other})
-            if (fd >= 0)
-                close(fd);
-    }
+    paste_reader_c();
+    ~paste_reader_c();
     paste_reader_c(const paste_reader_c&) = delete;
     paste_reader_c& operator=(const paste_reader_c&) = delete;
 
 private:
     /// The editor reads `key` next, from the other terminal, which has the terminal's settings for
     /// reading keys; it keeps those to put back when the line ends.
-    bool hand_back(std::string_view handed, const termios& keys, const termios& saved)
-    {
-        m_saved = saved;
-        winsize size{};
-        if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0)
-            ioctl(m_other, TIOCSWINSZ, &size);
-        if (tcsetattr(m_other, TCSANOW, &keys) != 0 ||
-            write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size()))
-            return false;
-        tcsetattr(m_terminal, TCSANOW, &keys);
-        dup2(m_other, STDIN_FILENO);
-        eventfd_write(m_wake, 1);
-        m_handed = m_settings_changed = true;
-        return true;
-    }
+    bool hand_back(std::string_view handed, const termios& keys, const termios& saved);
 
-    void note_quiet_settings()
-    {
-        if (tcgetattr(STDIN_FILENO, &m_quieted) != 0) {
-            m_quieted = m_outside;
-            m_quieted.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        }
-    }
+    void note_quiet_settings();
 
-    static bool same_settings(const termios& one, const termios& other)
-    {
-        return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
-               one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag &&
-               std::memcmp(one.c_cc, other.c_cc, sizeof one.c_cc) == 0;
-    }
+    static bool same_settings(const termios& one, const termios& other);
 
     /// Takes the pending ones of the ending signals off the process, and unblocks them.
-    void defer_to_editor(const sigset_t& pending)
-    {
-        sigemptyset(&m_deferred);
-        for (const int signal : ending_signals) {
-            if (sigismember(&pending, signal) != 1)
-                continue;
-            sigset_t one{};
-            sigemptyset(&one);
-            sigaddset(&one, signal);
-            const timespec at_once{};
-            if (sigtimedwait(&one, nullptr, &at_once) == signal)
-                sigaddset(&m_deferred, signal);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
-        m_deferred_any = true;
-        eventfd_write(m_wake, 1);
-    }
+    void defer_to_editor(const sigset_t& pending);
 
     static constexpr std::array ending_signals{SIGINT, SIGTERM, SIGHUP};
 
@@ -313,6 +89,7 @@ private:
     int m_master = -1;
     int m_other = -1; ///< the other terminal's side that the editor reads
     bool m_usable = false;
+    size_t m_longest_line = 0;
     bool m_handed = false;
     bool m_settings_changed = false;
     bool m_quiet = false; ///< the terminal does not echo keys, as a paste goes on

@@ -20,6 +20,9 @@ constexpr int continuation_wait_ms = 50;
 
 constexpr unsigned char first_slot_byte = 0x80;
 
+/// U+FFFD, which a terminal shows in one column.
+constexpr std::string_view replacement_character = "\xef\xbf\xbd";
+
 bool beyond_ascii(char byte)
 {
     return static_cast<unsigned char>(byte) >= first_slot_byte;
@@ -503,7 +506,10 @@ ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
                 if (!m_after_wide)
                     m_shown += ' ';
             } else if (character && !character->empty()) {
-                m_shown += *character;
+                // A byte that begins no character, or a character cut short, is kept in the line
+                // as typed; the terminal is not given it, as it could take the bytes after it
+                // into it, but the mark of a character it cannot show, in the column it takes.
+                m_shown += code_point(*character) ? *character : replacement_character;
             } else {
                 m_shown += byte;
             }

@@ -3,6 +3,7 @@
 #include "platform/values/result_codes.h"
 #include "platform/values/string.h"
 #include "platform/values/text.h"
+#include "platform/values/text_columns.h"
 
 namespace {
 
@@ -46,23 +47,27 @@ constexpr explanation_t explanations[] = {
     {CLI_ERROR_CAPTURE, "failed: its output cannot be captured"},
 };
 
-/// The columns that a text takes on a terminal: neither control characters, escape sequences nor
-/// the later bytes of a UTF-8 character take any.
+/// The columns that a text takes on a terminal: neither control characters nor escape sequences
+/// take any, a character two columns wide takes two.
 size_t width_of(std::string_view text)
 {
     size_t width = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
         if (c == '\033') {
             while (i < text.size() && !is_letter(text[i]))
                 ++i;
-        } else if (c == '\n' || c == '\r') {
-            width = 0;
-        } else if (c == '\t') {
-            width += 8 - width % 8;
-        } else if (c >= ' ' && (c & 0xc0) != 0x80) {
-            ++width;
+            ++i;
+            continue;
         }
+        const text_character_t character = text_first_character(text.substr(i));
+        if (c == '\n' || c == '\r')
+            width = 0;
+        else if (c == '\t')
+            width += 8 - width % 8;
+        else
+            width += character.columns;
+        i += character.bytes;
     }
     return width;
 }

@@ -2,6 +2,7 @@
 
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
+#include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/rc_file.h"
@@ -219,7 +220,17 @@ private:
     GlFdStatus run_timers()
     {
         active_timer_run_due();
-        return GLFD_REFRESH;
+        // A timer that ends the session has said so last: the editor draws no prompt after it.
+        return session_ends() ? GLFD_ABORT : GLFD_REFRESH;
+    }
+
+    /// Whether a signal that ends the session has come, or waits while the editor holds it.
+    static bool session_ends()
+    {
+        sigset_t pending{};
+        return ending_signal ||
+               (sigpending(&pending) == 0 &&
+                (sigismember(&pending, SIGTERM) == 1 || sigismember(&pending, SIGHUP) == 1));
     }
 
     GlFdStatus report_server_end()
@@ -274,6 +285,9 @@ int run_on_terminal(session_kind_t kind, int options)
         return EXIT_FAILURE;
     end_on_signal(SIGTERM);
     end_on_signal(SIGHUP);
+    // With its output elsewhere, the editor shows no prompt, and a caret stands under the line
+    // printed again above it.
+    g_cli_prompt_on_screen = isatty(STDOUT_FILENO) == 1;
     qel_tamber_open_terminal();
     const scope_exit_c close_terminal(qel_tamber_close_terminal);
     if (run_rc_file(session))

@@ -219,7 +219,8 @@ TEST(terminal_text, keys_are_read_a_character_at_a_time_and_the_next_is_given_ba
     EXPECT_EQ(keyboard.handed_count(), 1U);
     EXPECT_EQ(text.from_editor(read), "aé€𝄞\xe9z\xe2\x82");
 
-    // The terminal is given the characters back.
+    // The terminal is given the characters back, and for the bytes that begin none a mark of
+    // its own, in the one column that each takes.
     pipe_c screen;
     const std::string shown = "\r" + read + "\033[3D";
     EXPECT_EQ(text.write_text(screen.writer(), shown.data(), shown.size()),
@@ -228,7 +229,7 @@ TEST(terminal_text, keys_are_read_a_character_at_a_time_and_the_next_is_given_ba
     char buffer[64];
     const ssize_t got = ::read(screen.reader(), buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0))),
-              "\raé€𝄞\xe9z\xe2\x82\033[3D");
+              "\raé€𝄞\ufffdz\ufffd\033[3D");
 }
 
 TEST(terminal_text, a_wide_character_takes_two_columns_and_the_keys_step_over_both)

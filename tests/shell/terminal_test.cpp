@@ -356,6 +356,9 @@ TEST_F(terminal, an_idle_shell_ends_with_its_message)
     ASSERT_EQ(qeld_store_setting(handle.get(), qeld_setting_t::vty_timeout, 1), 0);
     EXPECT_TRUE(shell.shows("** Session idled out **"));
     EXPECT_EQ(shell.exit_status(), 128 + SIGTERM);
+    // The session ends there: no prompt is drawn after the message.
+    const std::string screen = shell.screen();
+    EXPECT_THAT(screen.substr(screen.rfind("** Session idled out **")), Not(HasSubstr("switch#")));
     EXPECT_THAT(the_switch.read("/var/log/messages"), HasSubstr("idled out"));
 }
 
@@ -396,20 +399,46 @@ TEST_F(terminal, a_shell_whose_output_is_piped_pipes_only_what_the_lines_print)
 
 TEST_F(terminal, the_keys_of_a_paste_are_shown_once)
 {
-    // Each line as the editor shows it, and no key echoed by the terminal as the lines run.
-    terminal_session_c shell({}, 24, 80);
-    ASSERT_TRUE(shell.prompts("switch#"));
-    std::string lines = "configure terminal\r";
-    for (int port = 1; port <= 300; ++port)
-        lines += text_format("interface ethernet1/%d\r description port %d uplink\r", port, port);
-    const auto printed = [](std::string_view text) {
-        return std::ranges::count_if(text, [](char c) { return c > ' ' && c < 0x7f; });
-    };
-    shell.clear();
-    const auto prompt = printed(shell.screen());
-    shell.paste(lines + "end\r");
-    ASSERT_TRUE(shell.prompts("switch#"));
-    EXPECT_EQ(printed(shell.raw_output()) + prompt, printed(shell.screen()));
+    // Each line as the editor shows it, and no key echoed by the terminal as the lines run: on a
+    // screen where every line fits, on one where the lines reach its edge, and under a prompt of
+    // characters beyond ASCII.
+    const struct {
+        int columns;
+        const char* prompt;
+    } layouts[] = {{80, ""}, {40, ""}, {80, "\u65e5\u672c\u00e9>"}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(text_format("%d columns, prompt \"%s\"", layout.columns, layout.prompt));
+        terminal_session_c shell({}, 24, layout.columns);
+        ASSERT_TRUE(shell.prompts("switch#"));
+        if (*layout.prompt)
+            shell.run(std::string("terminal prompt text ") + layout.prompt, layout.prompt);
+        std::vector<std::string> lines = {"configure terminal"};
+        for (int paste_line = 0; paste_line < 300; ++paste_line) {
+            lines.push_back(text_format("interface ethernet1/%d", paste_line % 48 + 1));
+            lines.push_back(text_format(" description port %d uplink", paste_line));
+        }
+        lines.push_back("end");
+        const auto printed = [](std::string_view text) {
+            return std::ranges::count_if(text, [](char c) { return c > ' ' && c < 0x7f; });
+        };
+        shell.clear();
+        const auto prompt = printed(shell.screen());
+        std::string keys;
+        for (const std::string& line : lines)
+            keys += line + "\r";
+        shell.paste(keys);
+        // The lines, and the line that configuration mode begins with.
+        ASSERT_TRUE(shell.waits_until([&] {
+            return shell.lines().size() == lines.size() + 2 && shell.is_editing() &&
+                   shell.lines().back() == (*layout.prompt ? layout.prompt : "switch#");
+        }));
+        EXPECT_EQ(printed(shell.raw_output()) + prompt, printed(shell.screen()));
+        auto shown = shell.lines();
+        shown.erase(shown.begin() + 1);
+        for (size_t at = 0; at < lines.size(); ++at)
+            EXPECT_TRUE(shown[at].ends_with(lines[at]) && shown[at].size() - lines[at].size() < 32)
+                << shown[at];
+    }
 }
 
 TEST_F(terminal, text_beyond_ascii_reaches_the_line_as_typed)
@@ -619,4 +648,44 @@ TEST_F(terminal, a_question_in_a_paste_takes_its_answer_from_the_paste_and_shows
                               "switch# show privilege\nCurrent privilege level is 15\n";
     EXPECT_EQ(shell.screen(), asked + asked + "switch#");
     EXPECT_THAT(shell.run("show startup-config"), Not(HasSubstr("does not exist")));
+}
+
+TEST_F(terminal, a_caret_stands_under_the_mistake_in_the_columns_the_screen_shows)
+{
+    // Before the mistake: a letter with an accent (one column), two that take two columns each.
+    const std::string line = "show access-list T\u00e9st\u65e5\u672c1 bogus";
+    const size_t columns_before_mistake = std::string_view("show access-list T\u00e9st").size() -
+                                          1 + 2 * 2 + std::string_view("1 ").size();
+    const std::string caret = "^\n% Invalid command at '^' marker.\n";
+    {
+        terminal_session_c shell;
+        ASSERT_TRUE(shell.prompts("switch#"));
+        EXPECT_EQ(shell.run(line),
+                  std::string(std::string_view("switch# ").size() + columns_before_mistake, ' ') +
+                      caret);
+    }
+    // With the output piped, no prompt is shown: the line is, above its caret.
+    terminal_session_c shell({}, 24, 80, true);
+    shell.paste(line + "\rshow priv?\rexit\r");
+    EXPECT_EQ(shell.exit_status(), 0);
+    EXPECT_EQ(shell.piped_output(),
+              line + "\n" + std::string(columns_before_mistake, ' ') + caret + "show priv?\n" +
+                  std::string(std::string_view("show priv").size(), ' ') + caret);
+}
+
+TEST_F(terminal, a_byte_that_begins_no_character_is_shown_in_its_column_and_runs_as_typed)
+{
+    terminal_session_c shell;
+    ASSERT_TRUE(shell.prompts("switch#"));
+    // A byte that begins no character, and one whose character is cut short, are kept as typed
+    // and shown as characters the terminal cannot show, each in the one column it takes.
+    shell.press("echo A\xff"
+                "B\xc3"
+                "CDEF");
+    EXPECT_TRUE(shell.prompts("switch# echo A\ufffdB\ufffdCDEF"));
+    shell.press(std::string(left) + left + "\177");
+    EXPECT_TRUE(shell.prompts("switch# echo A\ufffdB\ufffdCEF"));
+    EXPECT_EQ(shell.run(""), "A\xff"
+                             "B\xc3"
+                             "CEF\n");
 }

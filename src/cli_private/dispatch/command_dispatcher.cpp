@@ -123,7 +123,8 @@ void command_dispatcher_c::print_caret(const char* line, const char* position, c
     const std::string_view screen =
         g_cli_screen_line && !cli_is_alias_expanded() ? g_cli_screen_line : line;
     std::string in_front;
-    if (m_typed_input && !m_prompt.empty() && !std::strchr(line, '\n') && screen.ends_with(line))
+    if (m_typed_input && g_cli_prompt_on_screen && !m_prompt.empty() && !std::strchr(line, '\n') &&
+        screen.ends_with(line))
         (in_front = m_prompt) += screen.substr(0, screen.size() - std::strlen(line));
     string_c message;
     cli_get_error2(message, in_front.c_str(), line, position, text);
@@ -151,7 +152,7 @@ int command_dispatcher_c::report_parse_error(parse_context_c& context, const cha
         return CLI_ERROR_INCOMPLETE_COMMAND;
     }
 
-    if (m_interactive && cli_is_alias_expanded())
+    if (m_interactive && cli_is_alias_expanded() && g_cli_prompt_on_screen)
         error_print("%s%s\n", m_prompt.c_str(), text);
     const auto* specific = specific_error(context);
     if (specific && specific->position >= context.error_position)

@@ -23,6 +23,7 @@ int g_colorize = 0;
 int g_cli_do_logging = 0;
 char* g_cli_history_status = nullptr;
 const char* g_cli_screen_line = nullptr;
+bool g_cli_prompt_on_screen = true;
 
 bool g_try_switchport = false;
 bool g_is_l2_interface = false;

@@ -47,6 +47,9 @@ extern int g_cli_do_logging; ///< leaving configuration mode goes to the syslog
 extern char* g_cli_history_status;
 /// What stands behind the prompt, "" for a line that nobody typed; null: the line being parsed.
 extern const char* g_cli_screen_line;
+/// The prompt stands in front of the line on the screen; not when the shell's output goes
+/// elsewhere.
+extern bool g_cli_prompt_on_screen;
 
 // While a file is loaded without being executed: "switchport mode" implies "switchport".
 extern bool g_try_switchport;
