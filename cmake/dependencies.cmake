@@ -12,12 +12,14 @@ pkg_check_modules(crypt REQUIRED IMPORTED_TARGET libcrypt)
 # The line editor counts a column for each byte it holds. Its reads from and writes to the terminal
 # go through the shell's own layer (platform/editor/terminal_text.*), which hands it one byte for each
 # character and gives the terminal the characters back, and so do the completions it is given; the
-# descriptors it watches call the shell back with the shell's character classes. So its archive is
-# linked with those calls renamed.
+# descriptors it watches call the shell back with the shell's character classes, and the signal by
+# which the shell restarts a read reaches it only when the shell asks. So its archive is linked with
+# those calls renamed.
 find_library(TECLA_ARCHIVE NAMES libtecla.a REQUIRED)
 set(TECLA_TRANSLATED ${CMAKE_BINARY_DIR}/libtecla-terminal-text.a)
 set(TECLA_RENAMES read=editor_terminal_read write=editor_terminal_write
-                  cpl_add_completion=tecla_cpl_add_completion gl_watch_fd=tecla_gl_watch_fd)
+                  cpl_add_completion=tecla_cpl_add_completion gl_watch_fd=tecla_gl_watch_fd
+                  sigprocmask=editor_signal_mask)
 string(REPLACE ";" "," TECLA_RENAMES "${TECLA_RENAMES}")
 add_custom_command(
     OUTPUT ${TECLA_TRANSLATED}

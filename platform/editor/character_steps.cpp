@@ -1,6 +1,7 @@
 #include "platform/editor/character_steps.h"
 
 #include "platform/editor/editor_state.h"
+#include "platform/editor/read_restart.h"
 #include "platform/editor/terminal_text.h"
 
 #include <algorithm>
@@ -12,19 +13,23 @@ namespace {
 
 // In vi's command mode, the keys that move or delete by a character. Each is handed to libtecla,
 // once for each column of the characters it goes over, as a key of its own bound to the action:
-// a byte that a terminal which makes signals of keys never sends as a key.
+// a byte that a terminal which makes signals of keys never sends as a key. There are three such
+// bytes, as Control-Z reaches the editor as a key: X goes back over the columns, then deletes them
+// as x does.
 struct vi_step_t {
     std::array<const char*, 3> keys; ///< as command mode looks them up, with Meta
     const char* action;              ///< libtecla's
     const char* step_key;            ///< bound to the action, as command mode looks it up
     char step_byte;                  ///< the byte handed for it: Control and the same letter
     bool before;                     ///< it goes over the character before the cursor
+    std::array<size_t, 2> handed;    ///< the steps whose bytes are handed for it, in order
 };
+constexpr size_t no_step = ~size_t{0};
 constexpr vi_step_t vi_steps[] = {
-    {{"M-h", "M-^H", "M-^?"}, "cursor-left", "M-^Q", '\x11', true},
-    {{"M-l", nullptr, nullptr}, "cursor-right", "M-^S", '\x13', false},
-    {{"M-x", nullptr, nullptr}, "forward-delete-char", "M-^C", '\x03', false},
-    {{"M-X", nullptr, nullptr}, "backward-delete-char", "M-^Z", '\x1a', true},
+    {{"M-h", "M-^H", "M-^?"}, "cursor-left", "M-^Q", '\x11', true, {0, no_step}},
+    {{"M-l", nullptr, nullptr}, "cursor-right", "M-^S", '\x13', false, {1, no_step}},
+    {{"M-x", nullptr, nullptr}, "forward-delete-char", "M-^C", '\x03', false, {2, no_step}},
+    {{"M-X", nullptr, nullptr}, "backward-delete-char", nullptr, '\0', true, {0, 2}},
 };
 
 /// The name under which the shell registers the step's own action.
@@ -83,10 +88,13 @@ GlAfterAction take_vi_step(GetLine*, void* data, int count, size_t cursor, const
     }
     // One action over all the columns, with them as its count: a deletion is then one change,
     // which u takes back whole, and what it cuts is what p puts back.
-    if (columns > 1)
-        keys += std::to_string(columns);
-    if (columns > 0)
-        keys += vi_step_key(step);
+    for (const size_t handed : step.handed) {
+        if (handed == no_step || columns == 0)
+            break;
+        if (columns > 1)
+            keys += std::to_string(columns);
+        keys += vi_step_key(vi_steps[handed]);
+    }
     terminal_text().hand_keys(keys);
     return GLA_CONTINUE;
 }
@@ -101,7 +109,7 @@ GlAfterAction observe_cursor(GetLine* observed, int count, size_t cursor, const 
         auto& state = state_of(observed);
         state.replacement = std::move(restart->line);
         state.replacement_cursor = restart->cursor;
-        std::raise(restart_signal);
+        ask_read_restart();
     }
     return GLA_CONTINUE;
 }
@@ -134,7 +142,8 @@ bool register_character_steps(GetLine* editor)
         const std::string name = shell_action_name(step);
         gl_register_action(editor, const_cast<vi_step_t*>(&step), take_vi_step, name.c_str(),
                            nullptr);
-        gl_bind_keyseq(editor, GL_USER_KEY, step.step_key, step.action);
+        if (step.step_key)
+            gl_bind_keyseq(editor, GL_USER_KEY, step.step_key, step.action);
     }
     gl_register_action(editor, nullptr, insert_in_front, "shell-vi-insert", nullptr);
     return observing;

@@ -5,6 +5,8 @@
 #include "platform/editor/editor_state.h"
 #include "platform/editor/history_loading.h"
 #include "platform/editor/paste_reader.h"
+#include "platform/editor/read_restart.h"
+#include "platform/editor/terminal_keys.h"
 #include "platform/editor/terminal_text.h"
 
 #include <map>
@@ -63,6 +65,7 @@ GetLine* gl_create(size_t max_line_length)
             nullptr);
     if (register_character_steps(editor))
         terminal_text().set_observing_keys(observing_keys);
+    bind_terminal_keys(editor);
     // These would let whoever may type a command list or read the host's files.
     for (const char* key : {"^X*", "^X^F", "^X^R", "^Xg", "^XG", "M-*", "M-^G", "M-^I", "M-^F"})
         gl_bind_keyseq(editor, GL_USER_KEY, key, "ring-bell");
@@ -108,6 +111,7 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
         paste_reader().note_reading_settings();
         {
             const editor_classes_c as_text;
+            const restartable_read_c restartable;
             line = gl_get_line(editor, begun.prompt.c_str(), begun.start.c_str(), begun.cursor);
         }
         paste_reader().take_terminal_back(true);

@@ -4,15 +4,10 @@
 #include "platform/editor/editor.h"
 #include "platform/editor/mode_history.h"
 
-#include <csignal>
 #include <list>
 #include <optional>
 #include <string>
 #include <vector>
-
-// libtecla offers no way to change the line from a callback. Raising a signal that it traps ends
-// the read before any further key is looked at; the read is then started again with the new text.
-constexpr int restart_signal = SIGURG;
 
 struct editor_state_t {
     mode_history_c history;

@@ -1,6 +1,7 @@
 #include "platform/editor/character_classes.h"
 #include "platform/editor/editor_state.h"
 #include "platform/editor/paste_reader.h"
+#include "platform/editor/read_restart.h"
 #include "platform/editor/terminal_text.h"
 
 #include <termios.h>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -71,7 +73,8 @@ int gl_replace_line(GetLine* editor, const char* line)
         return 0;
     state_of(editor).replacement = line;
     state_of(editor).replacement_cursor.reset();
-    return std::raise(restart_signal);
+    ask_read_restart();
+    return 0;
 }
 
 bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action)
@@ -82,7 +85,13 @@ bool gl_bind_key(GetLine* editor, const char* key, gl_key_action_t action)
     actions.push_back(std::move(action));
     const std::string name = "shell-action-" + std::to_string(actions.size());
     // Only the user's bindings outlive a change between vi and emacs mode.
-    return gl_register_action(editor, &actions.back(), run_key_action, name.c_str(), nullptr) ==
-               0 &&
-           gl_bind_keyseq(editor, GL_USER_KEY, key, name.c_str()) == 0;
+    if (gl_register_action(editor, &actions.back(), run_key_action, name.c_str(), nullptr) != 0 ||
+        gl_bind_keyseq(editor, GL_USER_KEY, key, name.c_str()) != 0)
+        return false;
+    // vi's command mode, and emacs mode after Esc, look a key up as if Meta were held: a Control
+    // key means the same there.
+    const std::string_view bound(key);
+    return !bound.starts_with('^') ||
+           gl_bind_keyseq(editor, GL_USER_KEY, ("M-" + std::string(bound)).c_str(), name.c_str()) ==
+               0;
 }

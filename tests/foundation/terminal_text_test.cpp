@@ -2,6 +2,8 @@
 // bytes back.
 #include "platform/editor/terminal_text.h"
 
+#include "platform/editor/character_classes.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -282,4 +284,27 @@ TEST(terminal_text, a_wide_character_takes_two_columns_and_the_keys_step_over_bo
             wanted += key;
         EXPECT_EQ(handed, wanted) << "cursor " << cursor;
     }
+}
+
+TEST(terminal_text, widths_are_the_c_librarys_and_leave_the_character_classes_as_they_were)
+{
+    const std::pair<std::string_view, bool> characters[] = {
+        {"日", true},
+        {"é", false},
+        {"😀", true},
+        {"\xe4\xb7\x80", true},  // a hexagram of the Yijing
+        {"\xe3\x82\x99", false}, // a combining sound mark of the kana
+        {"\xef\xbd\xb1", false}, // a katakana of half width
+    };
+    terminal_text_c text;
+    text.begin_line();
+    // As while the editor reads.
+    const editor_classes_c reading;
+    const unsigned short* const classes = *__ctype_b_loc();
+    for (const auto& [character, wide] : characters) {
+        const auto held = text.to_editor(character);
+        ASSERT_TRUE(held) << character;
+        EXPECT_EQ(held->size(), wide ? 2U : 1U) << character;
+    }
+    EXPECT_EQ(*__ctype_b_loc(), classes);
 }
