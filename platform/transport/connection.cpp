@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include <sys/socket.h>
@@ -61,10 +62,24 @@ int connection_c::flush()
     return 0;
 }
 
+namespace {
+
+constexpr size_t READ_BLOCK_SIZE = 65536;
+
+/// Where one read puts what it takes. Not on the stack: a service may run on a small one.
+std::unique_ptr<char[]> read_block()
+{
+    return std::unique_ptr<char[]>(new (std::nothrow) char[READ_BLOCK_SIZE]);
+}
+
+} // namespace
+
 int connection_c::read(std::vector<zeq_message_ptr>& messages, size_t room)
 {
-    char block[65536];
-    const ssize_t got = TEMP_FAILURE_RETRY(recv(fd(), block, sizeof block, 0));
+    const std::unique_ptr<char[]> block = read_block();
+    if (!block)
+        return ENOBUFS;
+    const ssize_t got = TEMP_FAILURE_RETRY(recv(fd(), block.get(), READ_BLOCK_SIZE, 0));
     if (got < 0 && errno == EAGAIN)
         return EAGAIN;
     if (got <= 0)
@@ -72,7 +87,7 @@ int connection_c::read(std::vector<zeq_message_ptr>& messages, size_t room)
 
     // A frame that cannot be kept ends the connection; the others' go on.
     try {
-        std::string_view bytes(block, got);
+        std::string_view bytes(block.get(), got);
         if (!m_input.empty()) {
             keep(bytes);
             bytes = m_input;
