@@ -150,6 +150,7 @@ TEST(limits, a_job_without_a_thread_is_refused_and_the_server_goes_on)
     EXPECT_NE(refused.finish(), 0);
     EXPECT_THAT(refused.printed(), HasSubstr("Cannot start the work for this command: " +
                                              std::string(std::strerror(EAGAIN))));
+    EXPECT_THAT(refused.printed(), Not(HasSubstr("% cli:")));
 
     set_limit(clis, RLIMIT_AS, RLIM_INFINITY);
     kill(sw.pid_of("demo"), SIGCONT);
@@ -268,6 +269,44 @@ TEST(limits, threads_have_stacks_of_their_own_under_a_large_stack_limit)
     for (const auto& shell : shells)
         EXPECT_EQ(shell->wait(), 0);
     EXPECT_EQ(occurrences(sw.running_config(), " description d"), 40u);
+}
+
+TEST(limits, a_request_without_memory_fails_alone_saying_why)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process where memory runs out";
+    // One arena, which grows only by new pages: the server soon finds none.
+    setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=1", 1);
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    unsetenv("GLIBC_TUNABLES");
+    const pid_t clis = sw.pid_of("clis");
+    set_limit(clis, RLIMIT_AS, mapped_bytes(clis));
+
+    // Lines are typed until some find no memory; each of those says so, and the others are kept.
+    constexpr int chunk = 2000;
+    int typed = 0;
+    size_t refused = 0;
+    for (program_result_t result{0, "", ""}; result.status == 0 && typed < 100 * chunk;) {
+        result = sw.configure(numbered("item %d\n", typed + 1, chunk));
+        typed += chunk;
+        refused += occurrences(result.output, "failed: out of memory\n");
+        EXPECT_EQ(occurrences(result.output, "%"), occurrences(result.output, "failed: out of "
+                                                                              "memory\n"))
+            << result.output;
+    }
+    ASSERT_GT(refused, 0u);
+    const program_result_t shown = sw.shell("show running-config | count");
+    const program_result_t saved = sw.shell("write memory");
+    set_limit(clis, RLIMIT_AS, RLIM_INFINITY);
+
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_THAT(shown.output, HasSubstr("% cli: show running-config failed: out of memory\n"));
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_EQ(saved.output, "Building configuration...\n"
+                            "% cli: write memory failed: out of memory\n");
+    EXPECT_EQ(sw.pid_of("clis"), clis);
+    EXPECT_EQ(occurrences(sw.running_config(), "item "), typed - refused);
+    EXPECT_EQ(sw.shell("write memory").status, 0);
 }
 
 TEST(limits, a_message_without_memory_fails_to_be_sent)
