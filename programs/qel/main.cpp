@@ -1,6 +1,7 @@
 // The switch's shell: a thin host for libcli_tparser.
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
+#include "cli_private/dispatch/server_gone.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
@@ -128,10 +129,14 @@ public:
     /// commands, so that one the switch wrote sets the values that it holds.
     void run_text(std::string_view text)
     {
+        cli_note_server();
         std::string line;
-        for (config_lines_c lines(text); !m_ended && lines.next();) {
+        for (config_lines_c lines(text); !m_ended && !server_gone(false) && lines.next();) {
             line = lines.meant();
-            note(m_session.run_file_line(line.c_str(), lines.goes_on()));
+            const int result = m_session.run_file_line(line.c_str(), lines.goes_on());
+            note(result);
+            if (result < 0 && !m_ended)
+                server_gone(true);
         }
     }
 
@@ -170,6 +175,18 @@ private:
             result = qel_tamber_ending_result();
         m_continues = result == CLI_OK_COMMAND_CONTINUE;
         m_failed |= interrupted || (result != CLI_OK && !m_continues);
+    }
+
+    /// A file whose server has gone is read no further: the server that would take its lines does
+    /// not know the modes that the lines before chose. Typed or piped lines go on, each for itself.
+    bool server_gone(bool after_failure)
+    {
+        if (!cli_server_has_gone(after_failure))
+            return false;
+        if (cli_first_to_tell_server_gone())
+            std::fputs(CLI_SERVER_GONE_TEXT, stdout);
+        m_ended = m_failed = true;
+        return true;
     }
 
     const session_c& m_session;

@@ -29,7 +29,6 @@ constexpr char USAGE[] =
     "       qelctl stop                          stop them all\n"
     "       qelctl restart                       stop them, and start them as they were\n";
 
-constexpr char LOCK_PATH[] = "/var/run/qelctl.lock";
 /// What the running services were started from: the build, the definitions, their directories.
 constexpr char STAMP_PATH[] = "/var/run/qelctl.stamp";
 constexpr std::chrono::seconds START_TIMEOUT{120};
@@ -261,7 +260,7 @@ bool run(std::string_view action, const directories_t& directories)
                fail("only the owner of " + cli_root() + " can start and stop its services");
 
     // Two of us at once take turns, and the second finds the work done.
-    const unique_fd_c lock(cli_lay_out_root() ? open(cli_host_path(LOCK_PATH).c_str(),
+    const unique_fd_c lock(cli_lay_out_root() ? open(cli_host_path(CLI_SERVICES_LOCK).c_str(),
                                                      O_RDWR | O_CREAT | O_CLOEXEC, 0600)
                                               : -1);
     if (!lock || flock(lock.get(), LOCK_EX) != 0)
