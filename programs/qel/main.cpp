@@ -5,6 +5,7 @@
 #include "cli_private/dispatch/vlan_batch.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/users.h"
 #include "platform/values/result_codes.h"
@@ -195,14 +196,6 @@ private:
     bool m_ended = false;
 };
 
-bool read_whole(FILE* file, std::string& text)
-{
-    char buffer[8192];
-    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, count);
-    return !std::ferror(file);
-}
-
 int run_script(const options_t& options)
 {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(
@@ -211,8 +204,10 @@ int run_script(const options_t& options)
         std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
         return EXIT_FAILURE;
     }
-    std::string text;
-    if (file && !read_whole(file.get(), text)) {
+    // Read without a buffer on the stack, which may be small.
+    const std::optional<std::string> text =
+        file ? cli_read_all(fileno(file.get())) : std::optional<std::string>("");
+    if (!text) {
         std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
         return EXIT_FAILURE;
     }
@@ -225,7 +220,7 @@ int run_script(const options_t& options)
     for (const char* line : options.lines)
         script.run_line(line);
     if (file)
-        script.run_text(text);
+        script.run_text(*text);
     else if (options.lines.empty())
         script.run_input(stdin);
     const int status = script.finish();
