@@ -78,8 +78,8 @@ void serve(server_t& server, proxy_c& proxy, zeq_message_ptr message)
 
 void refuse_for_want_of_memory(const request_t& request)
 {
-    // Saying so may find no memory either. The reply that cannot be sent costs its peer the
-    // connection, and the server goes on.
+    // Saying so may find no memory either: then the peer waits out its own time-out, and the
+    // server goes on.
     try {
         cli_syslog(LOG_ERR, "A request to the CLI server failed: %s", std::strerror(ENOMEM));
         if (request.message)
