@@ -4,6 +4,8 @@
 #include "platform/transport/command_wire.h"
 #include "platform/values/text.h"
 
+#include <cerrno>
+
 namespace {
 
 /// Output is sent in pieces of about this size, and the rest with the reply.
@@ -97,10 +99,12 @@ int cli_cmd_printf(_cli_data_t* data, const char* format, ...)
 
 int cli_flush(_cli_data_t* data)
 {
-    if (!data->stopped)
-        data->stopped = data->request
-                            ? !cli_wire_output(cli_component_g.handle, data->request, data->output)
-                            : std::fflush(stdout) != 0;
+    if (!data->stopped && data->request) {
+        data->stopped = !cli_wire_output(cli_component_g.handle, data->request, data->output);
+        data->output_lost = data->stopped && errno == ENOMEM;
+    } else if (!data->stopped) {
+        data->stopped = std::fflush(stdout) != 0;
+    }
     data->output.clear();
     return data->stopped ? -1 : 0;
 }

@@ -17,6 +17,7 @@ struct _cli_data_t {
     std::string output = {};     ///< printed and not yet sent
     std::string* kept = nullptr; ///< takes the text of an own command that is to be shown as XML
     bool stopped = false;        ///< nobody reads the output any more
+    bool output_lost = false;    ///< some of it found no memory to be sent in
 };
 
 using cli_handler_t = int (*)(_cli_data_t* data, void* context);

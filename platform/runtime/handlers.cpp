@@ -64,8 +64,11 @@ int run(_cli_data_t& data)
     if (const int refusal = hooked ? known.pre_hook(data) : CLI_OK; refusal < 0)
         return refusal;
     const bool prints_xml = !data.request && !data.stopped && cli_output_is_structured(&data);
-    const int result = prints_xml ? run_for_xml(binding, data) : binding(data);
+    int result = prints_xml ? run_for_xml(binding, data) : binding(data);
     cli_flush(&data);
+    // Output cut short must not pass for all of it.
+    if (data.output_lost && result >= 0)
+        result = CLI_ERROR_NO_MEMORY;
     // The hook's failure is that of the output's filters, which have said what went wrong.
     if (const int ending = hooked ? known.post_hook(data) : CLI_OK; ending < 0 && result >= 0)
         return ending;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,23 +30,37 @@ bool cli_write_all(int fd, std::string_view bytes)
     return true;
 }
 
+namespace {
+
+/// What one read takes. It goes straight to the heap: a program may run on a small stack.
+constexpr size_t READ_PIECE = 16384;
+
+} // namespace
+
 std::optional<std::string> cli_read_all(int fd)
 {
     std::string bytes;
-    char block[16384];
-    while (const ssize_t got = TEMP_FAILURE_RETRY(read(fd, block, sizeof block))) {
+    for (;;) {
+        const size_t had = bytes.size();
+        bytes.resize(had + READ_PIECE);
+        const ssize_t got = TEMP_FAILURE_RETRY(read(fd, bytes.data() + had, READ_PIECE));
         if (got < 0)
             return std::nullopt;
-        bytes.append(block, got);
+        bytes.resize(had + got);
+        if (got == 0)
+            return bytes;
     }
-    return bytes;
 }
 
 bool cli_copy_contents(int from, int to)
 {
-    char block[16384];
-    while (const ssize_t got = TEMP_FAILURE_RETRY(read(from, block, sizeof block))) {
-        if (got < 0 || !cli_write_all(to, {block, static_cast<size_t>(got)}))
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[READ_PIECE]);
+    if (!block) {
+        errno = ENOMEM;
+        return false;
+    }
+    while (const ssize_t got = TEMP_FAILURE_RETRY(read(from, block.get(), READ_PIECE))) {
+        if (got < 0 || !cli_write_all(to, {block.get(), static_cast<size_t>(got)}))
             return false;
     }
     return true;

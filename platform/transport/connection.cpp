@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <span>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,11 +41,41 @@ bool connection_c::has_group(gid_t group) const
     return m_groups && std::ranges::find(*m_groups, group) != m_groups->end();
 }
 
+namespace {
+
+/// Adds a frame to what is to be sent: all of it, or where no memory is left for it, none.
+bool append_frame(std::string& output, const frame_head_t& head, const void* payload)
+{
+    const size_t had = output.size();
+    try {
+        output.append(zeq_bytes(head));
+        if (head.length > 0)
+            output.append(static_cast<const char*>(payload), head.length);
+        return true;
+    } catch (const std::bad_alloc&) {
+        output.resize(had);
+        return false;
+    }
+}
+
+constexpr size_t READ_BLOCK_SIZE = 65536;
+
+/// Where one read puts what it takes: not on the stack, which may be small, and made once for each
+/// thread, so that a read needs no memory of its own. Where none can be had, `fallback`.
+std::span<char> read_block(std::span<char> fallback)
+{
+    thread_local std::unique_ptr<char[]> block;
+    if (!block)
+        block.reset(new (std::nothrow) char[READ_BLOCK_SIZE]);
+    return block ? std::span<char>(block.get(), READ_BLOCK_SIZE) : fallback;
+}
+
+} // namespace
+
 int connection_c::write(const frame_head_t& head, const void* payload)
 {
-    m_output.append(zeq_bytes(head));
-    if (head.length > 0)
-        m_output.append(static_cast<const char*>(payload), head.length);
+    if (!append_frame(m_output, head, payload))
+        return ENOMEM;
     return flush();
 }
 
@@ -68,8 +100,9 @@ int connection_c::flush()
 
 int connection_c::read(std::vector<zeq_message_ptr>& messages, size_t room)
 {
-    char block[65536];
-    const ssize_t got = TEMP_FAILURE_RETRY(recv(fd(), block, sizeof block, 0));
+    char little[1024];
+    const std::span<char> block = read_block(little);
+    const ssize_t got = TEMP_FAILURE_RETRY(recv(fd(), block.data(), block.size(), 0));
     if (got < 0 && errno == EAGAIN)
         return EAGAIN;
     if (got <= 0)
@@ -77,7 +110,7 @@ int connection_c::read(std::vector<zeq_message_ptr>& messages, size_t room)
 
     // A frame that cannot be kept ends the connection; the others' go on.
     try {
-        std::string_view bytes(block, got);
+        std::string_view bytes(block.data(), got);
         if (!m_input.empty()) {
             keep(bytes);
             bytes = m_input;

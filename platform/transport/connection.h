@@ -37,7 +37,8 @@ struct zeq_message_t {
 namespace zeq {
 
 /// Never waits: what the socket does not take at once is kept for `flush`. An int result is 0, or
-/// the error that has ended the connection.
+/// the error that has ended the connection; but for ENOMEM from `write`, which sends nothing of a
+/// frame that finds no memory, and leaves the connection as it was.
 class connection_c {
 public:
     connection_c(uint64_t id, unique_fd_c socket);

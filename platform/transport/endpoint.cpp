@@ -208,13 +208,16 @@ void endpoint_c::lose(connection_c& connection, int error)
     m_connections.erase(connection.id());
 }
 
-/// On failure the connection is gone.
+/// On failure the connection is gone, but where the frame found no memory (ENOMEM).
 int endpoint_c::write(connection_c& connection, const frame_head_t& head, const void* payload)
 {
     int error = has_room_to_write(connection, sizeof head + head.length)
                     ? connection.write(head, payload)
                     : ENOBUFS;
     count(connection, connection.held(), connection.counted);
+    // A frame that found no memory fails alone.
+    if (error == ENOMEM)
+        return error;
     if (error == 0) {
         g_messages_written.fetch_add(1, std::memory_order_relaxed);
         watch_for_room(connection);

@@ -63,7 +63,7 @@ void refuse_job(const request_t& request, int error)
 {
     request.print(
         text_format("%% Cannot start the work for this command: %s\n", std::strerror(error)));
-    request.finish(CLI_ERROR_NO_MEMORY);
+    request.finish(CLI_ERROR);
 }
 
 void register_commands(server_t& server, std::span<const server_command_t> commands)

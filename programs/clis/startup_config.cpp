@@ -26,17 +26,32 @@ std::string host_path_of(unsigned number)
     return cli_host_path(cli_saved_config_path(number));
 }
 
-/// Gives a saved configuration the next number too. True also when there is none.
-bool copy_up(unsigned number)
+/// Writes a copy of a saved configuration to `target`. True also when there is none.
+bool write_copy(unsigned number, const std::string& target)
 {
     const std::optional<std::string> text = cli_read_file(host_path_of(number));
     if (!text)
         return errno == ENOENT;
     // A copy may be read by no one who may not read the configuration it keeps.
     const mode_t mode = cli_saved_config_copy_mode(host_path_of(number));
-    const std::string target = host_path_of(number + 1);
     return cli_make_directories(cli_parent_directory(target)) &&
            cli_replace_file(target, *text, mode);
+}
+
+/// The copy of the start-up configuration that becomes number 1, written before anything moves:
+/// it is the one step of a save or an erasure that needs room, and a step that fails for want of
+/// room must find every saved configuration where it was.
+std::string first_copy_path()
+{
+    return host_path_of(1) + ".prepared";
+}
+
+/// Gives a saved configuration the next number too. True also when there is none.
+bool copy_up(unsigned number)
+{
+    if (number == 0 && cli_rename_durably(first_copy_path(), host_path_of(1)))
+        return true;
+    return write_copy(number, host_path_of(number + 1));
 }
 
 /// While the saved configurations move one number up, a file of this name and the number of the
@@ -97,6 +112,8 @@ bool shift_generations(const char* mark)
     unsigned top = CLI_SAVED_CONFIG_COUNT - 2;
     while (top > 0 && !is_saved(top))
         --top;
+    if (!write_copy(0, first_copy_path()))
+        return false;
     if (const unique_fd_c file{
             open(mark_path(mark, top).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
         !file)
@@ -106,6 +123,7 @@ bool shift_generations(const char* mark)
 
 void remove_marks()
 {
+    unlink(first_copy_path().c_str());
     for (unsigned next = 0; next + 1 < CLI_SAVED_CONFIG_COUNT; ++next)
         for (const char* mark : {SHIFT_MARK, ERASE_MARK})
             unlink(mark_path(mark, next).c_str());

@@ -1,10 +1,12 @@
 // The switch's shell: a thin host for libcli_tparser.
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
+#include "cli_private/dispatch/server_gone.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/users.h"
 #include "platform/values/result_codes.h"
@@ -129,14 +131,18 @@ public:
     /// commands, so that one the switch wrote sets the values that it holds.
     void run_text(std::string_view text, const char* name)
     {
+        cli_note_server();
         std::string line;
-        for (config_lines_c lines(text); !m_ended && lines.next();) {
+        for (config_lines_c lines(text); !m_ended && !server_gone(false) && lines.next();) {
             if (lines.holds_nul()) {
                 note(qel_tamber_refuse_file_line(name, lines));
                 continue;
             }
             line = lines.meant();
-            note(m_session.run_file_line(line.c_str(), lines.goes_on()));
+            const int result = m_session.run_file_line(line.c_str(), lines.goes_on());
+            note(result);
+            if (result < 0 && !m_ended)
+                server_gone(true);
         }
     }
 
@@ -177,19 +183,23 @@ private:
         m_failed |= interrupted || (result != CLI_OK && !m_continues);
     }
 
+    /// A file whose server has gone is read no further: the server that would take its lines does
+    /// not know the modes that the lines before chose. Typed or piped lines go on, each for itself.
+    bool server_gone(bool after_failure)
+    {
+        if (!cli_server_has_gone(after_failure))
+            return false;
+        if (cli_first_to_tell_server_gone())
+            std::fputs(CLI_SERVER_GONE_TEXT, stdout);
+        m_ended = m_failed = true;
+        return true;
+    }
+
     const session_c& m_session;
     bool m_failed = false;
     bool m_continues = false;
     bool m_ended = false;
 };
-
-bool read_whole(FILE* file, std::string& text)
-{
-    char buffer[8192];
-    for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, count);
-    return !std::ferror(file);
-}
 
 int run_script(const options_t& options)
 {
@@ -199,8 +209,10 @@ int run_script(const options_t& options)
         std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
         return EXIT_FAILURE;
     }
-    std::string text;
-    if (file && !read_whole(file.get(), text)) {
+    // Read without a buffer on the stack, which may be small.
+    const std::optional<std::string> text =
+        file ? cli_read_all(fileno(file.get())) : std::optional<std::string>("");
+    if (!text) {
         std::fprintf(stderr, "qel: %s: %s\n", options.file, std::strerror(errno));
         return EXIT_FAILURE;
     }
@@ -213,7 +225,7 @@ int run_script(const options_t& options)
     for (const char* line : options.lines)
         script.run_line(line);
     if (file)
-        script.run_text(text, options.file);
+        script.run_text(*text, options.file);
     else if (options.lines.empty())
         script.run_input(stdin);
     const int status = script.finish();

@@ -10,6 +10,7 @@
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 #include "programs/qelctl/service.h"
+#include "programs/qelctl/stack_limit.h"
 
 #include <filesystem>
 #include <optional>
@@ -28,7 +29,6 @@ constexpr char USAGE[] =
     "       qelctl stop                          stop them all\n"
     "       qelctl restart                       stop them, and start them as they were\n";
 
-constexpr char LOCK_PATH[] = "/var/run/qelctl.lock";
 /// What the running services were started from: the build, the definitions, their directories.
 constexpr char STAMP_PATH[] = "/var/run/qelctl.stamp";
 constexpr std::chrono::seconds START_TIMEOUT{120};
@@ -41,9 +41,14 @@ const service_c server_service("clis");
 const service_c manager_service("jux");
 const service_c demo_service("demo");
 
+/// What keeps the services from the stack they are made for; empty when nothing does.
+std::string narrow_stack;
+
+// Text goes to standard error whole: a formatted print to it takes a buffer on the stack, which
+// may be small.
 bool fail(const std::string& what)
 {
-    std::fprintf(stderr, "qelctl: %s\n", what.c_str());
+    std::fputs(("qelctl: " + what + "\n").c_str(), stderr);
     return false;
 }
 
@@ -172,13 +177,20 @@ bool start_one(const service_c& service, const directories_t& arguments, std::st
         return is_ready(service) || !service.is_running() || server_ended() || long_deferred();
     });
     std::fputs(service.log().c_str(), stderr);
+    // A service killed by a signal may have run out of stack.
+    const auto why = [](const service_c& ended) {
+        const std::string ending = ended.ending();
+        return ending.empty() ? std::string()
+                              : ": " + ending + (narrow_stack.empty() ? "" : "; " + narrow_stack);
+    };
     if (!is_ready(service) && server_ended())
-        return fail(service.name() + " did not start: " + server_service.name() + " has ended");
+        return fail(service.name() + " did not start: " + server_service.name() + " has ended" +
+                    why(server_service));
     if (!is_ready(service) && long_deferred())
         return fail(service.name() + " did not start: " + server_service.name() +
                     " has no thread or memory to give it its configuration");
     if (!settled || !service.is_running())
-        return fail(service.name() + " did not start");
+        return fail(service.name() + " did not start" + why(service));
     started += (started.empty() ? "" : ", ") + service.name();
     return true;
 }
@@ -232,8 +244,10 @@ bool start(const directories_t& directories)
         return false;
     }
     if (!started.empty())
-        std::fprintf(stderr, "Started %s in %s; they run until they are stopped (./run --stop).\n",
-                     started.c_str(), cli_root().c_str());
+        std::fputs(("Started " + started + " in " + cli_root() +
+                    "; they run until they are stopped (./run --stop).\n")
+                       .c_str(),
+                   stderr);
     return true;
 }
 
@@ -246,7 +260,7 @@ bool run(std::string_view action, const directories_t& directories)
                fail("only the owner of " + cli_root() + " can start and stop its services");
 
     // Two of us at once take turns, and the second finds the work done.
-    const unique_fd_c lock(cli_lay_out_root() ? open(cli_host_path(LOCK_PATH).c_str(),
+    const unique_fd_c lock(cli_lay_out_root() ? open(cli_host_path(CLI_SERVICES_LOCK).c_str(),
                                                      O_RDWR | O_CREAT | O_CLOEXEC, 0600)
                                               : -1);
     if (!lock || flock(lock.get(), LOCK_EX) != 0)
@@ -260,6 +274,7 @@ bool run(std::string_view action, const directories_t& directories)
 
 int main(int argc, char** argv)
 {
+    narrow_stack = raise_stack_limit();
     const std::string_view action = argc > 1 ? argv[1] : "";
     directories_t directories;
     int next = 2;

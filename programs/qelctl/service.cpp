@@ -6,9 +6,11 @@
 #include "platform/values/text.h"
 
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,8 +64,11 @@ bool service_c::start(const std::vector<std::string>& arguments) const
     argv.push_back(nullptr);
 
     const pid_t child = fork();
-    if (child != 0)
+    if (child != 0) {
+        m_child = child;
+        m_ending.clear();
         return child > 0;
+    }
 
     // The service writes its own pid, so that none runs without one whenever we are killed.
     setsid();
@@ -78,6 +83,17 @@ bool service_c::start(const std::vector<std::string>& arguments) const
     }
     std::perror(program.c_str());
     _exit(EXIT_FAILURE);
+}
+
+std::string service_c::ending() const
+{
+    int status = 0;
+    if (m_child > 0 && waitpid(m_child, &status, WNOHANG) == m_child) {
+        m_child = 0;
+        m_ending = WIFSIGNALED(status) ? strsignal(WTERMSIG(status))
+                                       : "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    return m_ending;
 }
 
 bool service_c::stop() const

@@ -21,10 +21,15 @@ public:
     bool stop() const;
     /// What it has printed since it was started.
     std::string log() const;
+    /// How it ended, where it has ended since we started it ("Segmentation fault", "exit status
+    /// 1"); empty while it runs, and for one that we did not start.
+    std::string ending() const;
 
 private:
     std::string pid_path() const;
     std::string log_path() const;
 
     std::string m_name;
+    mutable pid_t m_child = 0;
+    mutable std::string m_ending;
 };

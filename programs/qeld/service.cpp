@@ -10,6 +10,7 @@
 #include "qel/params.h"
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -79,9 +80,10 @@ void shell_service_c::serve_configuration_request(zeq_ref_t message)
 
 void shell_service_c::send_interface_table(zeq_ref_t request) const
 {
-    interface_table_reply_t reply{};
-    im_get_interface_table(&reply);
-    zeq_reply(m_handle, request, &reply, sizeof reply);
+    // Too large for the stack, which may be small.
+    const auto reply = std::make_unique<interface_table_reply_t>();
+    im_get_interface_table(reply.get());
+    zeq_reply(m_handle, request, reply.get(), sizeof *reply);
 }
 
 void shell_service_c::send_policy_verdict(zeq_ref_t request) const

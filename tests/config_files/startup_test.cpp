@@ -1,4 +1,5 @@
 #include "platform/aaa/aaa_rules.h"
+#include "platform/aaa/identity.h"
 #include "platform/runtime/server_requests.h"
 #include "tests/config_files/fixture.h"
 
@@ -131,12 +132,13 @@ TEST_F(startup, the_server_holds_other_users_to_their_roles)
     // Only the superuser can become somebody else.
     if (geteuid() != 0)
         return;
+    constexpr uid_t nobody = 65534;
+    const std::string name = aaa_user_name(nobody);
     // Gives 1 when the request is not even admitted.
     const auto as_nobody = [](const char* request, std::string_view label, const char* text) {
         return child_process_c([=] {
                    msg_c msg;
                    msg.set(label, text);
-                   constexpr uid_t nobody = 65534;
                    return setuid(nobody) == 0 &&
                           cli_send_command(CLI_SERVER_COMPONENT, request, CLI_REASON_EXECUTE, msg,
                                            1, nullptr) == CLI_ERROR_PERMISSION;
@@ -151,15 +153,16 @@ TEST_F(startup, the_server_holds_other_users_to_their_roles)
         EXPECT_EQ(as_nobody(request, field::value, "vlan 2"), 1) << request;
 
     sw.write(AAA_RULES_FILE, "role saver\n permit write memory\n"
-                             " permit copy running-config startup-config\nuser nobody saver\n");
+                             " permit copy running-config startup-config\nuser " +
+                                 name + " saver\n");
     restart();
     as_nobody(server_request::replace_startup, field::value, "vlan 2");
     sw.write("/config/private", "vlan 3\n", 0600);
     as_nobody(server_request::replace_startup, field::filename, "/config/private");
     EXPECT_EQ(saved(), before);
     as_nobody(server_request::write_memory, field::session_command, "save\nvlan 4");
-    EXPECT_THAT(saved(),
-                AllOf(HasSubstr("! By user: nobody\n! Command: save\n"), Not(HasSubstr("vlan"))));
+    EXPECT_THAT(saved(), AllOf(HasSubstr("! By user: " + name + "\n! Command: save\n"),
+                               Not(HasSubstr("vlan"))));
 }
 
 using restarting = config_files_t;

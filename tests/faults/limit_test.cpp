@@ -1,6 +1,7 @@
 // Where a thread, memory or a descriptor cannot be had, the one request, peer or connection that
 // needs it is refused, saying why, and all else goes on.
 
+#include "platform/system/saved_config.h"
 #include "platform/system/users.h"
 #include "platform/transport/address.h"
 #include "platform/transport/command_wire.h"
@@ -151,6 +152,7 @@ TEST(limits, a_job_without_a_thread_is_refused_and_the_server_goes_on)
     EXPECT_NE(refused.finish(), 0);
     EXPECT_THAT(refused.printed(), HasSubstr("Cannot start the work for this command: " +
                                              std::string(std::strerror(EAGAIN))));
+    EXPECT_THAT(refused.printed(), Not(HasSubstr("% cli:")));
 
     set_limit(clis, RLIMIT_AS, RLIM_INFINITY);
     kill(sw.pid_of("demo"), SIGCONT);
@@ -197,6 +199,58 @@ TEST(limits, a_component_that_the_server_has_no_thread_to_configure_fails_its_st
     EXPECT_EQ(occurrences(sw.running_config(), "description first"), 2u);
 }
 
+/// Runs a built program with a stack limit of `bytes`, soft and hard, as `ulimit -s` sets one.
+program_result_t with_stack(rlim_t bytes, const std::vector<std::string>& argv,
+                            std::string_view input = {})
+{
+    const unique_fd_c said(memfd_create("said", MFD_CLOEXEC));
+    child_process_c limited([&] {
+        const rlimit narrow{bytes, bytes};
+        if (setrlimit(RLIMIT_STACK, &narrow) != 0)
+            return 100;
+        const program_result_t result = run_program(argv, input);
+        cli_write_all(said.get(), result.errors + "\n" + result.output);
+        return result.status;
+    });
+    const int status = limited.wait();
+    lseek(said.get(), 0, SEEK_SET);
+    const std::string text = cli_read_all(said.get()).value_or("\n");
+    const size_t end = text.find('\n');
+    return {status, text.substr(end + 1), text.substr(0, end)};
+}
+
+TEST(limits, the_switch_starts_and_serves_under_a_small_stack_limit)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's frames are many times the size of ours";
+    const test_switch_c sw{test_switch_c::stopped_t{}};
+    const program_result_t started = with_stack(64 << 10, {"qelctl", "start"});
+    ASSERT_EQ(started.status, 0) << started.errors;
+    const program_result_t typed =
+        with_stack(64 << 10, {"qel"},
+                   "configure\nhostname narrow\ninterface ethernet1/1-8\ndescription d\n"
+                   "end\nwrite memory\nshow running-config\n");
+    EXPECT_EQ(typed.status, 0) << typed.output << typed.errors;
+    EXPECT_THAT(typed.output, HasSubstr("interface ethernet1/8\n description d\n"));
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("hostname narrow"));
+}
+
+TEST(limits, under_a_stack_limit_too_small_for_them_the_services_start_or_say_why)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's frames are many times the size of ours";
+    const test_switch_c sw{test_switch_c::stopped_t{}};
+    // Where we may not raise the limit, a service may end on its first calls.
+    const program_result_t started = with_stack(16 << 10, {"qelctl", "start"});
+    if (started.status != 0) {
+        EXPECT_EQ(started.status, 1);
+        EXPECT_THAT(started.errors, ContainsRegex("did not start: .*the services get a stack of "
+                                                  "16 KiB, the hard limit"));
+        return;
+    }
+    EXPECT_EQ(sw.shell("show hostname").output, "switch\n");
+}
+
 TEST(limits, threads_have_stacks_of_their_own_under_a_large_stack_limit)
 {
     rlimit usual{};
@@ -217,6 +271,44 @@ TEST(limits, threads_have_stacks_of_their_own_under_a_large_stack_limit)
     for (const auto& shell : shells)
         EXPECT_EQ(shell->wait(), 0);
     EXPECT_EQ(occurrences(sw.running_config(), " description d"), 40u);
+}
+
+TEST(limits, a_request_without_memory_fails_alone_saying_why)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process where memory runs out";
+    // One arena, which grows only by new pages: the server soon finds none.
+    setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=1", 1);
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    unsetenv("GLIBC_TUNABLES");
+    const pid_t clis = sw.pid_of("clis");
+    set_limit(clis, RLIMIT_AS, mapped_bytes(clis));
+
+    // Lines are typed until some find no memory; each of those says so, and the others are kept.
+    constexpr int chunk = 2000;
+    int typed = 0;
+    size_t refused = 0;
+    for (program_result_t result{0, "", ""}; result.status == 0 && typed < 100 * chunk;) {
+        result = sw.configure(numbered("item %d\n", typed + 1, chunk));
+        typed += chunk;
+        refused += occurrences(result.output, "failed: out of memory\n");
+        EXPECT_EQ(occurrences(result.output, "%"), occurrences(result.output, "failed: out of "
+                                                                              "memory\n"))
+            << result.output;
+    }
+    ASSERT_GT(refused, 0u);
+    const program_result_t shown = sw.shell("show running-config | count");
+    const program_result_t saved = sw.shell("write memory");
+    set_limit(clis, RLIMIT_AS, RLIM_INFINITY);
+
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_THAT(shown.output, HasSubstr("% cli: show running-config failed: out of memory\n"));
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_EQ(saved.output, "Building configuration...\n"
+                            "% cli: write memory failed: out of memory\n");
+    EXPECT_EQ(sw.pid_of("clis"), clis);
+    EXPECT_EQ(occurrences(sw.running_config(), "item "), typed - refused);
+    EXPECT_EQ(sw.shell("write memory").status, 0);
 }
 
 TEST(limits, a_message_without_memory_fails_to_be_sent)

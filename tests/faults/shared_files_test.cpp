@@ -8,6 +8,7 @@
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"
 #include "tests/faults/faults.h"
+#include "tests/support/strangers.h"
 
 #include <chrono>
 #include <csignal>
@@ -26,7 +27,8 @@ namespace {
 
 constexpr char SERVER_LOCK[] = "/var/run/lock.12";
 constexpr char READERS[] = "/var/run/lock.12.readers";
-constexpr uid_t STRANGER = 4242;
+/// An id that no account of the machine has, so that no account gives it a name.
+const uid_t STRANGER = unused_uid();
 
 /// A reader's slot, as a reading process makes one, held by this process: a writer takes it for
 /// the slot of a process that lives.
@@ -250,9 +252,9 @@ TEST_F(shared_files, another_user_takes_no_part)
     ASSERT_THAT(accounted, HasSubstr("name six"));
 
     for (const std::string& path :
-         {std::string(READERS) + "/4242", std::string(CLI_LOCK_DIR) + "/x.lock",
-          std::string(CLI_LOCK_DIR) + "/vlan.holder.lock", std::string(SERVER_LOCK),
-          std::string(AAA_ACCOUNTING_LOG)})
+         {std::string(READERS) + "/" + std::to_string(STRANGER),
+          std::string(CLI_LOCK_DIR) + "/x.lock", std::string(CLI_LOCK_DIR) + "/vlan.holder.lock",
+          std::string(SERVER_LOCK), std::string(AAA_ACCOUNTING_LOG)})
         EXPECT_EQ(as_stranger([&] {
                       const std::string host = cli_host_path(path);
                       return open(host.c_str(), O_RDONLY | O_CLOEXEC) < 0 &&
@@ -271,7 +273,8 @@ TEST_F(shared_files, another_user_takes_no_part)
     EXPECT_EQ(as_stranger([] {
                   const program_result_t refused = run_program({"qel", "-c", "show hostname"});
                   return refused.status == 1 &&
-                         refused.errors == "qel: 4242 is not a user of this switch\n";
+                         refused.errors ==
+                             "qel: " + std::to_string(STRANGER) + " is not a user of this switch\n";
               }),
               0);
     EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG), accounted);
@@ -321,7 +324,8 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
                           }),
                   0)
             << groups.size();
-        EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG).find(" user=nobody pid=") != std::string::npos &&
+        EXPECT_EQ(sw.read(AAA_ACCOUNTING_LOG).find(" user=" + aaa_user_name(nobody) + " pid=") !=
+                          std::string::npos &&
                       sw.read(AAA_ACCOUNTING_LOG).find(record) != std::string::npos,
                   status == 0)
             << record;

@@ -5,6 +5,7 @@
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/server_gone.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
@@ -111,6 +112,13 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
         refused_blocks_c blocks;
         std::string line;
         for (bool ended = false; !ended && lines.next();) {
+            // The server itself may read a file: whether anyone else serves is not asked here.
+            if (cli_server_has_gone(false)) {
+                if (cli_first_to_tell_server_gone())
+                    error_print("%s", CLI_SERVER_GONE_TEXT);
+                accepted = false;
+                break;
+            }
             const int number = lines.number();
             if (shows_progress && number % progress_interval == 0)
                 std::fprintf(stderr, "\rsending line [%d]", number);

@@ -4,6 +4,7 @@
 #include "cli_private/dispatch/command_dispatcher.h"
 #include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/match.h"
+#include "cli_private/dispatch/server_gone.h"
 #include "cli_private/modes/server_state.h"
 #include "platform/interfaces/interface_manager.h"
 #include "platform/memory/segment.h"
@@ -210,8 +211,9 @@ int command_dispatcher_c::wait_for_component(std::string& full_name, command_tok
             return 1;
         }
         // No component registers in the segment of a server that has gone.
-        if (cli_smalloc_is_stale()) {
-            error_print("%% cli: the switch was stopped or restarted; start a new shell\n");
+        if (cli_server_has_gone(false)) {
+            if (cli_first_to_tell_server_gone())
+                error_print("%s", CLI_SERVER_GONE_TEXT);
             return 0;
         }
         if (!is_config_command(command)) {

@@ -6,6 +6,7 @@
 #include "cli_tparser/builtins/file_transfer.h"
 #include "cli_tparser/process/utilities.h"
 #include "platform/memory/segment.h"
+#include "platform/runtime/error_text.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
@@ -17,7 +18,8 @@ namespace {
 /// The server waits for the disk.
 constexpr int save_timeout = 120;
 
-int ask_server(const char* request, msg_c& msg, const clic_c& session)
+/// `line` is the command that asks, where there is one.
+int ask_server(const char* request, msg_c& msg, const clic_c& session, const char* line)
 {
     msg.set(field::session_username, session.user.name);
     msg.set_timeout(save_timeout);
@@ -26,6 +28,11 @@ int ask_server(const char* request, msg_c& msg, const clic_c& session)
         cli_send_command(CLI_SERVER_COMPONENT, request, CLI_REASON_EXECUTE, msg, 1, nullptr);
     if (result == CLI_ERROR_MSG_QUE || result == CLI_ERROR_TIMEOUT)
         std::printf("%% No answer from the CLI server\n");
+    else if (result < 0 && result != CLI_ERROR)
+        // A failure that the server could not report itself, such as one for want of memory,
+        // reads as that of a configuration line.
+        std::printf("%% cli: %s%s%s\n", line ? line : "", line ? " " : "",
+                    cli_get_error_string(result));
     return result;
 }
 
@@ -66,7 +73,7 @@ int write_memory(_cli_data_t* data, clic_c& session)
     return clic_write_mem(data, &session);
 }
 
-int clic_erase_starup(_cli_data_t*, clic_c& session)
+int clic_erase_starup(_cli_data_t* data, clic_c& session)
 {
     if (!startup_exists())
         return CLI_OK;
@@ -74,8 +81,9 @@ int clic_erase_starup(_cli_data_t*, clic_c& session)
     if (answer == CLIC_ANSWER_NONE)
         std::printf("Canceled command\n");
     msg_c msg;
-    return answer == CLIC_ANSWER_YES ? ask_server(server_request::erase_startup, msg, session)
-                                     : CLI_OK;
+    return answer == CLIC_ANSWER_YES
+               ? ask_server(server_request::erase_startup, msg, session, cli_get_command_line(data))
+               : CLI_OK;
 }
 
 int clic_configure_memory(_cli_data_t*, clic_c& session)
@@ -124,7 +132,7 @@ int clic_write_mem(_cli_data_t* data, clic_c* session)
         return CLI_ERROR;
     msg_c msg;
     msg.set(field::session_command, without_url_passwords(line));
-    return ask_server(server_request::write_memory, msg, *session);
+    return ask_server(server_request::write_memory, msg, *session, line);
 }
 
 int clic_replace_startup(const char* path, clic_c* session)
@@ -137,7 +145,7 @@ int clic_replace_startup(const char* path, clic_c* session)
     msg_c msg;
     msg.set(field::filename, path);
     msg.set(field::value, *text);
-    return ask_server(server_request::replace_startup, msg, *session);
+    return ask_server(server_request::replace_startup, msg, *session, nullptr);
 }
 
 int clic_offer_to_save(_cli_data_t* data, clic_c& session)
@@ -160,15 +168,16 @@ int clic_send_commit_confirm(_cli_data_t* data, clic_c& session, std::string_vie
     msg_c msg;
     msg.set_cmd_args(data->args);
     msg.set(field::value, before);
-    return ask_server(server_request::commit_confirm, msg, session);
+    return ask_server(server_request::commit_confirm, msg, session, cli_get_command_line(data));
 }
 
-int clic_stop_commit_confirm_cmd(_cli_data_t*, clic_c& session)
+int clic_stop_commit_confirm_cmd(_cli_data_t* data, clic_c& session)
 {
     if (!session.server())
         return without_server("clic_stop_commit_confirm");
     msg_c msg;
-    return ask_server(server_request::stop_commit_confirm, msg, session);
+    return ask_server(server_request::stop_commit_confirm, msg, session,
+                      cli_get_command_line(data));
 }
 
 void clic_write_version_str(std::string&) {}

@@ -1,0 +1,136 @@
+// A save or an erasure that finds too little room fails, says so, and leaves every saved
+// configuration where it was; one that finds room enough moves each of them one number up.
+
+#include "platform/system/root.h"
+#include "platform/system/saved_config.h"
+#include "tests/faults/faults.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing;
+
+namespace {
+
+constexpr char SAVES_DIRECTORY[] = "/bootflash/routing-sw";
+
+/// The saved configurations by number, each named by its "generation" line; "-" where there is
+/// none.
+std::vector<std::string> generations(const test_switch_c& sw)
+{
+    std::vector<std::string> names;
+    for (unsigned number = 0; number < CLI_SAVED_CONFIG_COUNT; ++number) {
+        const std::string text = sw.read(cli_saved_config_path(number));
+        const size_t at = text.find("generation ");
+        names.push_back(text.empty()      ? "-"
+                        : at == text.npos ? "?"
+                                          : text.substr(at, text.find('\n', at) - at));
+    }
+    return names;
+}
+
+/// Takes all the room of the file system that holds `directory` but `pages` pages of it, until
+/// it is destroyed.
+class filler_c {
+public:
+    filler_c(const std::string& directory, off_t pages)
+        : m_path(directory + "/filler"),
+          m_file(open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))
+    {
+        const long page = sysconf(_SC_PAGESIZE);
+        const std::string block(page, 'f');
+        while (cli_write_all(m_file.get(), block)) {
+        }
+        struct stat written {};
+        fstat(m_file.get(), &written);
+        ftruncate(m_file.get(), std::max<off_t>(0, written.st_size - pages * page));
+    }
+    ~filler_c() { unlink(m_path.c_str()); }
+    filler_c(const filler_c&) = delete;
+    filler_c& operator=(const filler_c&) = delete;
+
+private:
+    std::string m_path;
+    unique_fd_c m_file;
+};
+
+/// Only root can mount a file system of its own: the test mounts it in a namespace of its own,
+/// where the switch that it starts sees it too.
+class short_of_room : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "only root can mount a file system of its own";
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        sw = std::make_unique<test_switch_c>(FAULT_DEFINITIONS);
+        saves = cli_host_path(SAVES_DIRECTORY);
+        ASSERT_EQ(mount("saves", saves.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0)
+            << std::strerror(errno);
+        // Each configuration takes a few pages, so that one may fit where two do not. Those that
+        // are kept are all on this file system: a move to another one would make room here.
+        ASSERT_EQ(sw->configure(numbered("item %d\n", 1, 600)).status, 0);
+        for (int generation = 1; generation <= 3; ++generation)
+            ASSERT_EQ(
+                sw->configure("generation " + std::to_string(generation) + "\nend\nwrite memory")
+                    .status,
+                0);
+    }
+    void TearDown() override
+    {
+        sw.reset();
+        if (!saves.empty())
+            umount2(saves.c_str(), MNT_DETACH);
+    }
+
+    /// Runs `lines`, which save or erase, with ever more room, until they succeed. Each time
+    /// that they fail they say why and move nothing; when they succeed, the saved configurations
+    /// are those from before, each one number up, and number 0 is the running configuration or,
+    /// for an erasure, none.
+    void until_it_fits(const std::string& lines, const std::string& refusal, bool erases) const
+    {
+        for (off_t pages = 0;; ++pages) {
+            ASSERT_LT(pages, 64) << "never succeeded";
+            SCOPED_TRACE(std::to_string(pages) + " pages free");
+            const std::string running = "generation " + std::to_string(100 + pages);
+            ASSERT_EQ(sw->configure(running).status, 0);
+            const std::vector<std::string> before = generations(*sw);
+            program_result_t result;
+            {
+                const filler_c filler(saves, pages);
+                result = sw->shell(lines);
+            }
+            const std::vector<std::string> after = generations(*sw);
+            if (result.status == 0) {
+                ASSERT_GT(pages, 0) << "nothing was short of room";
+                EXPECT_EQ(after[0], erases ? "-" : running);
+                const std::vector<std::string> moved(before.begin(), before.end() - 1);
+                EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()), moved);
+                return;
+            }
+            EXPECT_THAT(result.output + result.errors,
+                        HasSubstr(refusal + ": " + std::strerror(ENOSPC)));
+            ASSERT_EQ(after, before);
+        }
+    }
+
+    std::unique_ptr<test_switch_c> sw;
+    std::string saves;
+};
+
+TEST_F(short_of_room, a_save_moves_no_saved_configuration_until_there_is_room_for_it)
+{
+    until_it_fits("write memory", "% Cannot save the configuration", false);
+    EXPECT_THAT(sw->shell("show rollback 3").output, HasSubstr("generation 1\n"));
+}
+
+TEST_F(short_of_room, an_erasure_moves_no_saved_configuration_until_there_is_room_for_it)
+{
+    until_it_fits("write erase\ny", "% Cannot erase the startup configuration", true);
+}
+
+} // namespace
