@@ -82,7 +82,8 @@ bool run_lines(std::string_view script, const char* name)
             continue;
         }
         line = lines.meant();
-        const int result = qel_tamber_exec_file_line(line.c_str(), lines.goes_on());
+        const int result = qel_tamber_pass_refused_file_line(
+            lines, qel_tamber_exec_file_line(line.c_str(), lines.goes_on()));
         const int outcome = result == CLI_END_SESSION ? qel_tamber_ending_result() : result;
         if (outcome == CLI_ERROR_INTERRUPTED)
             return false;

@@ -136,7 +136,8 @@ public:
                 continue;
             }
             line = lines.meant();
-            note(m_session.run_file_line(line.c_str(), lines.goes_on()));
+            note(qel_tamber_pass_refused_file_line(
+                lines, m_session.run_file_line(line.c_str(), lines.goes_on())));
         }
     }
 

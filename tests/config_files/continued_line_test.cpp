@@ -149,4 +149,33 @@ TEST_F(continued_line, a_refused_line_that_goes_on_is_named_by_its_first_line)
     EXPECT_THAT(sw.running_config(), HasSubstr("hostname after\n"));
 }
 
+TEST_F(continued_line, the_pieces_of_a_refused_line_are_neither_named_nor_run_by_any_reader)
+{
+    // The second line would set the host name, were it taken for a command of its own.
+    const std::string text = "interface ethernet1/23\n bogus \\\nhostname evil\n"
+                             "hostname after\n";
+    // Named once, where its command begins, and never by the line that goes on from it.
+    const auto check = [&](const program_result_t& result, const std::string& named,
+                           const char* how) {
+        const std::string output = result.output + result.errors;
+        EXPECT_THAT(output, AllOf(HasSubstr(named), Not(HasSubstr(":3:")), Not(HasSubstr("(3)"))))
+            << how;
+        EXPECT_THAT(output, Not(HasSubstr("evil"))) << how << output;
+        const std::string listing = sw.running_config();
+        EXPECT_THAT(listing, AllOf(HasSubstr("hostname after\n"), Not(HasSubstr("evil")))) << how;
+        configure("no hostname");
+    };
+    sw.write("/bootflash/refused", text);
+    check(sw.shell("copy /bootflash/refused running-config"), "Invalid command(2)", "copy");
+    check(
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/refused")}),
+        "% Invalid command", "-f");
+    sw.write("/bootflash/script", "configure terminal\n" + text);
+    check(sw.shell("run-script bootflash:script"), "% Invalid command", "run-script");
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    check(run_program({"qelctl", "start"}),
+          std::string(CLI_STARTUP_CONFIG) + ":2:", "start-up load");
+}
+
 } // namespace

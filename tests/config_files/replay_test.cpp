@@ -29,17 +29,19 @@ TEST_F(replay, what_goes_on_behind_a_refused_line_is_left_out_with_it)
     sw.write("/bootflash/cont", std::string(port) +
                                     " bogus \\\n shutdown\nrouter bogus \\\n"
                                     " description stray\nbogus \\\n\nhostname after\n");
-    // A blank line ends the line before it, and is nothing to skip.
+    // A blank line ends the line before it, and is nothing to skip. A refused line is named once,
+    // by its first line.
     EXPECT_THAT(fails("copy /bootflash/cont running-config"),
-                AllOf(HasSubstr("/bootflash/cont:4: invalid command, not applied: shutdown\n"),
-                      HasSubstr("/bootflash/cont:6: invalid command, not applied: description"),
+                AllOf(HasSubstr("Invalid command(3)"), HasSubstr("Invalid command(5)"),
+                      Not(HasSubstr("/bootflash/cont:4:")), Not(HasSubstr("/bootflash/cont:6:")),
                       Not(HasSubstr("/bootflash/cont:8:"))));
     const std::string applied = "!\nhostname after\n!\n" + std::string(port);
     EXPECT_EQ(sw.running_config(), applied);
 
     // A difference keeps such a line whole.
     sw.write(candidate_path, std::string("hostname after\n") + port + " bogus \\\n shutdown\n");
-    EXPECT_THAT(fails("commit"), HasSubstr("invalid command, not applied: shutdown\n"));
+    EXPECT_THAT(fails("commit"),
+                AllOf(HasSubstr("Invalid command(2)"), Not(HasSubstr("not applied: shutdown"))));
     EXPECT_EQ(sw.running_config(), applied);
 }
 

@@ -104,11 +104,12 @@ TEST_F(round_trip, a_line_that_goes_on_ends_with_its_file_and_a_file_may_end_lin
               "hostname abc\n");
     EXPECT_THAT(sw.running_config(), HasSubstr(" description nine \n"));
 
-    // Copied, the same file with CR LF: the line that goes on behind a refused one is named.
+    // Copied, the same file with CR LF: the line that goes on behind a refused one is a piece of
+    // it, named with it.
     sw.write("/bootflash/crlf", "interface ethernet1/5\r\n description five\r\nrouter bogus \\\r\n"
                                 " description stray\r\nhostname after\r\n");
     EXPECT_THAT(fails("copy /bootflash/crlf running-config"),
-                HasSubstr("/bootflash/crlf:4: invalid command, not applied: description stray\n"));
+                AllOf(HasSubstr("Invalid command(3)"), Not(HasSubstr("stray"))));
     EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("hostname after\n"),
                                            HasSubstr("ethernet1/5\n description five\n")));
 

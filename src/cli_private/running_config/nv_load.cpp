@@ -131,7 +131,9 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
         whole.assign(lines.line());
         cli_format_rbk_comment(whole.data());
         if (!blocks.takes(whole, lines.goes_on())) {
-            replay.report_not_applied(path, number, whole);
+            // A piece of a refused line was named with its first.
+            if (!lines.continues())
+                replay.report_not_applied(path, number, whole);
             applied_all = false;
             return;
         }

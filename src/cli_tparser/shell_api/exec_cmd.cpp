@@ -165,12 +165,19 @@ int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
     std::printf(
         "%s\n",
         cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line())).c_str());
-    while (lines.goes_on() && lines.next()) {
-    }
+    qel_tamber_pass_refused_file_line(lines, CLI_ERROR);
     clic_g.clear_pending_command();
     if (clic_g.has_dispatcher())
         clic_g.dispatcher().clear_pending_text();
     return CLI_ERROR;
+}
+
+int qel_tamber_pass_refused_file_line(config_lines_c& lines, int result)
+{
+    if (result < 0)
+        while (lines.goes_on() && lines.next()) {
+        }
+    return result;
 }
 
 int qel_tamber_ending_result()

@@ -61,6 +61,11 @@ int qel_tamber_exec_file_line(const char* line, bool goes_on);
 /// that go on from it. CLI_ERROR.
 int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines);
 
+/// After the line of a file where `lines` stands was refused (`result` below 0), moves `lines` past
+/// the lines that go on from it: they are pieces of the refused line, not lines of their own.
+/// Returns `result`.
+int qel_tamber_pass_refused_file_line(config_lines_c& lines, int result);
+
 /// After a line whose result was CLI_END_SESSION: what its commands gave, CLI_OK or a failure.
 int qel_tamber_ending_result();
 
