@@ -227,17 +227,27 @@ const std::vector<std::string> hostile_values = {
     std::string(254, 'w'),
 };
 
-/// The lines that set every hostile value, as the switch would write them.
-std::string hostile_lines(std::string_view replacing = {})
+/// Values with control characters, which no terminal takes as text.
+const std::vector<std::string> controls = {"ctl\x01x", "esc\x1B[0m", "cr\r?"};
+
+/// The lines that set `values`, each on a port of its own, as the switch would write them.
+std::string hostile_lines_of(const std::vector<std::string>& values, std::string_view ports)
 {
     std::string text;
-    for (size_t i = 0; i < hostile_values.size(); ++i) {
-        cli_append_config_line(text, "interface ethernet2/" + std::to_string(i + 1));
-        cli_append_config_line(
-            text, "description " + std::string(replacing.empty() ? hostile_values[i] : replacing),
-            1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        cli_append_config_line(text, "interface " + std::string(ports) + std::to_string(i + 1));
+        cli_append_config_line(text, "description " + values[i], 1);
     }
     return text;
+}
+
+/// The lines that set every hostile value, or each to `replacing`.
+std::string hostile_lines(std::string_view replacing = {})
+{
+    return hostile_lines_of(
+        replacing.empty() ? hostile_values
+                          : std::vector<std::string>(hostile_values.size(), std::string(replacing)),
+        "ethernet2/");
 }
 
 /// Each way into the running configuration, given a listing to read.
@@ -349,6 +359,27 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
             EXPECT_EQ(now, listing) << reader.name << ", round " << round;
             EXPECT_EQ(runs("show interface"), shown) << reader.name << ", round " << round;
         }
+    }
+
+    // The XML input document holds the values of the listing as they are, and one that XML
+    // cannot hold with U+FFFD in place of each such byte, as a printed reply does.
+    std::vector<std::string> argv = {"qel", "-c", "terminal xml-input", "-c", "configure terminal"};
+    for (const std::string& line : lines_of(listing + hostile_lines_of(controls, "ethernet1/3")))
+        argv.insert(argv.end(), {"-c", line});
+    argv.insert(argv.end(), {"-c", "end"});
+    const program_result_t xml = run_program(argv);
+    ok(xml, "XML input");
+    const size_t start = xml.output.find("<?xml");
+    ASSERT_NE(start, xml.output.npos) << xml.output;
+    const std::string document = xml.output.substr(start, xml.output.find("]]>]]>") - start);
+    std::vector<std::string> wanted = hostile_values;
+    wanted.insert(wanted.end(), {"ctl\uFFFDx", "esc\uFFFD[0m", "cr\r?"});
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const program_result_t value = run_program(
+            {"/usr/bin/xmllint", "--xpath",
+             "string((//*[local-name()='description'])[" + std::to_string(i + 1) + "]/*/*)", "-"},
+            document);
+        EXPECT_EQ(value.output, wanted[i] + "\n") << "XML input, value " << i;
     }
 
     // cdiff sees the listing and the same lines written differently as no difference.
