@@ -212,6 +212,26 @@ TEST_F(round_trip, a_replace_a_rollback_and_a_commit_take_away_the_comments_that
     EXPECT_EQ(commands_of(sw.running_config()), commands_of(listing));
 }
 
+TEST_F(round_trip, a_line_that_says_a_command_has_no_comment_means_so_to_every_reader)
+{
+    // Where a difference takes a comment away, it stands above the command.
+    const std::string text = "!! old\n! (no comment)\nhostname bare\n"
+                             "interface ethernet1/24\n !! old\n ! (no comment)\n description d\n";
+    const std::string bare = "hostname bare\n!\ninterface ethernet1/24\n description d\n";
+    sw.write("/bootflash/bare", text);
+    runs("copy /bootflash/bare running-config");
+    EXPECT_THAT(sw.running_config(), HasSubstr(bare)) << "copy";
+
+    configure("interface ethernet1/24-25\n!! old\ndescription d");
+    configure("interface ethernet1/24-25\n! (no comment)\ndescription d");
+    EXPECT_THAT(sw.running_config(), AllOf(HasSubstr(bare), Not(HasSubstr("!!")))) << "range";
+
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    sw.start();
+    EXPECT_EQ(sw.running_config(), "!\n" + bare) << "start-up load";
+}
+
 /// Values as hostile as a description may be, each on a port of its own. (No tab: at a terminal it
 /// is the key that completes a word.)
 const std::vector<std::string> hostile_values = {
