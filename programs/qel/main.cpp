@@ -13,6 +13,7 @@
 #include "qel/params.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <getopt.h>
 #include <sys/stat.h>
@@ -146,7 +147,14 @@ public:
     {
         char* line = nullptr;
         size_t capacity = 0;
-        while (!m_ended && getline(&line, &capacity, file) >= 0) {
+        int number = 0;
+        for (ssize_t length; !m_ended && (length = getline(&line, &capacity, file)) >= 0;) {
+            ++number;
+            // Cut short at the byte, the line would set another value, or be another command.
+            if (std::memchr(line, '\0', length)) {
+                note(qel_tamber_refuse_line("standard input", number, line));
+                continue;
+            }
             cli_stripnl(line);
             run_line(line);
         }

@@ -129,6 +129,14 @@ TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_ever
     sw.write("/bootflash/script", "configure terminal\n" + text);
     const program_result_t script = sw.shell("run-script bootflash:script");
     check(script.output, "bootflash:/script", "run-script", 3);
+    // Piped lines are as typed: each is a line of its own.
+    const program_result_t piped = sw.shell("configure terminal\n" + text);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_THAT(piped.output,
+                AllOf(HasSubstr("standard input:3: invalid command, not applied: "
+                                "description\n"),
+                      HasSubstr("standard input:6: invalid command, not applied: d\n")));
+    check(piped.output, "standard input", "piped", 0);
     const program_result_t replaced = sw.shell("configure replace /bootflash/nul\nn");
     check(replaced.output, "/bootflash/nul", "replace", 0);
     sw.stop();

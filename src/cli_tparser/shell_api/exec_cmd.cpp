@@ -160,16 +160,20 @@ int qel_tamber_exec_file_line(const char* line, bool goes_on)
     return clic_g.has_dispatcher() ? run_line_as_ending(line, !goes_on) : run_line(line);
 }
 
-int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
+int qel_tamber_refuse_line(const char* source, int number, const char* line)
 {
-    std::printf(
-        "%s\n",
-        cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line())).c_str());
-    qel_tamber_pass_refused_file_line(lines, CLI_ERROR);
+    std::printf("%s\n", cli_not_applied_report(source, number, cli_first_word(line)).c_str());
     clic_g.clear_pending_command();
     if (clic_g.has_dispatcher())
         clic_g.dispatcher().clear_pending_text();
     return CLI_ERROR;
+}
+
+int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
+{
+    const std::string line(lines.line());
+    qel_tamber_refuse_line(file, lines.first_number(), line.c_str());
+    return qel_tamber_pass_refused_file_line(lines, CLI_ERROR);
 }
 
 int qel_tamber_pass_refused_file_line(config_lines_c& lines, int result)
