@@ -1,7 +1,7 @@
 // The switch's shell: a thin host for libcli_tparser.
-#include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/vlan_batch.h"
+#include "cli_tparser/shell_api/file_lines.h"
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
@@ -130,16 +130,10 @@ public:
     /// commands, so that one the switch wrote sets the values that it holds.
     void run_text(std::string_view text, const char* name)
     {
-        std::string line;
-        for (config_lines_c lines(text); !m_ended && lines.next();) {
-            if (lines.holds_nul()) {
-                note(qel_tamber_refuse_file_line(name, lines));
-                continue;
-            }
-            line = lines.meant();
-            note(qel_tamber_pass_refused_file_line(
-                lines, m_session.run_file_line(line.c_str(), lines.goes_on())));
-        }
+        qel_file_lines_c lines(text, name);
+        while (!m_ended && lines.next())
+            note(lines.ran(m_session.run_file_line(lines.line(), lines.goes_on())));
+        m_failed |= lines.refused_any();
     }
 
     /// Runs the lines that a pipe gives, as typed.

@@ -14,13 +14,29 @@ namespace {
 
 using replay = config_files_t;
 
-TEST_F(replay, a_copied_file_leaves_a_refused_line_out_with_its_block)
+TEST_F(replay, every_file_reader_leaves_a_refused_line_out_with_its_block)
 {
-    sw.write("/bootflash/cfg1", "interface ethernet1/5\n description five\n!\nrouter bogus 1\n"
-                                " description stray\n!\nend\n");
+    constexpr char text[] = "interface ethernet1/5\n description five\n!\nrouter bogus 1\n"
+                            " description stray\n!\nend\n";
+    sw.write("/bootflash/cfg1", text);
     EXPECT_THAT(fails("copy /bootflash/cfg1 running-config"),
                 HasSubstr("/bootflash/cfg1:5: invalid command, not applied: description stray\n"));
     EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n");
+
+    // Run as commands, the block would land in the port before it.
+    configure("no interface ethernet1/5");
+    const program_result_t file =
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/cfg1")});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_THAT(file.output, HasSubstr(cli_host_path("/bootflash/cfg1") +
+                                       ":5: invalid command, not applied: description\n"));
+    EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n") << "-f";
+
+    configure("no interface ethernet1/5");
+    sw.write("/bootflash/script", std::string("configure terminal\n") + text);
+    EXPECT_THAT(fails("run-script bootflash:script"),
+                HasSubstr("bootflash:/script:6: invalid command, not applied: description\n"));
+    EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n") << "run-script";
 }
 
 TEST_F(replay, what_goes_on_behind_a_refused_line_is_left_out_with_it)

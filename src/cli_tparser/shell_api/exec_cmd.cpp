@@ -169,21 +169,6 @@ int qel_tamber_refuse_line(const char* source, int number, const char* line)
     return CLI_ERROR;
 }
 
-int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
-{
-    const std::string line(lines.line());
-    qel_tamber_refuse_line(file, lines.first_number(), line.c_str());
-    return qel_tamber_pass_refused_file_line(lines, CLI_ERROR);
-}
-
-int qel_tamber_pass_refused_file_line(config_lines_c& lines, int result)
-{
-    if (result < 0)
-        while (lines.goes_on() && lines.next()) {
-        }
-    return result;
-}
-
 int qel_tamber_ending_result()
 {
     return ending_result;
