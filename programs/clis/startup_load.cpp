@@ -1,5 +1,6 @@
 // Reading the start-up configuration into the running one.
 
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/modes/mode_names.h"
@@ -29,9 +30,7 @@ public:
     /// False when the line is not applied.
     bool take(std::string_view line, size_t indent)
     {
-        if (line.starts_with("!!"))
-            m_comment.append(m_comment.empty() ? "" : "\n").append(line);
-        if (line.empty() || line.starts_with('!'))
+        if (line.empty() || cli_take_comment_line(m_comment, line) || line.starts_with('!'))
             return true;
         // A comment is for the next command, which "exit" is not.
         if (text_trim(line) == "exit") {

@@ -2,13 +2,13 @@
 //
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
-#include "cli_private/common/config_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/dispatch_switches.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tirel/variables/variables.h"
+#include "cli_tparser/shell_api/file_lines.h"
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/system/files.h"
 #include "platform/system/syserr.h"
@@ -72,17 +72,11 @@ bool define_arguments(const char* arguments)
 bool run_lines(std::string_view script, const char* name)
 {
     bool all_succeeded = true;
-    std::string line;
-    for (config_lines_c lines(script); lines.next();) {
+    qel_file_lines_c lines(script, name);
+    while (lines.next()) {
         if (text_trim(lines.line()).empty())
             continue;
-        if (lines.holds_nul()) {
-            qel_tamber_refuse_file_line(name, lines);
-            all_succeeded = false;
-            continue;
-        }
-        line = lines.meant();
-        const int result = qel_tamber_exec_file_line(line.c_str(), lines.goes_on());
+        const int result = lines.ran(qel_tamber_exec_file_line(lines.line(), lines.goes_on()));
         const int outcome = result == CLI_END_SESSION ? qel_tamber_ending_result() : result;
         if (outcome == CLI_ERROR_INTERRUPTED)
             return false;
@@ -91,7 +85,7 @@ bool run_lines(std::string_view script, const char* name)
         if (result == CLI_END_SESSION)
             break;
     }
-    return all_succeeded;
+    return all_succeeded && !lines.refused_any();
 }
 
 } // namespace

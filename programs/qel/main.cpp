@@ -1,8 +1,8 @@
 // The switch's shell: a thin host for libcli_tparser.
-#include "cli_private/common/config_lines.h"
 #include "cli_private/common/text_util.h"
 #include "cli_private/dispatch/server_gone.h"
 #include "cli_private/dispatch/vlan_batch.h"
+#include "cli_tparser/shell_api/file_lines.h"
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/aaa/identity.h"
 #include "platform/runtime/control_c.h"
@@ -15,6 +15,7 @@
 #include "qel/params.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <getopt.h>
 #include <sys/stat.h>
@@ -132,18 +133,14 @@ public:
     void run_text(std::string_view text, const char* name)
     {
         cli_note_server();
-        std::string line;
-        for (config_lines_c lines(text); !m_ended && !server_gone(false) && lines.next();) {
-            if (lines.holds_nul()) {
-                note(qel_tamber_refuse_file_line(name, lines));
-                continue;
-            }
-            line = lines.meant();
-            const int result = m_session.run_file_line(line.c_str(), lines.goes_on());
+        qel_file_lines_c lines(text, name);
+        while (!m_ended && !server_gone(false) && lines.next()) {
+            const int result = lines.ran(m_session.run_file_line(lines.line(), lines.goes_on()));
             note(result);
             if (result < 0 && !m_ended)
                 server_gone(true);
         }
+        m_failed |= lines.refused_any();
     }
 
     /// Runs the lines that a pipe gives, as typed.
@@ -151,7 +148,14 @@ public:
     {
         char* line = nullptr;
         size_t capacity = 0;
-        while (!m_ended && getline(&line, &capacity, file) >= 0) {
+        int number = 0;
+        for (ssize_t length; !m_ended && (length = getline(&line, &capacity, file)) >= 0;) {
+            ++number;
+            // Cut short at the byte, the line would set another value, or be another command.
+            if (std::memchr(line, '\0', length)) {
+                note(qel_tamber_refuse_line("standard input", number, line));
+                continue;
+            }
             cli_stripnl(line);
             run_line(line);
         }

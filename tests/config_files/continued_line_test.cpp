@@ -129,6 +129,14 @@ TEST_F(continued_line, a_line_with_a_nul_byte_is_refused_whole_and_named_by_ever
     sw.write("/bootflash/script", "configure terminal\n" + text);
     const program_result_t script = sw.shell("run-script bootflash:script");
     check(script.output, "bootflash:/script", "run-script", 3);
+    // Piped lines are as typed: each is a line of its own.
+    const program_result_t piped = sw.shell("configure terminal\n" + text);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_THAT(piped.output,
+                AllOf(HasSubstr("standard input:3: invalid command, not applied: "
+                                "description\n"),
+                      HasSubstr("standard input:6: invalid command, not applied: d\n")));
+    check(piped.output, "standard input", "piped", 0);
     const program_result_t replaced = sw.shell("configure replace /bootflash/nul\nn");
     check(replaced.output, "/bootflash/nul", "replace", 0);
     sw.stop();
@@ -147,6 +155,35 @@ TEST_F(continued_line, a_refused_line_that_goes_on_is_named_by_its_first_line)
     EXPECT_THAT(run_program({"qelctl", "start"}).errors,
                 HasSubstr(std::string(CLI_STARTUP_CONFIG) + ":2: invalid command, not applied: "));
     EXPECT_THAT(sw.running_config(), HasSubstr("hostname after\n"));
+}
+
+TEST_F(continued_line, the_pieces_of_a_refused_line_are_neither_named_nor_run_by_any_reader)
+{
+    // The second line would set the host name, were it taken for a command of its own.
+    const std::string text = "interface ethernet1/23\n bogus \\\nhostname evil\n"
+                             "hostname after\n";
+    // Named once, where its command begins, and never by the line that goes on from it.
+    const auto check = [&](const program_result_t& result, const std::string& named,
+                           const char* how) {
+        const std::string output = result.output + result.errors;
+        EXPECT_THAT(output, AllOf(HasSubstr(named), Not(HasSubstr(":3:")), Not(HasSubstr("(3)"))))
+            << how;
+        EXPECT_THAT(output, Not(HasSubstr("evil"))) << how << output;
+        const std::string listing = sw.running_config();
+        EXPECT_THAT(listing, AllOf(HasSubstr("hostname after\n"), Not(HasSubstr("evil")))) << how;
+        configure("no hostname");
+    };
+    sw.write("/bootflash/refused", text);
+    check(sw.shell("copy /bootflash/refused running-config"), "Invalid command(2)", "copy");
+    check(
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/refused")}),
+        "% Invalid command", "-f");
+    sw.write("/bootflash/script", "configure terminal\n" + text);
+    check(sw.shell("run-script bootflash:script"), "% Invalid command", "run-script");
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    check(run_program({"qelctl", "start"}),
+          std::string(CLI_STARTUP_CONFIG) + ":2:", "start-up load");
 }
 
 } // namespace

@@ -14,13 +14,29 @@ namespace {
 
 using replay = config_files_t;
 
-TEST_F(replay, a_copied_file_leaves_a_refused_line_out_with_its_block)
+TEST_F(replay, every_file_reader_leaves_a_refused_line_out_with_its_block)
 {
-    sw.write("/bootflash/cfg1", "interface ethernet1/5\n description five\n!\nrouter bogus 1\n"
-                                " description stray\n!\nend\n");
+    constexpr char text[] = "interface ethernet1/5\n description five\n!\nrouter bogus 1\n"
+                            " description stray\n!\nend\n";
+    sw.write("/bootflash/cfg1", text);
     EXPECT_THAT(fails("copy /bootflash/cfg1 running-config"),
                 HasSubstr("/bootflash/cfg1:5: invalid command, not applied: description stray\n"));
     EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n");
+
+    // Run as commands, the block would land in the port before it.
+    configure("no interface ethernet1/5");
+    const program_result_t file =
+        run_program({"qel", "-c", "configure terminal", "-f", cli_host_path("/bootflash/cfg1")});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_THAT(file.output, HasSubstr(cli_host_path("/bootflash/cfg1") +
+                                       ":5: invalid command, not applied: description\n"));
+    EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n") << "-f";
+
+    configure("no interface ethernet1/5");
+    sw.write("/bootflash/script", std::string("configure terminal\n") + text);
+    EXPECT_THAT(fails("run-script bootflash:script"),
+                HasSubstr("bootflash:/script:6: invalid command, not applied: description\n"));
+    EXPECT_EQ(sw.running_config(), "!\ninterface ethernet1/5\n description five\n") << "run-script";
 }
 
 TEST_F(replay, what_goes_on_behind_a_refused_line_is_left_out_with_it)
@@ -29,17 +45,19 @@ TEST_F(replay, what_goes_on_behind_a_refused_line_is_left_out_with_it)
     sw.write("/bootflash/cont", std::string(port) +
                                     " bogus \\\n shutdown\nrouter bogus \\\n"
                                     " description stray\nbogus \\\n\nhostname after\n");
-    // A blank line ends the line before it, and is nothing to skip.
+    // A blank line ends the line before it, and is nothing to skip. A refused line is named once,
+    // by its first line.
     EXPECT_THAT(fails("copy /bootflash/cont running-config"),
-                AllOf(HasSubstr("/bootflash/cont:4: invalid command, not applied: shutdown\n"),
-                      HasSubstr("/bootflash/cont:6: invalid command, not applied: description"),
+                AllOf(HasSubstr("Invalid command(3)"), HasSubstr("Invalid command(5)"),
+                      Not(HasSubstr("/bootflash/cont:4:")), Not(HasSubstr("/bootflash/cont:6:")),
                       Not(HasSubstr("/bootflash/cont:8:"))));
     const std::string applied = "!\nhostname after\n!\n" + std::string(port);
     EXPECT_EQ(sw.running_config(), applied);
 
     // A difference keeps such a line whole.
     sw.write(candidate_path, std::string("hostname after\n") + port + " bogus \\\n shutdown\n");
-    EXPECT_THAT(fails("commit"), HasSubstr("invalid command, not applied: shutdown\n"));
+    EXPECT_THAT(fails("commit"),
+                AllOf(HasSubstr("Invalid command(2)"), Not(HasSubstr("not applied: shutdown"))));
     EXPECT_EQ(sw.running_config(), applied);
 }
 

@@ -104,11 +104,12 @@ TEST_F(round_trip, a_line_that_goes_on_ends_with_its_file_and_a_file_may_end_lin
               "hostname abc\n");
     EXPECT_THAT(sw.running_config(), HasSubstr(" description nine \n"));
 
-    // Copied, the same file with CR LF: the line that goes on behind a refused one is named.
+    // Copied, the same file with CR LF: the line that goes on behind a refused one is a piece of
+    // it, named with it.
     sw.write("/bootflash/crlf", "interface ethernet1/5\r\n description five\r\nrouter bogus \\\r\n"
                                 " description stray\r\nhostname after\r\n");
     EXPECT_THAT(fails("copy /bootflash/crlf running-config"),
-                HasSubstr("/bootflash/crlf:4: invalid command, not applied: description stray\n"));
+                AllOf(HasSubstr("Invalid command(3)"), Not(HasSubstr("stray"))));
     EXPECT_THAT(sw.running_config(), AllOf(HasSubstr("hostname after\n"),
                                            HasSubstr("ethernet1/5\n description five\n")));
 
@@ -211,6 +212,26 @@ TEST_F(round_trip, a_replace_a_rollback_and_a_commit_take_away_the_comments_that
     EXPECT_EQ(commands_of(sw.running_config()), commands_of(listing));
 }
 
+TEST_F(round_trip, a_line_that_says_a_command_has_no_comment_means_so_to_every_reader)
+{
+    // Where a difference takes a comment away, it stands above the command.
+    const std::string text = "!! old\n! (no comment)\nhostname bare\n"
+                             "interface ethernet1/24\n !! old\n ! (no comment)\n description d\n";
+    const std::string bare = "hostname bare\n!\ninterface ethernet1/24\n description d\n";
+    sw.write("/bootflash/bare", text);
+    runs("copy /bootflash/bare running-config");
+    EXPECT_THAT(sw.running_config(), HasSubstr(bare)) << "copy";
+
+    configure("interface ethernet1/24-25\n!! old\ndescription d");
+    configure("interface ethernet1/24-25\n! (no comment)\ndescription d");
+    EXPECT_THAT(sw.running_config(), AllOf(HasSubstr(bare), Not(HasSubstr("!!")))) << "range";
+
+    sw.stop();
+    sw.write(CLI_STARTUP_CONFIG, text);
+    sw.start();
+    EXPECT_EQ(sw.running_config(), "!\n" + bare) << "start-up load";
+}
+
 /// Values as hostile as a description may be, each on a port of its own. (No tab: at a terminal it
 /// is the key that completes a word.)
 const std::vector<std::string> hostile_values = {
@@ -226,17 +247,27 @@ const std::vector<std::string> hostile_values = {
     std::string(254, 'w'),
 };
 
-/// The lines that set every hostile value, as the switch would write them.
-std::string hostile_lines(std::string_view replacing = {})
+/// Values with control characters, which no terminal takes as text.
+const std::vector<std::string> controls = {"ctl\x01x", "esc\x1B[0m", "cr\r?"};
+
+/// The lines that set `values`, each on a port of its own, as the switch would write them.
+std::string hostile_lines_of(const std::vector<std::string>& values, std::string_view ports)
 {
     std::string text;
-    for (size_t i = 0; i < hostile_values.size(); ++i) {
-        cli_append_config_line(text, "interface ethernet2/" + std::to_string(i + 1));
-        cli_append_config_line(
-            text, "description " + std::string(replacing.empty() ? hostile_values[i] : replacing),
-            1);
+    for (size_t i = 0; i < values.size(); ++i) {
+        cli_append_config_line(text, "interface " + std::string(ports) + std::to_string(i + 1));
+        cli_append_config_line(text, "description " + values[i], 1);
     }
     return text;
+}
+
+/// The lines that set every hostile value, or each to `replacing`.
+std::string hostile_lines(std::string_view replacing = {})
+{
+    return hostile_lines_of(
+        replacing.empty() ? hostile_values
+                          : std::vector<std::string>(hostile_values.size(), std::string(replacing)),
+        "ethernet2/");
 }
 
 /// Each way into the running configuration, given a listing to read.
@@ -348,6 +379,27 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
             EXPECT_EQ(now, listing) << reader.name << ", round " << round;
             EXPECT_EQ(runs("show interface"), shown) << reader.name << ", round " << round;
         }
+    }
+
+    // The XML input document holds the values of the listing as they are, and one that XML
+    // cannot hold with U+FFFD in place of each such byte, as a printed reply does.
+    std::vector<std::string> argv = {"qel", "-c", "terminal xml-input", "-c", "configure terminal"};
+    for (const std::string& line : lines_of(listing + hostile_lines_of(controls, "ethernet1/3")))
+        argv.insert(argv.end(), {"-c", line});
+    argv.insert(argv.end(), {"-c", "end"});
+    const program_result_t xml = run_program(argv);
+    ok(xml, "XML input");
+    const size_t start = xml.output.find("<?xml");
+    ASSERT_NE(start, xml.output.npos) << xml.output;
+    const std::string document = xml.output.substr(start, xml.output.find("]]>]]>") - start);
+    std::vector<std::string> wanted = hostile_values;
+    wanted.insert(wanted.end(), {"ctl\uFFFDx", "esc\uFFFD[0m", "cr\r?"});
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const program_result_t value = run_program(
+            {"/usr/bin/xmllint", "--xpath",
+             "string((//*[local-name()='description'])[" + std::to_string(i + 1) + "]/*/*)", "-"},
+            document);
+        EXPECT_EQ(value.output, wanted[i] + "\n") << "XML input, value " << i;
     }
 
     // cdiff sees the listing and the same lines written differently as no difference.

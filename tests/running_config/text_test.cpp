@@ -122,8 +122,10 @@ TEST_F(texts, a_refused_line_takes_its_block_its_comments_and_continuations_alon
     for (const char* report :
          {"/tmp/config:3: invalid command, not applied: bogus",
           ":4: invalid command, not applied: name", ":6: invalid command, not applied: tag",
-          "/tmp/config:7:", "/tmp/config:10:", "/tmp/config:13:"})
+          "/tmp/config:10:", "/tmp/config:13:"})
         EXPECT_TRUE(history_has(report)) << report;
+    // What goes on from a line is named with it.
+    EXPECT_FALSE(history_has("/tmp/config:7:"));
     EXPECT_FALSE(history_has("/tmp/config:5:"));
     EXPECT_FALSE(history_has("stray"));
 }

@@ -130,6 +130,21 @@ TEST_F(library, a_captured_line_leaves_its_output_in_a_file_and_reports_the_mode
     EXPECT_STREQ(qel_get_current_mode(), "/exec/configure");
 }
 
+TEST_F(library, a_captured_line_is_read_as_a_typed_one)
+{
+    const auto capture = [&](const char* line) {
+        return qel_tamber_exec_cmd_get_state(line, nullptr, nullptr, 1, nullptr, 1);
+    };
+    // Sent as the switch lists them: the blank behind a final backslash only keeps the line from
+    // going on; and a piece of a line that goes on is no "do".
+    for (const char* line : {"configure terminal", "interface ethernet1/30", "description one\\ ",
+                             "interface ethernet1/31", "description two\\", "do it", ""})
+        EXPECT_GE(capture(line), CLI_OK) << line;
+    EXPECT_THAT(the_switch.running_config(),
+                AllOf(HasSubstr("interface ethernet1/30\n description one\\ \n"),
+                      HasSubstr("interface ethernet1/31\n description twodo it\n")));
+}
+
 TEST_F(library, a_captured_line_is_for_its_user_alone)
 {
     const std::string file = cli_host_path(text_format("/volatile/xmlout_%d", getpid()));

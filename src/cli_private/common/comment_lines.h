@@ -6,8 +6,8 @@
 #include <string_view>
 
 /// Stands where the comment of the next command would, to say that it has none: a difference
-/// between two configurations writes it above a line whose comment goes. Other readers take it for
-/// the plain remark that it looks like.
+/// between two configurations writes it above a line whose comment goes, and every reader of a
+/// configuration text takes it so.
 inline constexpr std::string_view CLI_NO_COMMENT_LINE = "! (no comment)";
 
 /// Adds a "!!" line to the comment that waits for the next command, or makes it none for

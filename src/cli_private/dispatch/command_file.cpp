@@ -123,7 +123,9 @@ int command_dispatcher_c::dispatch_file(const char* path, const char* source_nam
             if (shows_progress && number % progress_interval == 0)
                 std::fprintf(stderr, "\rsending line [%d]", number);
             if (!blocks.takes(lines.line(), lines.goes_on())) {
-                report_not_applied(shown_as ? shown_as : path, number, lines.line());
+                // A piece of a refused line was named with its first.
+                if (!lines.continues())
+                    report_not_applied(shown_as ? shown_as : path, number, lines.line());
                 accepted = false;
                 continue;
             }

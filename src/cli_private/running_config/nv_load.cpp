@@ -1,5 +1,6 @@
 // Reading a dump, and replaying a listing.
 
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/replay_seam.h"
@@ -91,10 +92,8 @@ int nv_db_c::load_file(const char* path)
     for (const std::string& line : dump_lines(*text)) {
         if (++count % lines_between_yields == 0)
             wrq_sched_may_yield();
-        if (line.starts_with("!!")) {
-            comment.append(comment.empty() ? "" : "\n").append(line);
+        if (cli_take_comment_line(comment, line))
             continue;
-        }
         add_command(line.c_str(), comment.c_str(), 0);
         comment.clear();
     }
@@ -131,7 +130,9 @@ int nv_db_c::load_file(const char* path, command_dispatcher_c& dispatcher,
         whole.assign(lines.line());
         cli_format_rbk_comment(whole.data());
         if (!blocks.takes(whole, lines.goes_on())) {
-            replay.report_not_applied(path, number, whole);
+            // A piece of a refused line was named with its first.
+            if (!lines.continues())
+                replay.report_not_applied(path, number, whole);
             applied_all = false;
             return;
         }

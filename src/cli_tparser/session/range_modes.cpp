@@ -1,5 +1,6 @@
 // The range modes: a command typed in one is run for each interface or terminal line in turn, just
 // as if the user had entered that member's mode, and so with all of a line's checks.
+#include "cli_private/common/comment_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/dispatch/command_traits.h"
 #include "cli_private/dispatch/component_lookup.h"
@@ -121,9 +122,8 @@ int clic_c::handle_range_command(const char* command, fixed_string_c* out)
 {
     const std::string_view text = text_trim(command);
     // Only where no command waits to go on is a line a comment of its own.
-    if (m_pending_command.empty() && text.starts_with("!!"))
-        range.comments.append(range.comments.empty() ? "" : "\n").append(text);
-    if (m_pending_command.empty() && text.starts_with('!'))
+    if (m_pending_command.empty() &&
+        (cli_take_comment_line(range.comments, text) || text.starts_with('!')))
         return CLI_OK;
 
     // Only a whole command can be repeated for the members. Its lines are joined as every line is:

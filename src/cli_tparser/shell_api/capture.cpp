@@ -1,5 +1,6 @@
 #include "cli_tparser/shell_api/capture.h"
 
+#include "cli_private/common/config_lines.h"
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/dispatch/vlan_batch.h"
@@ -84,12 +85,19 @@ int qel_tamber_exec_cmd_get_state(const char* line, parse_state_c** state, void*
     g_cli_redirect_mode = 1;
     init_globals(request, selector, user_data, g_cli_execution_filter_mode & filtered_request);
 
+    // A line is taken as typed: what goes on from a line before is no "do", and a blank behind a
+    // final backslash keeps the line from going on, and goes, as in the listing.
     line += std::strspn(line, " ");
-    if (starts_with_ignoring_case(line, "do "))
+    if (!clic_g.continues_command() && starts_with_ignoring_case(line, "do "))
         line += std::strlen("do ");
+    const bool guarded = cli_config_line_is_guarded(line);
+    const std::string meant(line, std::strlen(line) - (guarded ? 1 : 0));
+    command_dispatcher_c& dispatcher = clic_g.dispatcher();
+    const bool before = dispatcher.set_line_ends(guarded || dispatcher.line_ends());
     parse_state_c& outcome = *parse_state_c::get_ginstance();
     outcome.init();
-    const int result = run_captured(line, no_cleanup);
+    const int result = run_captured(meant.c_str(), no_cleanup);
+    dispatcher.set_line_ends(before);
     outcome.set_mode(clic_g.get_mode_name());
     outcome.set_mode_level(clic_g.dispatcher().get_mode_stack().get_size());
     if (state)

@@ -160,13 +160,9 @@ int qel_tamber_exec_file_line(const char* line, bool goes_on)
     return clic_g.has_dispatcher() ? run_line_as_ending(line, !goes_on) : run_line(line);
 }
 
-int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines)
+int qel_tamber_refuse_line(const char* source, int number, const char* line)
 {
-    std::printf(
-        "%s\n",
-        cli_not_applied_report(file, lines.first_number(), cli_first_word(lines.line())).c_str());
-    while (lines.goes_on() && lines.next()) {
-    }
+    std::printf("%s\n", cli_not_applied_report(source, number, cli_first_word(line)).c_str());
     clic_g.clear_pending_command();
     if (clic_g.has_dispatcher())
         clic_g.dispatcher().clear_pending_text();

@@ -56,10 +56,10 @@ void clic_pt_unnotify();
 /// (`config_lines_c`). A line that does not keeps a backslash at its end as part of it.
 int qel_tamber_exec_file_line(const char* line, bool goes_on);
 
-/// Refuses the line of a file where `lines` stands, which holds what no command may (a NUL byte),
-/// naming it as a line of `file`: what it continues is dropped, and `lines` is moved past the lines
-/// that go on from it. CLI_ERROR.
-int qel_tamber_refuse_file_line(const char* file, config_lines_c& lines);
+/// Refuses line `number` of what `source` names, which is not to run (it holds a NUL byte, up to
+/// which `line` is given, or goes with a refused line), naming it by its first word: what it
+/// continues is dropped. CLI_ERROR.
+int qel_tamber_refuse_line(const char* source, int number, const char* line);
 
 /// After a line whose result was CLI_END_SESSION: what its commands gave, CLI_OK or a failure.
 int qel_tamber_ending_result();
