@@ -235,6 +235,23 @@ TEST_F(private_files, saved_configurations_are_read_by_their_owner_alone_and_sho
                       }),
               0);
     EXPECT_THAT(sw.running_config(), HasSubstr("hostname one"));
+
+    // Not while the owner has changes in it, which a commit would apply over the rollback.
+    ASSERT_EQ(shell("configure terminal\nhostname three\nend\nwrite memory\nconfigure file\n"
+                    "vlan 9\nend\n")
+                  .status,
+              0);
+    EXPECT_EQ(as_user(nobody, {USERS},
+                      [&] {
+                          const program_result_t refused = shell("rollback 1\ny\n");
+                          std::printf("%s", refused.output.c_str());
+                          return refused.output.starts_with(
+                              "% Cannot rollback, candidate-config is modified and only its "
+                              "owner may reset it\n");
+                      }),
+              0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname three"));
+    EXPECT_THAT(shell("show candidate-config changed\n").output, HasSubstr("vlan 9"));
 }
 
 } // namespace
