@@ -31,7 +31,7 @@ constexpr struct {
     {"/userdata", EVERYONES},
     {"/var/log", OWNERS},
     {"/var/store", 0700},
-    {"/var/run/zeq/open", EVERYONES},
+    {"/var/run/zeq", OWNERS},
 };
 
 } // namespace
@@ -41,8 +41,10 @@ bool cli_lay_out_root()
     for (const auto& [path, mode] : directories)
         if (!cli_make_directories(cli_host_path(path), mode))
             return false;
-    if (!cli_make_users_directory(cli_host_path(CLI_LOCK_DIR)))
-        return false;
+    // Only the switch's users add locks and access points, and each removes only their own.
+    for (const char* shared : {CLI_LOCK_DIR, "/var/run/zeq/open"})
+        if (!cli_make_users_directory(cli_host_path(shared)))
+            return false;
     using names_t = std::span<const char* const>;
     for (const names_t names : {names_t(CLI_SHARED_LOCK_FILES), names_t(CLI_OWNERS_LOCK_FILES)})
         for (const char* name : names)

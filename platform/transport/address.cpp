@@ -1,6 +1,7 @@
 #include "platform/transport/address.h"
 
 #include "platform/system/root.h"
+#include "platform/system/users.h"
 #include "platform/values/text.h"
 
 #include <dirent.h>
@@ -14,7 +15,6 @@ namespace zeq {
 namespace {
 
 constexpr zeq_sap_t DYNAMIC = 0x4000'0000;
-constexpr mode_t OPEN_TO_ALL = 01777;
 
 std::string directory_of(zeq_sap_t sap)
 {
@@ -69,7 +69,8 @@ bool is_dynamic(zeq_sap_t sap)
 
 unique_fd_c listen_at(zeq_sap_t sap)
 {
-    cli_make_directories(directory_of(DYNAMIC), OPEN_TO_ALL);
+    // Only the switch's users add names there, each removing only their own.
+    cli_make_users_directory(directory_of(DYNAMIC));
     // What stands at the name may be anyone's: a link or a file is not followed, and one that
     // cannot be removed leaves the name in use.
     const std::string path = path_of(sap);
@@ -110,7 +111,8 @@ bool add_subscriber(uint32_t opcode, zeq_sap_t sap)
     const auto add = [&, entry = directory + "/" + std::to_string(sap)] {
         return link(path_of(sap).c_str(), entry.c_str()) == 0 || errno == EEXIST;
     };
-    return add() || (cli_make_directories(directory, OPEN_TO_ALL) && add());
+    // The first of the users to subscribe makes the folder, and so owns it.
+    return add() || (cli_make_users_directory(directory), add());
 }
 
 void remove_subscriber(uint32_t opcode, zeq_sap_t sap)

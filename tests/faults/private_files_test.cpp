@@ -8,6 +8,7 @@
 #include "platform/system/saved_config.h"
 #include "platform/values/string.h"
 #include "tests/faults/faults.h"
+#include "tests/support/strangers.h"
 #include "tests/support/terminal_session.h"
 
 #include <filesystem>
@@ -21,9 +22,9 @@ using namespace testing;
 
 namespace {
 
-/// No account of the machine has these.
-constexpr uid_t STRANGER = 4242;
-constexpr gid_t USERS = 4243;
+/// No account or group of the machine has these.
+const uid_t STRANGER = unused_uid();
+const gid_t USERS = unused_uid(STRANGER + 1);
 
 /// Acts as another user of the machine, with the groups given.
 int as_user(uid_t user, std::vector<gid_t> groups, const std::function<bool()>& body)
@@ -235,6 +236,23 @@ TEST_F(private_files, saved_configurations_are_read_by_their_owner_alone_and_sho
                       }),
               0);
     EXPECT_THAT(sw.running_config(), HasSubstr("hostname one"));
+
+    // Not while the owner has changes in it, which a commit would apply over the rollback.
+    ASSERT_EQ(shell("configure terminal\nhostname three\nend\nwrite memory\nconfigure file\n"
+                    "vlan 9\nend\n")
+                  .status,
+              0);
+    EXPECT_EQ(as_user(nobody, {USERS},
+                      [&] {
+                          const program_result_t refused = shell("rollback 1\ny\n");
+                          std::printf("%s", refused.output.c_str());
+                          return refused.output.starts_with(
+                              "% Cannot rollback, candidate-config is modified and only its "
+                              "owner may reset it\n");
+                      }),
+              0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname three"));
+    EXPECT_THAT(shell("show candidate-config changed\n").output, HasSubstr("vlan 9"));
 }
 
 } // namespace

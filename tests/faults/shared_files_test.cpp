@@ -6,6 +6,7 @@
 #include "platform/aaa/identity.h"
 #include "platform/log/syslog.h"
 #include "platform/system/config_lock.h"
+#include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "tests/faults/faults.h"
 #include "tests/support/strangers.h"
@@ -254,7 +255,8 @@ TEST_F(shared_files, another_user_takes_no_part)
     for (const std::string& path :
          {std::string(READERS) + "/" + std::to_string(STRANGER),
           std::string(CLI_LOCK_DIR) + "/x.lock", std::string(CLI_LOCK_DIR) + "/vlan.holder.lock",
-          std::string(SERVER_LOCK), std::string(AAA_ACCOUNTING_LOG)})
+          std::string(SERVER_LOCK), std::string(AAA_ACCOUNTING_LOG),
+          std::string("/var/run/zeq/open/1073741824")})
         EXPECT_EQ(as_stranger([&] {
                       const std::string host = cli_host_path(path);
                       return open(host.c_str(), O_RDONLY | O_CLOEXEC) < 0 &&
@@ -287,10 +289,16 @@ TEST(switch_users, are_the_members_of_the_group_that_the_settings_name)
     constexpr gid_t users = 4243;
     test_switch_c sw{test_switch_c::stopped_t{}};
     sw.set("users_group", std::to_string(users));
+    // Where an earlier layout let anyone add access points, only the users may now.
+    const std::string access_points = cli_host_path("/var/run/zeq/open");
+    ASSERT_TRUE(cli_make_directories(access_points, 01777));
     sw.start();
-    struct stat directory {};
-    ASSERT_EQ(stat(cli_host_path(CLI_LOCK_DIR).c_str(), &directory), 0);
-    EXPECT_EQ(directory.st_gid, users);
+    for (const std::string& shared : {cli_host_path(CLI_LOCK_DIR), access_points}) {
+        struct stat directory {};
+        ASSERT_EQ(stat(shared.c_str(), &directory), 0);
+        EXPECT_EQ(directory.st_gid, users) << shared;
+        EXPECT_EQ(directory.st_mode & 07777, 03770u) << shared;
+    }
 
     std::string lines;
     for (int line = 0; line < 20; ++line)

@@ -176,4 +176,16 @@ TEST(remote_login, hands_no_output_to_a_control_socket_that_is_not_the_user_s)
     setenv("PATH", path.c_str(), 1);
 }
 
+TEST(remote_login, lists_another_user_s_connections_as_text)
+{
+    const test_switch_c sw;
+    // Whoever owns a connection writes its line, and may put anything there.
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    set_text_field(address.sun_path, cli_host_path("/tmp/ssh_someone_lab"));
+    const unique_fd_c master(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(bind(master.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    sw.write("/tmp/ssh__info_someone_lab", " a@h=lab\x1b]0;title\x07\r create\n");
+    EXPECT_EQ(command("show ssh names all").output, "lab^[]0;title^G^M a@h create\n");
+}
+
 } // namespace

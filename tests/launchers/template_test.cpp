@@ -6,6 +6,8 @@
 #include "tests/support/test_switch.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +102,30 @@ TEST(launcher, offers_to_save_before_it_installs_a_package)
     sw.start();
     EXPECT_THAT(sw.running_config(), HasSubstr("vlan 5"));
     EXPECT_EQ(command("numbers 1").output, "1\n");
+}
+
+TEST(launcher, installs_only_a_plain_file_of_the_user_s_own)
+{
+    const test_switch_c sw;
+    sw.write("/volatile/etc/cli/extra.cli", definitions);
+    ASSERT_EQ(mkfifo(cli_host_path("/volatile/p.fifo").c_str(), 0666), 0);
+    std::vector<std::pair<std::string, std::string>> refused = {
+        {"/volatile/p.fifo", "is not a regular file"}};
+    if (geteuid() == 0) {
+        // One that another user could change between the look at it and the unpacking.
+        run_program({"/bin/tar", "-C", cli_host_path("/volatile"), "-cf",
+                     cli_host_path("/volatile/p.tar"), "etc"});
+        constexpr uid_t stranger = 4244;
+        ASSERT_EQ(chown(cli_host_path("/volatile/p.tar").c_str(), stranger, stranger), 0);
+        refused.emplace_back("/volatile/p.tar", "is another user's file");
+    }
+    for (const auto& [file, refusal] : refused) {
+        const program_result_t result =
+            run_program({"/usr/bin/timeout", "-s", "KILL", "30", program_path("qel"), "-c",
+                         "install package " + file});
+        EXPECT_EQ(result.output, "% " + file + ' ' + refusal + '\n');
+    }
+    EXPECT_FALSE(sw.exists("/orva/etc/cli/extra.cli"));
 }
 
 TEST(launcher, opens_the_systems_shell)

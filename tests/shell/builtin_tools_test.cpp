@@ -128,6 +128,22 @@ TEST(builtin_tools, a_staged_dynamic_string_is_accepted_once_committed)
     EXPECT_NE(sw.shell("no cli dynamic-string colours value red\npaint red\n").status, 0);
 }
 
+TEST(builtin_tools, a_dynamic_string_offers_no_control_character_to_other_users)
+{
+    const test_switch_c sw(R"(component demo; command "paint"; mode "/exec"; syntax "paint <c>";
+        keyword paint "Paint"; string <c> "Colour" dynamic "colours" must-exist; end;)");
+    for (const char* words : {"value red\x1b[2J", "value red description \"a\x1b]0;t\x07\"",
+                              "session s value red description \"\xc2\x9b"
+                              "2J\""}) {
+        const program_result_t refused =
+            sw.shell(std::string("cli dynamic-string colours ") + words + "\n");
+        EXPECT_EQ(refused.output, "% A value and its help may hold no control character\n")
+            << words;
+        EXPECT_NE(refused.status, 0) << words;
+    }
+    EXPECT_NE(sw.shell("cli dynamic-string colours session s commit\npaint red\n").status, 0);
+}
+
 TEST(builtin_tools, formatting_empties_the_card_and_reports_failure)
 {
     const test_switch_c sw;

@@ -14,6 +14,7 @@
 #include "platform/aaa/identity.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
+#include "tests/support/strangers.h"
 #include "tests/support/test_switch.h"
 
 #include <filesystem>
@@ -160,7 +161,8 @@ TEST_F(library, a_captured_line_is_for_its_user_alone)
     // Another user's file at the name, which anyone may read, or a link of theirs.
     std::filesystem::remove(file);
     the_switch.write(text_format("/volatile/xmlout_%d", getpid()), "", 0666);
-    ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
+    const uid_t stranger = unused_uid();
+    ASSERT_EQ(chown(file.c_str(), stranger, stranger), 0);
     EXPECT_EQ(capture("show privilege"), CLI_ERROR_CAPTURE);
     EXPECT_EQ(the_switch.read(text_format("/volatile/xmlout_%d", getpid())), "");
 }

@@ -59,9 +59,14 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
     const bool with_candidate = locked || !holder.empty() || errno != EACCES;
     if (!locked && with_candidate)
         return fail("% Cannot rollback, " + clic_candidate_lock_refusal(holder, since));
-    if (with_candidate && clic_c::is_file_changed(CLIC_CANDIDATE) &&
-        !goes_on_with_rollback(CLIC_CANDIDATE))
-        return CLI_OK;
+    if (clic_c::is_file_changed(CLIC_CANDIDATE)) {
+        // Its next commit would undo the rollback, and its owner could not tell.
+        if (!with_candidate)
+            return fail("% Cannot rollback, candidate-config is modified and only its owner may "
+                        "reset it");
+        if (!goes_on_with_rollback(CLIC_CANDIDATE))
+            return CLI_OK;
+    }
 
     // After the questions: the configuration may change while one waits for its answer.
     const clic_temp_file_c running, changes;

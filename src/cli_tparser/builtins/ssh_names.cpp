@@ -180,8 +180,9 @@ int show_ssh_names(_cli_data_t* data, clic_c&)
         if (sign == info.npos)
             continue;
         const size_t rest = std::min(info.find(' ', sign), info.size());
-        lines.push_back(info.substr(sign + 1, rest - sign - 1) + info.substr(0, sign) +
-                        info.substr(rest));
+        // Each user writes the lines of their own connections.
+        lines.push_back(text_visible(info.substr(sign + 1, rest - sign - 1) + info.substr(0, sign) +
+                                     info.substr(rest)));
     }
     std::ranges::sort(lines);
     for (const std::string& line : lines)

@@ -86,6 +86,11 @@ int clic_dynamic_string_cmd(_cli_data_t* data, void*)
     const char* value = data->args.string_or("<value>");
     const char* help = data->args.string_or("<help>", nullptr);
     const char* session = data->args.string_or("<session>", nullptr);
+    // Every user is offered the values, with their help, at their own terminal.
+    if (text_has_control(value) || (help && text_has_control(help))) {
+        cli_cmd_write(data, "% A value and its help may hold no control character\n");
+        return CLI_ERROR;
+    }
 
     int result = CLI_OK;
     if (!session)
