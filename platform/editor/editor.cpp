@@ -92,7 +92,7 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
 
     std::string pasted;
     if (!paste_reader().keys_wait(editor))
-        paste_reader().speak();
+        paste_reader().quiet(editor);
     else if (paste_reader().take_line(editor, state.prompt, pasted)) {
         state.buffer = pasted;
         gl_add_history_line(editor, state.buffer.c_str());
