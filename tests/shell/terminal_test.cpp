@@ -689,3 +689,24 @@ TEST_F(terminal, a_byte_that_begins_no_character_is_shown_in_its_column_and_runs
                              "B\xc3"
                              "CEF\n");
 }
+
+TEST_F(terminal, a_line_with_more_characters_than_the_editor_holds_shows_what_runs)
+{
+    // More characters beyond ASCII than the editor has bytes for: the line is read again as
+    // bytes, in the place of the row it was shown in, and each character then takes a column
+    // for each of its bytes, so that the cursor stays where the editor puts it.
+    std::string text, shown;
+    for (unsigned code = 0x400; code < 0x480; ++code) {
+        const std::string letter{static_cast<char>(0xc0 | (code >> 6)),
+                                 static_cast<char>(0x80 | (code & 0x3f))};
+        text += letter;
+        shown += letter + " ";
+    }
+    terminal_session_c shell({}, 24, 300);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.clear();
+    shell.paste("echo " + text + "\u65e5\u672c");
+    shell.press(std::string(left) + left + left + "X");
+    EXPECT_TRUE(shell.prompts("switch# echo " + shown + "\u65e5 X\u672c"));
+    EXPECT_EQ(shell.run(""), text + "\u65e5X\u672c\n");
+}
