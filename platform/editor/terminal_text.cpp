@@ -26,6 +26,11 @@ constexpr unsigned char first_slot_byte = 0x80;
 /// U+FFFD, which a terminal shows in one column.
 constexpr std::string_view replacement_character = "\xef\xbf\xbd";
 
+/// What a mark that goes on the character before it is shown over, in the column of its own
+/// that the editor counts for it: the terminal would put it in the column of that character,
+/// and it would stay there when the editor takes it out of the line.
+constexpr char mark_base = ' ';
+
 bool beyond_ascii(char byte)
 {
     return static_cast<unsigned char>(byte) >= first_slot_byte;
@@ -496,8 +501,10 @@ void terminal_text_c::show_as_bytes(std::string_view text)
         }
         const int columns = length > 1 ? columns_of(character) : beyond_ascii(rest[0]) ? -1 : 1;
         if (columns >= 0 && static_cast<size_t>(columns) <= length) {
+            if (columns == 0)
+                m_shown += mark_base;
             m_shown += character;
-            m_shown.append(length - static_cast<size_t>(columns), ' ');
+            m_shown.append(length - static_cast<size_t>(std::max(columns, 1)), ' ');
         } else {
             for (size_t byte = 0; byte < length; ++byte)
                 m_shown += replacement_character;
@@ -539,7 +546,11 @@ ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
                 // A byte that begins no character, or a character cut short, is kept in the line
                 // as typed; the terminal is not given it, as it could take the bytes after it
                 // into it, but the mark of a character it cannot show, in the column it takes.
-                m_shown += code_point(*character) ? *character : replacement_character;
+                // So is a control character.
+                const int columns = columns_of(*character);
+                if (columns == 0)
+                    m_shown += mark_base;
+                m_shown += columns < 0 ? replacement_character : std::string_view(*character);
             } else {
                 m_shown += byte;
             }

@@ -544,6 +544,16 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line + "\n"));
     }
+    // A mark that goes on the character before it takes a column of the editor's: it is shown
+    // there, over a blank, and the keys typed after it go where the screen shows them.
+    shell.clear();
+    shell.press("description e\u0301z");
+    ASSERT_TRUE(shell.prompts("switch(config-if)# description e \u0301z"));
+    shell.press(std::string(left) + "\177");
+    EXPECT_TRUE(shell.prompts("switch(config-if)# description ez"));
+    EXPECT_EQ(shell.run("", "switch(config-if)#"), "");
+    EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                HasSubstr(" description ez\n"));
     // In vi's command mode, where the cursor stands on a character, Backspace moves it over one
     // two columns wide.
     shell.run("do terminal edit-mode vi", "switch(config-if)#");
