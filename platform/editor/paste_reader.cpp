@@ -77,10 +77,17 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
     for (const int signal : ending_signals)
         sigaddset(&dropping, signal);
     pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
+    const auto dropped = [&] {
+        sigpending(&pending);
+        return std::ranges::any_of(ending_signals,
+                                   [&](int signal) { return sigismember(&pending, signal) == 1; });
+    };
     bool whole = false;
     std::optional<char> editors_key;
     char key = 0;
-    const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
+    // Keys that come after an interrupt are the next line's: reading stops at the signal. (Which
+    // side of it the key read as it comes was typed on, the terminal does not tell.)
+    const auto next_key = [&] { return !dropped() && read(STDIN_FILENO, &key, 1) == 1; };
     // The line is shown as the editor shows it: where a character fills a row's last column,
     // the editor moves the cursor to the next row itself, with a blank that it steps back over.
     std::string shown = "\r" + prompt;
@@ -129,13 +136,14 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
     m_outside = editing;
     m_quiet = true;
     m_quieted = quiet;
-    sigpending(&pending);
-    if (std::ranges::any_of(ending_signals,
-                            [&](int signal) { return sigismember(&pending, signal) == 1; })) {
+    if (dropped()) {
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
         note_quiet_settings();
         line.clear();
         defer_to_editor(pending);
+        // The editor reads keys that wait before it sees that the signals do: it reads the other
+        // terminal, where none waits, until it has taken them.
+        hand_back({}, quiet, quiet);
         return false;
     }
     if (!whole) {
@@ -206,7 +214,10 @@ bool paste_reader_c::more_keys_wait()
 void paste_reader_c::take_terminal_back(bool line_ended)
 {
     int left = 0;
-    if (m_handed && (line_ended || (ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
+    // Signals for the editor to take keep it on the other terminal, where no key waits, until the
+    // line ends: it would take a key of the terminal before them.
+    if (m_handed && (line_ended ||
+                     (!m_deferred_any && ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
         termios editing{};
         const bool known = tcgetattr(STDIN_FILENO, &editing) == 0;
         tcflush(m_other, TCIFLUSH);
@@ -278,7 +289,8 @@ bool paste_reader_c::hand_back(std::string_view handed, const termios& keys, con
     if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0)
         ioctl(m_other, TIOCSWINSZ, &size);
     if (tcsetattr(m_other, TCSANOW, &keys) != 0 ||
-        write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size()))
+        (!handed.empty() &&
+         write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size())))
         return false;
     tcsetattr(m_terminal, TCSANOW, &keys);
     dup2(m_other, STDIN_FILENO);

@@ -371,9 +371,15 @@ TEST_F(terminal, an_interrupt_in_a_paste_drops_the_line_and_leaves_the_session_i
     // runs a line of them.
     for (int line = 0; line < 600; ++line)
         lines += "show privilege\r";
+    // Keys that follow the interrupt are the next line's, however late the shell takes it. The
+    // terminal does not tell which side of it a key read just as it comes was typed on, and that
+    // one goes with the line: a blank in front of the next line leaves the line the same.
+    const std::string typed = "show privilege | include level";
     for (int paste = 0; paste < 4; ++paste) {
-        shell.paste(lines + control_c);
-        ASSERT_TRUE(shell.prompts("switch#"));
+        shell.paste(lines + control_c + " " + typed);
+        ASSERT_TRUE(shell.waits_until(
+            [&] { return shell.lines().back().ends_with(typed) && shell.is_editing(); }));
+        EXPECT_EQ(shell.run(""), "Current privilege level is 15\n");
     }
     // Another interrupt drops the line that is being typed.
     shell.clear();
