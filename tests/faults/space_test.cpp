@@ -133,4 +133,59 @@ TEST_F(short_of_room, an_erasure_moves_no_saved_configuration_until_there_is_roo
     until_it_fits("write erase\ny", "% Cannot erase the startup configuration", true);
 }
 
+/// The files that the shells and the services share while they run, on a file system of their
+/// own that the test fills once the switch has started.
+class short_of_room_to_run : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "only root can mount a file system of its own";
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        sw = std::make_unique<test_switch_c>(test_switch_c::stopped_t{});
+        run = cli_host_path("/var/run");
+        // Room for the server's first piece of memory, which it takes at once.
+        ASSERT_EQ(mount("run", run.c_str(), "tmpfs", 0, "size=16m,mode=0755"), 0)
+            << std::strerror(errno);
+    }
+    void TearDown() override
+    {
+        if (sw && !run.empty())
+            sw->stop();
+        sw.reset();
+        if (!run.empty())
+            umount2(run.c_str(), MNT_DETACH);
+    }
+
+    std::unique_ptr<test_switch_c> sw;
+    std::string run;
+};
+
+TEST_F(short_of_room_to_run, a_server_without_room_for_its_memory_says_so)
+{
+    // Room for the pid files and sockets, not for the first megabyte of the server's memory.
+    const filler_c filler(run, 64);
+    try {
+        sw->start();
+        ADD_FAILURE() << "the switch started";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr(std::string("clis: cannot create the shared segment: ") +
+                              std::strerror(ENOSPC)));
+    }
+}
+
+TEST_F(short_of_room_to_run, a_shell_reads_the_configuration_without_room_for_its_own_files)
+{
+    sw->start();
+    program_result_t result;
+    {
+        const filler_c filler(run, 0);
+        result = sw->configure(numbered("vlan %d\n", 2, 60) + "hostname filled");
+    }
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_THAT(sw->running_config(), AllOf(HasSubstr("vlan 60\n"), HasSubstr("hostname filled")));
+}
+
 } // namespace
