@@ -199,13 +199,14 @@ TEST(limits, a_component_that_the_server_has_no_thread_to_configure_fails_its_st
     EXPECT_EQ(occurrences(sw.running_config(), "description first"), 2u);
 }
 
-/// Runs a built program with a stack limit of `bytes`, soft and hard, as `ulimit -s` sets one.
+/// Runs a built program with a stack limit of `bytes`, soft and hard, as `ulimit -s` sets one, or
+/// soft only, below a hard limit of `hard`.
 program_result_t with_stack(rlim_t bytes, const std::vector<std::string>& argv,
-                            std::string_view input = {})
+                            std::string_view input = {}, rlim_t hard = 0)
 {
     const unique_fd_c said(memfd_create("said", MFD_CLOEXEC));
     child_process_c limited([&] {
-        const rlimit narrow{bytes, bytes};
+        const rlimit narrow{bytes, hard == 0 ? bytes : hard};
         if (setrlimit(RLIMIT_STACK, &narrow) != 0)
             return 100;
         const program_result_t result = run_program(argv, input);
@@ -232,6 +233,20 @@ TEST(limits, the_switch_starts_and_serves_under_a_small_stack_limit)
                    "end\nwrite memory\nshow running-config\n");
     EXPECT_EQ(typed.status, 0) << typed.output << typed.errors;
     EXPECT_THAT(typed.output, HasSubstr("interface ethernet1/8\n description d\n"));
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("hostname narrow"));
+}
+
+TEST(limits, a_shell_widens_a_narrowed_soft_stack_limit_for_itself_and_its_pipes)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's frames are many times the size of ours";
+    const test_switch_c sw;
+    const program_result_t typed = with_stack(
+        16 << 10, {"qel"},
+        "configure\nhostname narrow\nvlan 5\nend\nwrite memory\nshow running-config | count\n",
+        RLIM_INFINITY);
+    EXPECT_EQ(typed.status, 0) << typed.output << typed.errors;
+    EXPECT_THAT(typed.output, HasSubstr("4\n"));
     EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("hostname narrow"));
 }
 
