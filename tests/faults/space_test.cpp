@@ -133,6 +133,39 @@ TEST_F(short_of_room, an_erasure_moves_no_saved_configuration_until_there_is_roo
     until_it_fits("write erase\ny", "% Cannot erase the startup configuration", true);
 }
 
+TEST(short_of_room_for_older_saves, a_save_drops_the_oldest_saved_configuration_to_keep_the_others)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a file system of its own";
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    // The older ones are on a device of their own.
+    const std::string older = cli_host_path(cli_parent_directory(cli_saved_config_path(4)));
+    ASSERT_TRUE(cli_make_directories(older));
+    ASSERT_EQ(mount("older", older.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(sw.configure(numbered("item %d\n", 1, 60)).status, 0);
+    for (int generation = 1; generation <= 6; ++generation)
+        ASSERT_EQ(
+            sw.configure("generation " + std::to_string(generation) + "\nend\nwrite memory").status,
+            0);
+    const std::vector<std::string> before = generations(sw);
+    ASSERT_EQ(sw.configure("generation 7").status, 0);
+    program_result_t result;
+    {
+        const filler_c filler(older, 0);
+        result = sw.shell("write memory");
+    }
+    const std::vector<std::string> after = generations(sw);
+    umount2(older.c_str(), MNT_DETACH);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    std::vector<std::string> moved{"generation 7"};
+    moved.insert(moved.end(), before.begin(), before.begin() + 5);
+    moved.resize(CLI_SAVED_CONFIG_COUNT, "-");
+    EXPECT_EQ(after, moved);
+}
+
 /// The files that the shells and the services share while they run, on a file system of their
 /// own that the test fills once the switch has started.
 class short_of_room_to_run : public testing::Test {
