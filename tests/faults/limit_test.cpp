@@ -274,6 +274,19 @@ TEST(limits, vlan_lines_that_find_no_file_descriptor_for_their_lock_say_why)
                           std::string(std::strerror(EMFILE)) + "\n"));
 }
 
+TEST(limits, services_started_under_a_narrowed_limit_on_open_files_serve_every_shell)
+{
+    const test_switch_c sw{test_switch_c::stopped_t{}};
+    rlimit usual{};
+    getrlimit(RLIMIT_NOFILE, &usual);
+    const program_result_t started =
+        with_limit(RLIMIT_NOFILE, 20, {"qelctl", "start"}, {}, usual.rlim_max);
+    ASSERT_EQ(started.status, 0) << started.errors;
+    EXPECT_EQ(sw.shell("show hostname").output, "switch\n");
+    // With too few, the accounting service would take no connection for the record of the line.
+    EXPECT_THAT(sw.read("/var/log/accounting.log"), HasSubstr("cmd=show hostname (SUCCESS)"));
+}
+
 TEST(limits, under_a_stack_limit_too_small_for_them_the_services_start_or_say_why)
 {
     if (SANITIZED_MEMORY)
