@@ -248,8 +248,10 @@ TEST(limits, a_shell_widens_a_narrowed_soft_stack_limit_for_itself_and_its_pipes
     if (SANITIZED_MEMORY)
         GTEST_SKIP() << "the sanitizer's frames are many times the size of ours";
     const test_switch_c sw;
+    // Large enough for the loader and the libraries' start, which run before the shell can widen
+    // it, wherever the stack begins; too small for a pipe's program.
     const program_result_t typed = with_stack(
-        16 << 10, {"qel"},
+        32 << 10, {"qel"},
         "configure\nhostname narrow\nvlan 5\nend\nwrite memory\nshow running-config | count\n",
         RLIM_INFINITY);
     EXPECT_EQ(typed.status, 0) << typed.output << typed.errors;
