@@ -8,7 +8,7 @@
 #include "platform/log/syslog.h"
 #include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/transport/command_wire.h"
 #include "programs/clis/server.h"
 

@@ -1,6 +1,6 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
-#include "cli_tparser/help/command_list.h"
+#include "cli_tparser/help/program_completions.h"
 #include "cli_tparser/help/help.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/peer.h"

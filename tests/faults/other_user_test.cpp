@@ -3,7 +3,7 @@
 #include "cli_tirel/daemon/protocol.h"
 #include "cli_tirel/daemon/requests.h"
 #include "platform/aaa/aaa_rules.h"
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/aaa/password.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"

@@ -2,7 +2,7 @@
 
 #include "platform/memory/segment.h"
 #include "platform/runtime/fq.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/transport/msg_que.h"
 
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "cli_private/modes/cli_mode_tree.h"
 #include "cli_private/modes/server_debug.h"
 #include "platform/memory/segment.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"

@@ -4,7 +4,7 @@
 #include "cli_private/common/config_lines.h"
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/common/scoped_value.h"
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_private/dispatch/server_gone.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_names.h"

@@ -10,7 +10,7 @@
 #include "platform/memory/segment.h"
 #include "platform/runtime/control_c.h"
 #include "platform/runtime/fq.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 
 #include <utility>
 

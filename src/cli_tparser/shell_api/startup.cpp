@@ -2,7 +2,7 @@
 #include "cli_tirel/daemon/notifications.h"
 #include "cli_tirel/daemon/requests.h"
 #include "cli_tirel/session/session.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "cli_tirel/variables/variables.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/clic.h"

@@ -4,7 +4,7 @@
 #include "cli_private/tokens/numbers/vlan_bitmaps.h"
 #include "cli_private/tokens/word_match.h"
 #include "platform/parsers/numbers.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/system/capabilities.h"
 #include "platform/system/reservations.h"
 #include "platform/values/ranges.h"

@@ -9,7 +9,7 @@
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
-#include "cli_tirel/session/terminal.h"
+#include "cli_tirel/session/terminal_size.h"
 #include "cli_tirel/session/trace.h"
 #include "cli_tparser/help/help.h"
 #include "cli_tparser/session/clic.h"
