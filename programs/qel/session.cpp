@@ -1,7 +1,7 @@
 #include "programs/qel/session.h"
 
-#include "cli_private/dispatch/line_aaa.h"
 #include "cli_private/dispatch/history_groups.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_tirel/daemon/notifications.h"

@@ -10,7 +10,7 @@
 #include "cli_tparser/shell_api/parse_trees.h"
 #include "platform/editor/editor.h"
 #include "platform/runtime/cmd_frontend.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/system/files.h"
 #include "platform/system/process_watch.h"
 #include "platform/system/root.h"

@@ -1,7 +1,7 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
-#include "cli_tparser/help/program_completions.h"
 #include "cli_tparser/help/help.h"
+#include "cli_tparser/help/program_completions.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/peer.h"
 #include "platform/runtime/component.h"

@@ -3,9 +3,9 @@
 #include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/interfaces/interface_table.h"
 #include "cli_tirel/uri/shell_uri.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/fq.h"
 
 #include <fcntl.h>
 #include <unistd.h>

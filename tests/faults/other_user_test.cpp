@@ -7,7 +7,6 @@
 #include "platform/aaa/password.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/tty_message.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
@@ -15,6 +14,7 @@
 #include "platform/system/system_manager.h"
 #include "platform/system/users.h"
 #include "platform/transport/command_wire.h"
+#include "platform/values/fq.h"
 #include "tests/faults/faults.h"
 #include "tests/support/terminal_session.h"
 

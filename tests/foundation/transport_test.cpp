@@ -1,5 +1,5 @@
 #include "platform/runtime/component.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/transport/address.h"

@@ -1,6 +1,6 @@
 #include "cli_private/common/session_seam.h"
-#include "cli_tirel/session/shared_settings.h"
 #include "cli_tirel/session/session.h"
+#include "cli_tirel/session/shared_settings.h"
 #include "cli_tirel/session/shell_syslog.h"
 #include "cli_tirel/session/terminal_size.h"
 #include "platform/editor/editor.h"

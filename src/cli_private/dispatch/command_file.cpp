@@ -9,11 +9,11 @@
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "platform/system/wrq.h"
+#include "platform/values/fq.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 

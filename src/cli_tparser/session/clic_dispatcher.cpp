@@ -16,8 +16,8 @@
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/structured_output.h"
+#include "platform/values/fq.h"
 
 #include <unistd.h>
 

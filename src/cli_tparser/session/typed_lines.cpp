@@ -19,7 +19,7 @@
 #include "cli_tparser/session/peer.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/cmd_xml.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/values/text.h"
 
 #include <unistd.h>

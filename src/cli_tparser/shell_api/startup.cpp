@@ -13,7 +13,7 @@
 #include "platform/aaa/authorization.h"
 #include "platform/aaa/role_check.h"
 #include "platform/memory/segment.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/system/process_watch.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"
