@@ -1,7 +1,7 @@
 #include "programs/clis/proxy.h"
 
+#include "platform/runtime/msg_que.h"
 #include "platform/transport/command_wire.h"
-#include "platform/transport/msg_que.h"
 #include "platform/values/fq.h"
 
 namespace {

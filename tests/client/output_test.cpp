@@ -5,7 +5,7 @@
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/peer.h"
 #include "platform/runtime/component.h"
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/values/help_label.h"
 #include "tests/client/client_test.h"
 

@@ -1,8 +1,8 @@
 #include "cli_private/common/host_util.h"
 
 #include "platform/memory/segment.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/system/process_ids.h"
-#include "platform/transport/msg_que.h"
 #include "platform/values/fq.h"
 
 #include <cstring>

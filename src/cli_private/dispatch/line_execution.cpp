@@ -15,10 +15,10 @@
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/failed_ranges.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/runtime/service_records.h"
 #include "platform/system/syserr.h"
-#include "platform/transport/msg_que.h"
 #include "platform/values/fq.h"
 #include "platform/values/text.h"
 

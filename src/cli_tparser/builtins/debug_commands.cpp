@@ -5,8 +5,8 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "platform/runtime/debug_requests.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/system/control_c.h"
-#include "platform/transport/msg_que.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 
 #include "platform/runtime/component.h"
 #include "platform/runtime/server_requests.h"
