@@ -109,6 +109,11 @@ GlAfterAction observe_cursor(GetLine* observed, int count, size_t cursor, const 
         auto& state = state_of(observed);
         state.replacement = std::move(restart->line);
         state.replacement_cursor = restart->cursor;
+        // libtecla leaves the line on the screen and goes to the row below it, a column for
+        // each byte of the prompt and the line.
+        const size_t columns = state.editor_prompt.size() + std::string_view(line).size();
+        const int width = gl_terminal_size(observed, 80, 24).ncolumn;
+        state.rows_to_clear = width > 0 ? columns / static_cast<size_t>(width) + 1 : 0;
         ask_read_restart();
     }
     return GLA_CONTINUE;

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 GetLine* gl_in_lib = nullptr;
 
 namespace {
@@ -92,7 +94,7 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
 
     std::string pasted;
     if (!paste_reader().keys_wait(editor))
-        paste_reader().speak();
+        paste_reader().quiet(editor);
     else if (paste_reader().take_line(editor, state.prompt, pasted)) {
         state.buffer = pasted;
         gl_add_history_line(editor, state.buffer.c_str());
@@ -106,6 +108,10 @@ const char* gl_read_line(GetLine* editor, const char* prompt)
         const std::string start = state.replacement.value_or("");
         const auto cursor = std::exchange(state.replacement_cursor, std::nullopt);
         state.replacement.reset();
+        if (const size_t rows = std::exchange(state.rows_to_clear, 0)) {
+            const std::string up = "\033[" + std::to_string(rows) + "A\r\033[J";
+            static_cast<void>(write(STDOUT_FILENO, up.data(), up.size()));
+        }
         const editor_line_t begun = prepare_line(editor, state, start, cursor);
         state.editor_prompt = begun.prompt;
         paste_reader().note_reading_settings();

@@ -27,6 +27,9 @@ struct editor_state_t {
     std::string buffer;
     std::optional<std::string> replacement;
     std::optional<size_t> replacement_cursor; ///< in the replacement's bytes; else at its end
+    /// The rows above the cursor that the line read last left, which its next reading takes
+    /// the place of.
+    size_t rows_to_clear = 0;
     bool line_dropped = false;
     std::list<gl_key_action_t> actions;
     gl_completion_t complete;

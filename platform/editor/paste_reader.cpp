@@ -57,7 +57,7 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
     termios editing = m_outside;
     if (!prompt_columns || *prompt_columns + 2 > columns ||
         (!m_quiet && tcgetattr(STDIN_FILENO, &editing) != 0)) {
-        speak();
+        quiet(editor);
         return false;
     }
     // As the editor reads keys: unprocessed, without echo, with signal keys still signals.
@@ -77,10 +77,17 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
     for (const int signal : ending_signals)
         sigaddset(&dropping, signal);
     pthread_sigmask(SIG_BLOCK, &dropping, &m_signals);
+    const auto dropped = [&] {
+        sigpending(&pending);
+        return std::ranges::any_of(ending_signals,
+                                   [&](int signal) { return sigismember(&pending, signal) == 1; });
+    };
     bool whole = false;
     std::optional<char> editors_key;
     char key = 0;
-    const auto next_key = [&] { return read(STDIN_FILENO, &key, 1) == 1; };
+    // Keys that come after an interrupt are the next line's: reading stops at the signal. (Which
+    // side of it the key read as it comes was typed on, the terminal does not tell.)
+    const auto next_key = [&] { return !dropped() && read(STDIN_FILENO, &key, 1) == 1; };
     // The line is shown as the editor shows it: where a character fills a row's last column,
     // the editor moves the cursor to the next row itself, with a blank that it steps back over.
     std::string shown = "\r" + prompt;
@@ -123,22 +130,29 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
             editors_key = key;
         }
     }
-    m_quiet = false;
-    sigpending(&pending);
-    if (std::ranges::any_of(ending_signals,
-                            [&](int signal) { return sigismember(&pending, signal) == 1; })) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+    // Whatever the editor does next, keys that arrive meanwhile are not echoed.
+    termios quiet = editing;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    m_outside = editing;
+    m_quiet = true;
+    m_quieted = quiet;
+    if (dropped()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        note_quiet_settings();
         line.clear();
         defer_to_editor(pending);
+        // The editor reads keys that wait before it sees that the signals do: it reads the other
+        // terminal, where none waits, until it has taken them.
+        hand_back({}, quiet, quiet);
         return false;
     }
     if (!whole) {
-        // The editor goes on with the line. Until it reads, keys that arrive stay unechoed; its
-        // settings outside the line are put back when the line ends.
+        // The editor goes on with the line. Until it reads, keys that arrive stay unechoed; the
+        // settings outside the line, still without echo, are put back when the line ends.
         pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
-        if (!editors_key || !hand_back(std::string_view(&*editors_key, 1), keys, editing)) {
+        if (!editors_key || !hand_back(std::string_view(&*editors_key, 1), keys, quiet)) {
             tcsetattr(STDIN_FILENO, TCSANOW, &keys);
-            m_saved = editing;
+            m_saved = quiet;
             m_settings_changed = true;
         }
         return false;
@@ -152,30 +166,35 @@ bool paste_reader_c::take_line(GetLine* editor, const std::string& prompt, std::
             break;
         at += written > 0 ? static_cast<size_t>(written) : 0;
     }
-    termios between = editing;
-    if (more_keys_wait()) {
-        between.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        m_outside = editing;
-        m_quiet = true;
-    }
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &between);
+    m_quiet = more_keys_wait();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, m_quiet ? &quiet : &editing);
     if (m_quiet)
         note_quiet_settings();
     pthread_sigmask(SIG_SETMASK, &m_signals, nullptr);
     return true;
 }
 
-void paste_reader_c::quiet_while_keys_wait(GetLine* editor)
+void paste_reader_c::quiet(GetLine* editor)
 {
-    termios editing{};
-    if (m_quiet || !keys_wait(editor) || tcgetattr(STDIN_FILENO, &editing) != 0)
+    // A terminal set up anew since the echo went off, echoing again, is taken as it now is.
+    termios now{};
+    if (!m_usable || gl_echo_mode(editor, -1) != 1 || isatty(STDOUT_FILENO) != 1 ||
+        tcgetattr(STDIN_FILENO, &now) != 0 || !(now.c_lflag & ECHO))
         return;
-    termios quiet = editing;
+    termios quiet = now;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    m_outside = editing;
+    m_outside = now;
     m_quiet = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
     if (m_quiet)
         note_quiet_settings();
+}
+
+void paste_reader_c::quiet_while_keys_wait(GetLine* editor)
+{
+    if (keys_wait(editor))
+        quiet(editor);
+    else
+        speak();
 }
 
 void paste_reader_c::speak()
@@ -195,7 +214,10 @@ bool paste_reader_c::more_keys_wait()
 void paste_reader_c::take_terminal_back(bool line_ended)
 {
     int left = 0;
-    if (m_handed && (line_ended || (ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
+    // Signals for the editor to take keep it on the other terminal, where no key waits, until the
+    // line ends: it would take a key of the terminal before them.
+    if (m_handed && (line_ended ||
+                     (!m_deferred_any && ioctl(STDIN_FILENO, FIONREAD, &left) == 0 && left == 0))) {
         termios editing{};
         const bool known = tcgetattr(STDIN_FILENO, &editing) == 0;
         tcflush(m_other, TCIFLUSH);
@@ -207,8 +229,11 @@ void paste_reader_c::take_terminal_back(bool line_ended)
         m_handed = false;
     }
     // The editor put back on the terminal what the other one had when the line began.
-    if (line_ended && std::exchange(m_settings_changed, false))
+    if (line_ended && std::exchange(m_settings_changed, false)) {
         tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+        if (m_quiet)
+            note_quiet_settings();
+    }
 }
 
 void paste_reader_c::raise_deferred()
@@ -264,7 +289,8 @@ bool paste_reader_c::hand_back(std::string_view handed, const termios& keys, con
     if (ioctl(m_terminal, TIOCGWINSZ, &size) == 0)
         ioctl(m_other, TIOCSWINSZ, &size);
     if (tcsetattr(m_other, TCSANOW, &keys) != 0 ||
-        write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size()))
+        (!handed.empty() &&
+         write(m_master, handed.data(), handed.size()) != static_cast<ssize_t>(handed.size())))
         return false;
     tcsetattr(m_terminal, TCSANOW, &keys);
     dup2(m_other, STDIN_FILENO);

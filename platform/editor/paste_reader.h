@@ -32,13 +32,18 @@ public:
     /// it if there was one.
     bool take_line(GetLine* editor, const std::string& prompt, std::string& line);
 
+    /// Keys are not echoed by the terminal from here on: the editor shows those it reads, and
+    /// when its line ends, it puts back the settings that it found, which echo none either.
+    void quiet(GetLine* editor);
+
     /// While more of a paste waits after a line, its keys that arrive as the line runs are not
-    /// echoed by the terminal: the next line shows them. For a line that the editor has read.
+    /// echoed by the terminal: the next line shows them. Otherwise the terminal echoes again, for
+    /// what the line reads of it. For a line that the editor has read.
     void quiet_while_keys_wait(GetLine* editor);
 
-    /// Puts back the echo of keys if a paste left it off, as the editor is to read the terminal,
-    /// or the shell ends. A terminal that has been set up anew since, as the shell gives it back
-    /// to its caller, keeps its new settings.
+    /// Puts back the echo of keys if the shell left it off, as a line is to run that may read
+    /// the terminal, or the shell ends. A terminal that has been set up anew since, as the shell
+    /// gives it back to its caller, keeps its new settings.
     void speak();
 
     static bool more_keys_wait();

@@ -26,6 +26,11 @@ constexpr unsigned char first_slot_byte = 0x80;
 /// U+FFFD, which a terminal shows in one column.
 constexpr std::string_view replacement_character = "\xef\xbf\xbd";
 
+/// What a mark that goes on the character before it is shown over, in the column of its own
+/// that the editor counts for it: the terminal would put it in the column of that character,
+/// and it would stay there when the editor takes it out of the line.
+constexpr char mark_base = ' ';
+
 bool beyond_ascii(char byte)
 {
     return static_cast<unsigned char>(byte) >= first_slot_byte;
@@ -44,21 +49,34 @@ std::optional<char32_t> code_point(std::string_view character)
     return code;
 }
 
-/// Whether a terminal shows `character` two columns wide, as the C library's UTF-8 locale has it.
-/// The thread takes that locale for the question alone, and gets its character classes back as
-/// they were: while the editor reads they are the editor's own (see character_classes.h).
-bool is_wide(std::string_view character)
+/// The columns in which a terminal shows `character`, as the C library's UTF-8 locale has it;
+/// -1 for what it does not show as a character. The thread takes that locale for the question
+/// alone, and gets its character classes back as they were: while the editor reads they are the
+/// editor's own (see character_classes.h).
+int columns_of(std::string_view character)
 {
     const auto code = code_point(character);
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     if (!code || !utf8)
-        return false;
+        return -1;
     const unsigned short* const classes = *__ctype_b_loc();
     const locale_t before = uselocale(utf8);
     const int columns = wcwidth(static_cast<wchar_t>(*code));
     uselocale(before);
     *__ctype_b_loc() = classes;
-    return columns == 2;
+    return columns;
+}
+
+bool is_wide(std::string_view character)
+{
+    return columns_of(character) == 2;
+}
+
+/// Whether `text` is the beginning of a UTF-8 character that more bytes would make whole.
+bool begins_character(std::string_view text)
+{
+    const size_t whole = utf8_character_length(static_cast<unsigned char>(text[0]));
+    return whole > text.size() && terminal_character_length(text) == text.size();
 }
 
 /// Whether another byte can be read from `fd` without waiting long.
@@ -107,6 +125,7 @@ void terminal_text_c::begin_line()
 {
     m_held.reset();
     m_as_bytes = false;
+    m_begun.clear();
     m_wide_in_line = false;
     m_handed.clear();
     m_waiting_key.clear();
@@ -466,10 +485,44 @@ ssize_t terminal_text_c::read_key(int fd, char* key, size_t size)
     }
 }
 
+void terminal_text_c::show_as_bytes(std::string_view text)
+{
+    // A character begun at the end of the last write is shown with the bytes that end it.
+    std::string written = std::exchange(m_begun, {});
+    const size_t carried = written.size();
+    written += text;
+    std::string_view rest = written;
+    while (!rest.empty()) {
+        const size_t length = beyond_ascii(rest[0]) ? terminal_character_length(rest) : 1;
+        const std::string_view character = rest.substr(0, length);
+        if (length == rest.size() && begins_character(character)) {
+            m_begun = character;
+            break;
+        }
+        const int columns = length > 1 ? columns_of(character) : beyond_ascii(rest[0]) ? -1 : 1;
+        if (columns >= 0 && static_cast<size_t>(columns) <= length) {
+            if (columns == 0)
+                m_shown += mark_base;
+            m_shown += character;
+            m_shown.append(length - static_cast<size_t>(std::max(columns, 1)), ' ');
+        } else {
+            for (size_t byte = 0; byte < length; ++byte)
+                m_shown += replacement_character;
+        }
+        rest.remove_prefix(length);
+        const size_t ends = written.size() - rest.size();
+        for (size_t byte = std::max(ends - length, carried); byte < ends; ++byte)
+            m_shown_ends.push_back(m_shown.size());
+    }
+    // The bytes of the character begun count as written now: the terminal has them with the
+    // next write, which comes with the key that ends it or with the cursor's move.
+    m_shown_ends.resize(text.size(), m_shown.size());
+}
+
 ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
 {
     const std::string_view shown(text, size);
-    if (m_as_bytes || std::ranges::none_of(shown, beyond_ascii)) {
+    if (std::ranges::none_of(shown, beyond_ascii) && m_begun.empty()) {
         m_after_wide = m_after_wide && size == 0;
         return write(fd, text, size);
     }
@@ -477,7 +530,9 @@ ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
     try {
         m_shown.clear();
         m_shown_ends.clear();
-        for (const char byte : shown) {
+        if (m_as_bytes)
+            show_as_bytes(shown);
+        for (const char byte : m_as_bytes ? std::string_view() : shown) {
             const auto code = static_cast<unsigned char>(byte);
             const std::string* character = code >= first_slot_byte && code != filler
                                                ? &m_character[code - first_slot_byte]
@@ -491,7 +546,11 @@ ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
                 // A byte that begins no character, or a character cut short, is kept in the line
                 // as typed; the terminal is not given it, as it could take the bytes after it
                 // into it, but the mark of a character it cannot show, in the column it takes.
-                m_shown += code_point(*character) ? *character : replacement_character;
+                // So is a control character.
+                const int columns = columns_of(*character);
+                if (columns == 0)
+                    m_shown += mark_base;
+                m_shown += columns < 0 ? replacement_character : std::string_view(*character);
             } else {
                 m_shown += byte;
             }
@@ -517,6 +576,7 @@ ssize_t terminal_text_c::write_text(int fd, const char* text, size_t size)
     const auto taken =
         static_cast<size_t>(std::ranges::upper_bound(m_shown_ends, written) - m_shown_ends.begin());
     m_after_wide = false;
+    m_begun.clear();
     return taken > 0 ? static_cast<ssize_t>(taken) : -1;
 }
 

@@ -20,7 +20,8 @@
 // There are 127 other bytes. Those of the lines that the editor holds (the history it may recall,
 // the prompt, the line being edited) stay theirs for the whole line; the rest go to new characters,
 // the least recently used first. A line whose prompt and start take more characters than there are
-// bytes is read as bytes, as the editor would read it alone.
+// bytes is read as bytes, as the editor would read it alone, and each character is then shown
+// in as many columns as it has bytes.
 #pragma once
 
 #include <sys/types.h>
@@ -103,6 +104,10 @@ private:
     /// The next byte of a character, from what is handed or from the terminal.
     bool next_byte(int fd, unsigned char& next);
     std::optional<char> translate(int fd, unsigned char first);
+    /// Gives m_shown what the terminal is to show for `text` of a line read as bytes, in as many
+    /// columns as the editor counts: a character followed by blanks up to one column for each of
+    /// its bytes, and each byte that is no character the mark of one that cannot be shown.
+    void show_as_bytes(std::string_view text);
 
     std::array<std::string, slots> m_character;
     std::array<unsigned long, slots> m_last_use{};
@@ -122,6 +127,7 @@ private:
     std::string m_shown;              ///< what a write gives the terminal
     std::vector<size_t> m_shown_ends; ///< where in it what each byte written gives ends
     bool m_after_wide = false;        ///< the last byte written stands for a wide character
+    std::string m_begun;              ///< a character the last write began, in a line read as bytes
     std::string m_unplaced; ///< a character typed that found no byte, which waits for observe
     std::optional<restart_t> m_restart;
 };

@@ -71,7 +71,10 @@ private:
             cli_make_directories(cli_parent_directory(path));
             file.reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
         }
-        m_writable = file && fchmod(file.get(), 0644) == 0 && ftruncate(file.get(), file_size) == 0;
+        // Each page with its room: one written through the mapping that the file system has no
+        // room for would end the process.
+        m_writable = file && fchmod(file.get(), 0644) == 0 &&
+                     posix_fallocate(file.get(), 0, static_cast<off_t>(file_size)) == 0;
         if (!m_writable)
             file.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
 

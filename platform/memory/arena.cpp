@@ -176,7 +176,9 @@ bool arena_c::map(int protection, int sharing)
 
 bool arena_c::reserve(size_t size) const
 {
-    return !m_file || posix_fallocate(m_file.get(), 0, static_cast<off_t>(size)) == 0;
+    if (m_file)
+        errno = posix_fallocate(m_file.get(), 0, static_cast<off_t>(size));
+    return !m_file || errno == 0;
 }
 
 bool arena_c::create(const std::string& path, size_t capacity)

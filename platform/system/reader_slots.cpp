@@ -101,6 +101,14 @@ void unguard_page(const void* memory)
     }
 }
 
+/// Gives a file at least `size` bytes, each with the room to hold it: a word written through a
+/// mapping of a hole that the file system has no room for would end the process.
+bool has_room(int fd, size_t size)
+{
+    errno = posix_fallocate(fd, 0, static_cast<off_t>(size));
+    return errno == 0;
+}
+
 word_t* map_word(int fd, int protection)
 {
     void* memory = mmap(nullptr, page_size(), protection, MAP_SHARED, fd, 0);
@@ -231,8 +239,7 @@ reader_slots_c::reader_slots_c(const std::string& lock_path, int lock_fd)
     m_may_write = (fcntl(lock_fd, F_GETFL) & O_ACCMODE) == O_RDWR;
     word_t* page = nullptr;
     if (m_may_write) {
-        if (static_cast<size_t>(status.st_size) < page_size() &&
-            ftruncate(lock_fd, static_cast<off_t>(page_size())) != 0)
+        if (!has_room(lock_fd, page_size()))
             return;
         cli_make_users_directory(m_directory);
         page = map_word(lock_fd, PROT_READ | PROT_WRITE);
@@ -358,7 +365,7 @@ bool reader_slots_c::open_own_slot()
             return false;
         if (stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino)
             continue;
-        if (ftruncate(fd.get(), sizeof(word_t)) != 0 ||
+        if (!has_room(fd.get(), sizeof(word_t)) ||
             !(m_own_word = map_word(fd.get(), PROT_READ | PROT_WRITE)))
             return false;
         m_own_word->store(0);

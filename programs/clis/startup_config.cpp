@@ -66,18 +66,36 @@ std::string mark_path(const char* mark, unsigned next)
     return cli_host_path(mark + std::to_string(next));
 }
 
-/// Gives saved configuration `number` the next number: moved where it can be, else copied. Done
-/// again, it changes nothing.
-void move_up(unsigned number)
-{
-    if (rename(host_path_of(number).c_str(), host_path_of(number + 1).c_str()) != 0 &&
-        !copy_up(number))
-        cli_syslog(LOG_ERR, "Cannot keep saved configuration %u: %s", number, std::strerror(errno));
-}
-
 bool is_saved(unsigned number)
 {
     return access(host_path_of(number).c_str(), F_OK) == 0;
+}
+
+/// Makes room for a copy that becomes `number` by dropping the oldest saved configuration beyond
+/// it, which is the one that a save drops first. False when there is none.
+bool drop_oldest_beyond(unsigned number)
+{
+    for (unsigned oldest = CLI_SAVED_CONFIG_COUNT - 1; oldest > number; --oldest)
+        if (is_saved(oldest) && unlink(host_path_of(oldest).c_str()) == 0) {
+            cli_syslog(LOG_WARNING, "Saved configuration %u is dropped to make room for %u", oldest,
+                       number);
+            return true;
+        }
+    return false;
+}
+
+/// Gives saved configuration `number` the next number: moved where it can be, else copied, for
+/// want of room at the cost of the oldest ones. Done again, it changes nothing.
+void move_up(unsigned number)
+{
+    if (rename(host_path_of(number).c_str(), host_path_of(number + 1).c_str()) == 0)
+        return;
+    while (!copy_up(number))
+        if ((errno != ENOSPC && errno != EDQUOT) || !drop_oldest_beyond(number + 1)) {
+            cli_syslog(LOG_ERR, "Cannot keep saved configuration %u: %s", number,
+                       std::strerror(errno));
+            return;
+        }
 }
 
 /// Moves the saved configurations up from `from`, which the mark names, on down. Before each one

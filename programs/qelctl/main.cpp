@@ -9,6 +9,7 @@
 #include "platform/system/layout.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
+#include "programs/qelctl/descriptor_limit.h"
 #include "programs/qelctl/service.h"
 #include "programs/qelctl/stack_limit.h"
 
@@ -275,6 +276,7 @@ bool run(std::string_view action, const directories_t& directories)
 int main(int argc, char** argv)
 {
     narrow_stack = raise_stack_limit();
+    raise_descriptor_limit();
     const std::string_view action = argc > 1 ? argv[1] : "";
     directories_t directories;
     int next = 2;

@@ -199,14 +199,16 @@ TEST(limits, a_component_that_the_server_has_no_thread_to_configure_fails_its_st
     EXPECT_EQ(occurrences(sw.running_config(), "description first"), 2u);
 }
 
-/// Runs a built program with a stack limit of `bytes`, soft and hard, as `ulimit -s` sets one.
-program_result_t with_stack(rlim_t bytes, const std::vector<std::string>& argv,
-                            std::string_view input = {})
+/// Runs a built program with a limit of `bytes` on `resource`, soft and hard, as `ulimit` sets
+/// one, or soft only, below a hard limit of `hard`.
+program_result_t with_limit(__rlimit_resource resource, rlim_t bytes,
+                            const std::vector<std::string>& argv, std::string_view input = {},
+                            rlim_t hard = 0)
 {
     const unique_fd_c said(memfd_create("said", MFD_CLOEXEC));
     child_process_c limited([&] {
-        const rlimit narrow{bytes, bytes};
-        if (setrlimit(RLIMIT_STACK, &narrow) != 0)
+        const rlimit narrow{bytes, hard == 0 ? bytes : hard};
+        if (setrlimit(resource, &narrow) != 0)
             return 100;
         const program_result_t result = run_program(argv, input);
         cli_write_all(said.get(), result.errors + "\n" + result.output);
@@ -217,6 +219,12 @@ program_result_t with_stack(rlim_t bytes, const std::vector<std::string>& argv,
     const std::string text = cli_read_all(said.get()).value_or("\n");
     const size_t end = text.find('\n');
     return {status, text.substr(end + 1), text.substr(0, end)};
+}
+
+program_result_t with_stack(rlim_t bytes, const std::vector<std::string>& argv,
+                            std::string_view input = {}, rlim_t hard = 0)
+{
+    return with_limit(RLIMIT_STACK, bytes, argv, input, hard);
 }
 
 TEST(limits, the_switch_starts_and_serves_under_a_small_stack_limit)
@@ -233,6 +241,50 @@ TEST(limits, the_switch_starts_and_serves_under_a_small_stack_limit)
     EXPECT_EQ(typed.status, 0) << typed.output << typed.errors;
     EXPECT_THAT(typed.output, HasSubstr("interface ethernet1/8\n description d\n"));
     EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("hostname narrow"));
+}
+
+TEST(limits, a_shell_widens_a_narrowed_soft_stack_limit_for_itself_and_its_pipes)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's frames are many times the size of ours";
+    const test_switch_c sw;
+    const program_result_t typed = with_stack(
+        16 << 10, {"qel"},
+        "configure\nhostname narrow\nvlan 5\nend\nwrite memory\nshow running-config | count\n",
+        RLIM_INFINITY);
+    EXPECT_EQ(typed.status, 0) << typed.output << typed.errors;
+    EXPECT_THAT(typed.output, HasSubstr("4\n"));
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("hostname narrow"));
+}
+
+TEST(limits, vlan_lines_that_find_no_file_descriptor_for_their_lock_say_why)
+{
+    const test_switch_c sw;
+    std::string lines = "configure\n";
+    for (int vlan = 2; vlan < 40; ++vlan)
+        lines += "vlan " + std::to_string(vlan) + "\nname v\n";
+    rlimit usual{};
+    getrlimit(RLIMIT_NOFILE, &usual);
+    const program_result_t typed = with_limit(RLIMIT_NOFILE, 16, {"qel"}, lines, usual.rlim_max);
+    if (typed.status == 0)
+        GTEST_SKIP() << "the shell found descriptors enough";
+    EXPECT_THAT(typed.output + typed.errors,
+                HasSubstr("Failed to run the commands. Please try again later.\n% "
+                          "Cannot take the lock of the VLAN commands: " +
+                          std::string(std::strerror(EMFILE)) + "\n"));
+}
+
+TEST(limits, services_started_under_a_narrowed_limit_on_open_files_serve_every_shell)
+{
+    const test_switch_c sw{test_switch_c::stopped_t{}};
+    rlimit usual{};
+    getrlimit(RLIMIT_NOFILE, &usual);
+    const program_result_t started =
+        with_limit(RLIMIT_NOFILE, 20, {"qelctl", "start"}, {}, usual.rlim_max);
+    ASSERT_EQ(started.status, 0) << started.errors;
+    EXPECT_EQ(sw.shell("show hostname").output, "switch\n");
+    // With too few, the accounting service would take no connection for the record of the line.
+    EXPECT_THAT(sw.read("/var/log/accounting.log"), HasSubstr("cmd=show hostname (SUCCESS)"));
 }
 
 TEST(limits, under_a_stack_limit_too_small_for_them_the_services_start_or_say_why)

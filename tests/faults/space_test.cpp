@@ -133,4 +133,92 @@ TEST_F(short_of_room, an_erasure_moves_no_saved_configuration_until_there_is_roo
     until_it_fits("write erase\ny", "% Cannot erase the startup configuration", true);
 }
 
+TEST(short_of_room_for_older_saves, a_save_drops_the_oldest_saved_configuration_to_keep_the_others)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a file system of its own";
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    // The older ones are on a device of their own.
+    const std::string older = cli_host_path(cli_parent_directory(cli_saved_config_path(4)));
+    ASSERT_TRUE(cli_make_directories(older));
+    ASSERT_EQ(mount("older", older.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0)
+        << std::strerror(errno);
+    ASSERT_EQ(sw.configure(numbered("item %d\n", 1, 60)).status, 0);
+    for (int generation = 1; generation <= 6; ++generation)
+        ASSERT_EQ(
+            sw.configure("generation " + std::to_string(generation) + "\nend\nwrite memory").status,
+            0);
+    const std::vector<std::string> before = generations(sw);
+    ASSERT_EQ(sw.configure("generation 7").status, 0);
+    program_result_t result;
+    {
+        const filler_c filler(older, 0);
+        result = sw.shell("write memory");
+    }
+    const std::vector<std::string> after = generations(sw);
+    umount2(older.c_str(), MNT_DETACH);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    std::vector<std::string> moved{"generation 7"};
+    moved.insert(moved.end(), before.begin(), before.begin() + 5);
+    moved.resize(CLI_SAVED_CONFIG_COUNT, "-");
+    EXPECT_EQ(after, moved);
+}
+
+/// The files that the shells and the services share while they run, on a file system of their
+/// own that the test fills once the switch has started.
+class short_of_room_to_run : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "only root can mount a file system of its own";
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        sw = std::make_unique<test_switch_c>(test_switch_c::stopped_t{});
+        run = cli_host_path("/var/run");
+        // Room for the server's first piece of memory, which it takes at once.
+        ASSERT_EQ(mount("run", run.c_str(), "tmpfs", 0, "size=16m,mode=0755"), 0)
+            << std::strerror(errno);
+    }
+    void TearDown() override
+    {
+        if (sw && !run.empty())
+            sw->stop();
+        sw.reset();
+        if (!run.empty())
+            umount2(run.c_str(), MNT_DETACH);
+    }
+
+    std::unique_ptr<test_switch_c> sw;
+    std::string run;
+};
+
+TEST_F(short_of_room_to_run, a_server_without_room_for_its_memory_says_so)
+{
+    // Room for the pid files and sockets, not for the first megabyte of the server's memory.
+    const filler_c filler(run, 64);
+    try {
+        sw->start();
+        ADD_FAILURE() << "the switch started";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr(std::string("clis: cannot create the shared segment: ") +
+                              std::strerror(ENOSPC)));
+    }
+}
+
+TEST_F(short_of_room_to_run, a_shell_reads_the_configuration_without_room_for_its_own_files)
+{
+    sw->start();
+    program_result_t result;
+    {
+        const filler_c filler(run, 0);
+        result = sw->configure(numbered("vlan %d\n", 2, 60) + "hostname filled");
+    }
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_THAT(sw->running_config(), AllOf(HasSubstr("vlan 60\n"), HasSubstr("hostname filled")));
+}
+
 } // namespace

@@ -371,9 +371,15 @@ TEST_F(terminal, an_interrupt_in_a_paste_drops_the_line_and_leaves_the_session_i
     // runs a line of them.
     for (int line = 0; line < 600; ++line)
         lines += "show privilege\r";
+    // Keys that follow the interrupt are the next line's, however late the shell takes it. The
+    // terminal does not tell which side of it a key read just as it comes was typed on, and that
+    // one goes with the line: a blank in front of the next line leaves the line the same.
+    const std::string typed = "show privilege | include level";
     for (int paste = 0; paste < 4; ++paste) {
-        shell.paste(lines + control_c);
-        ASSERT_TRUE(shell.prompts("switch#"));
+        shell.paste(lines + control_c + " " + typed);
+        ASSERT_TRUE(shell.waits_until(
+            [&] { return shell.lines().back().ends_with(typed) && shell.is_editing(); }));
+        EXPECT_EQ(shell.run(""), "Current privilege level is 15\n");
     }
     // Another interrupt drops the line that is being typed.
     shell.clear();
@@ -544,6 +550,16 @@ TEST_F(terminal, the_cursor_and_deletions_move_over_whole_characters)
         EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
                     HasSubstr(" " + line + "\n"));
     }
+    // A mark that goes on the character before it takes a column of the editor's: it is shown
+    // there, over a blank, and the keys typed after it go where the screen shows them.
+    shell.clear();
+    shell.press("description e\u0301z");
+    ASSERT_TRUE(shell.prompts("switch(config-if)# description e \u0301z"));
+    shell.press(std::string(left) + "\177");
+    EXPECT_TRUE(shell.prompts("switch(config-if)# description ez"));
+    EXPECT_EQ(shell.run("", "switch(config-if)#"), "");
+    EXPECT_THAT(shell.run("show running-config interface ethernet1/3", "switch(config-if)#"),
+                HasSubstr(" description ez\n"));
     // In vi's command mode, where the cursor stands on a character, Backspace moves it over one
     // two columns wide.
     shell.run("do terminal edit-mode vi", "switch(config-if)#");
@@ -688,4 +704,25 @@ TEST_F(terminal, a_byte_that_begins_no_character_is_shown_in_its_column_and_runs
     EXPECT_EQ(shell.run(""), "A\xff"
                              "B\xc3"
                              "CEF\n");
+}
+
+TEST_F(terminal, a_line_with_more_characters_than_the_editor_holds_shows_what_runs)
+{
+    // More characters beyond ASCII than the editor has bytes for: the line is read again as
+    // bytes, in the place of the row it was shown in, and each character then takes a column
+    // for each of its bytes, so that the cursor stays where the editor puts it.
+    std::string text, shown;
+    for (unsigned code = 0x400; code < 0x480; ++code) {
+        const std::string letter{static_cast<char>(0xc0 | (code >> 6)),
+                                 static_cast<char>(0x80 | (code & 0x3f))};
+        text += letter;
+        shown += letter + " ";
+    }
+    terminal_session_c shell({}, 24, 300);
+    ASSERT_TRUE(shell.prompts("switch#"));
+    shell.clear();
+    shell.paste("echo " + text + "\u65e5\u672c");
+    shell.press(std::string(left) + left + left + "X");
+    EXPECT_TRUE(shell.prompts("switch# echo " + shown + "\u65e5 X\u672c"));
+    EXPECT_EQ(shell.run(""), text + "\u65e5X\u672c\n");
 }

@@ -308,6 +308,8 @@ bool terminal_session_c::read_output(int milliseconds)
 
 void terminal_session_c::put(char character)
 {
+    if (m_mark_lead && (static_cast<unsigned char>(character) & 0xc0) != 0x80)
+        write_column(std::string(1, std::exchange(m_mark_lead, '\0')));
     if (character == escape || !m_escape.empty()) {
         m_escape += character;
         if (m_escape.size() > 1 && m_escape != "\033[" &&
@@ -319,6 +321,15 @@ void terminal_session_c::put(char character)
         m_lines.resize(std::max(m_lines.size(), ++m_row + 1));
     } else if (character == '\b') {
         m_column -= m_column > 0;
+    } else if (m_mark_lead && (static_cast<unsigned char>(character) & 0xc0) == 0x80) {
+        // A mark that goes on the character before it (U+0300 to U+036F) takes no column.
+        const std::string mark{std::exchange(m_mark_lead, '\0'), character};
+        if (static_cast<unsigned char>(mark[0]) == 0xcd &&
+            static_cast<unsigned char>(character) >= 0xb0)
+            write_column(mark);
+        else if (m_column > 0)
+            m_lines[m_row][m_column - 1] += mark;
+        return;
     } else if ((static_cast<unsigned char>(character) & 0xc0) == 0x80 && m_column > 0 &&
                m_in_character) {
         std::string& shown = m_lines[m_row][m_column - 1];
@@ -328,6 +339,9 @@ void terminal_session_c::put(char character)
             write_column({});
             m_in_character = false;
         }
+        return;
+    } else if (character == '\xcc' || character == '\xcd') {
+        m_mark_lead = character;
         return;
     } else if (character == '\t' || static_cast<unsigned char>(character) >= ' ') {
         write_column(std::string(1, character));

@@ -78,6 +78,7 @@ private:
     size_t m_row = 0;
     size_t m_column = 0;
     bool m_in_character = false; ///< the last column written holds a character begun
+    char m_mark_lead = '\0';     ///< the first byte of what may be a mark on the last column
     std::string m_escape;        ///< a sequence that is not complete yet
     std::string m_raw;
 };

@@ -141,7 +141,11 @@ int cli_process_vlan_config_exit(const vlan_line_runner_t& run)
         run_lines(run);
         cli_unlock_vlan_exec();
     } else {
+        const int error = errno;
         std::printf("Failed to run the commands. Please try again later.\n");
+        // Another shell's lines may take that long. Anything else, waiting does not mend.
+        if (run && error != ETIMEDOUT)
+            std::printf("%% Cannot take the lock of the VLAN commands: %s\n", std::strerror(error));
         note_result(CLI_ERROR);
     }
     vlan_config_batch = 0;
@@ -152,18 +156,24 @@ int cli_lock_vlan_exec(int timeout_seconds, int tries)
 {
     if (vlan_config_run)
         return 0;
-    if (!vlan_mutex)
+    if (!vlan_mutex) {
+        errno = ENOENT;
         return -1;
+    }
     // With the file open, this process has the semaphore already, and waits like any other.
     const bool was_holder = static_cast<bool>(g_holder);
     if (!was_holder) {
         unique_fd_c file = cli_open_lock_file(CLI_VLAN_HOLDER);
         if (!file) {
-            cli_debug_history("sys: Couldn't open the VLAN lock %s", std::strerror(errno));
+            const int error = errno;
+            cli_debug_history("sys: Couldn't open the VLAN lock %s", std::strerror(error));
+            errno = error;
             return -1;
         }
-        if (!wait_for_holder_file(file.get(), timeout_seconds, tries))
+        if (!wait_for_holder_file(file.get(), timeout_seconds, tries)) {
+            errno = ETIMEDOUT;
             return -1;
+        }
         g_holder = std::move(file);
         if (lseek(g_holder.get(), 0, SEEK_END) > 0) {
             sem_trywait(vlan_mutex);
@@ -181,6 +191,7 @@ int cli_lock_vlan_exec(int timeout_seconds, int tries)
     }
     if (!was_holder)
         drop_holder_file();
+    errno = ETIMEDOUT;
     return -1;
 }
 

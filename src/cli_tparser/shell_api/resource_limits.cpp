@@ -1,6 +1,7 @@
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/log/debug.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -58,6 +59,13 @@ void clic_init_check_rlimit()
 {
     raise_hard_limit(RLIMIT_AS, least_address_space);
     raise_hard_limit(RLIMIT_STACK, least_stack);
+    // A soft limit narrowed below it, which the user may widen again, would end the shell, or a
+    // program of a pipe, in the middle of a line. The main thread's stack grows to the new one.
+    if (const rlimit stack = get_limit(RLIMIT_STACK);
+        stack.rlim_cur < least_stack && stack.rlim_cur < stack.rlim_max) {
+        const rlimit wanted{std::min(least_stack, stack.rlim_max), stack.rlim_max};
+        setrlimit(RLIMIT_STACK, &wanted);
+    }
     if (const rlimit core = get_limit(RLIMIT_CORE); core.rlim_cur < core.rlim_max)
         set_limit(RLIMIT_CORE, core.rlim_max);
 }
