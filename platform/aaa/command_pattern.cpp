@@ -6,7 +6,7 @@
 #include <fnmatch.h>
 #include <strings.h>
 
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/aaa/authorization.h"
 #include "platform/aaa/identity.h"
 #include "platform/interfaces/if_index.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/parsers/addresses.h"
+#include "platform/parsers/language_text.h"
 #include "platform/parsers/numbers.h"
-#include "platform/parsers/text.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "platform/parsers/addresses.h"
+#include "platform/parsers/language_text.h"
 #include "platform/parsers/numbers.h"
-#include "platform/parsers/text.h"
 
 parse_result_t str_parse_ethernet(std::string_view text, mac_address_t& address)
 {

@@ -1,7 +1,7 @@
 #include "platform/runtime/cmd_service.h"
 
 #include "platform/aaa/role_check.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/msg.h"
 
 namespace {

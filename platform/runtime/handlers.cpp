@@ -2,10 +2,10 @@
 
 #include "platform/runtime/component.h"
 #include "platform/runtime/debug_requests.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/runtime/structured_output.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
-#include "platform/transport/msg_que.h"
 
 #include <map>
 #include <set>

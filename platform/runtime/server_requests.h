@@ -3,7 +3,7 @@
 // What shells and components ask of the CLI server. Unless said otherwise the functions wait for
 // the answer and give a result code.
 
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 
 /// The server's handlers.
 namespace server_request {

@@ -1,6 +1,6 @@
 #include "platform/system/user_input.h"
 
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/system/files.h"
 #include "platform/values/text.h"
 #include "qel/params.h"

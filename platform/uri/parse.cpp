@@ -24,17 +24,6 @@ bool is_plain_name(std::string_view name, std::string_view punctuation)
     });
 }
 
-std::string authority_of(const uri_info_t& uri)
-{
-    std::string text;
-    if (uri.username[0])
-        text.append(uri.username).append("@");
-    text += uri.server;
-    if (uri.port != 0)
-        text.append(":").append(std::to_string(uri.port));
-    return text;
-}
-
 // "[user[:password]@]server[:port]", where an IPv6 address stands in brackets.
 bool parse_authority(uri_info_t& uri, std::string_view text)
 {
@@ -60,7 +49,7 @@ bool parse_authority(uri_info_t& uri, std::string_view text)
     }
     if (!store(uri.server, server))
         return false;
-    set_text_field(uri.authority, authority_of(uri));
+    set_text_field(uri.authority, uri_authority(uri));
     return true;
 }
 
@@ -135,14 +124,4 @@ void qel_uri_info_populate(uri_info_t* uri, const char* scheme, const char* user
     set_text_field(filled.path, path ? path : "");
     filled.port = port;
     *uri = filled;
-}
-
-std::string uri_to_string(const uri_info_t& uri)
-{
-    std::string text(get_text_field(uri.scheme));
-    if (!text.empty())
-        text += ':';
-    if (const std::string authority = authority_of(uri); !authority.empty())
-        text.append("//").append(authority);
-    return text.append(get_text_field(uri.path));
 }

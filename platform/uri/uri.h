@@ -3,6 +3,7 @@
 // A "local path" is one that this process can open: it has the root in front.
 #pragma once
 
+#include "platform/values/location_text.h"
 #include "qel/uri.h"
 
 #include <cstddef>
@@ -28,9 +29,6 @@ int qel_xml_parse_uri(uri_info_t* uri, const char* text);
 void qel_uri_info_populate(uri_info_t* uri, const char* scheme, const char* username,
                            const char* password, const char* authority, const char* server,
                            int port, const char* path);
-
-// The location as a user types it, without the password.
-std::string uri_to_string(const uri_info_t& uri);
 
 // The name of the scheme with that bit, or null.
 const char* uri_map_get_scheme_from_uri_type(unsigned type);

@@ -1,7 +1,7 @@
 #include "platform/values/token_text.h"
 
-#include "platform/uri/uri.h"
 #include "platform/values/address_values.h"
+#include "platform/values/location_text.h"
 #include "platform/values/text.h"
 #include "platform/values/tlv.h"
 #include "platform/values/token_values.h"

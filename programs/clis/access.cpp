@@ -7,11 +7,11 @@
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
 #include "platform/runtime/debug_requests.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/runtime/tty_message.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

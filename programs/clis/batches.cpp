@@ -4,8 +4,8 @@
 #include "cli_private/dispatch/match_batch.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "platform/runtime/failed_ranges.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 #include "programs/clis/proxy.h"
 

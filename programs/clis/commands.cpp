@@ -2,7 +2,7 @@
 
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/mode_names.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/result_codes.h"
 
 namespace {

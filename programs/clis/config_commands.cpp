@@ -1,8 +1,8 @@
 // Reading and editing the running configuration.
 
 #include "cli_private/common/configuration_printers.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/values/fq.h"
 #include "programs/clis/server.h"
 
 namespace {

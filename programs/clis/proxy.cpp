@@ -1,8 +1,8 @@
 #include "programs/clis/proxy.h"
 
-#include "platform/runtime/fq.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/transport/command_wire.h"
-#include "platform/transport/msg_que.h"
+#include "platform/values/fq.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "platform/log/syslog.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/transport/command_wire.h"
+#include "platform/values/fq.h"
 #include "programs/clis/server.h"
 
 #include <cstring>

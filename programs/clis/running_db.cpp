@@ -1,6 +1,6 @@
 #include "programs/clis/running_db.h"
 
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 
 #include <ctime>
 #include <utility>

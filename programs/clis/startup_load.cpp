@@ -5,11 +5,11 @@
 #include "cli_private/common/refused_blocks.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 #include "programs/clis/startup_config.h"
 

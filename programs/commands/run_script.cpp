@@ -3,8 +3,8 @@
 // The handler runs in a child of the shell, so the script's arguments, modes and directory end with
 // the script.
 #include "cli_private/common/scoped_value.h"
-#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/dispatch_switches.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/variables/line_parser.h"
 #include "cli_tirel/variables/variables.h"

@@ -5,7 +5,7 @@
 #include "cli_tparser/shell_api/file_lines.h"
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/aaa/identity.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/users.h"

@@ -1,7 +1,7 @@
 #include "programs/qel/session.h"
 
-#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/history_groups.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_private/dispatch/output_pipes.h"
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_tirel/daemon/notifications.h"
@@ -9,7 +9,7 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/shell_api/parse_trees.h"
 #include "cli_tparser/shell_api/shell_api.h"
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
 #include "platform/editor/editor.h"

@@ -1,7 +1,7 @@
 // qelctl: starts and stops the services of the switch under $QEL_ROOT.
 
 #include "cli_private/modes/server_state.h"
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/interfaces/interface_manager.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/service_records.h"

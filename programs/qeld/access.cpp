@@ -1,9 +1,9 @@
 #include "programs/qeld/access.h"
 
 #include "platform/aaa/role_check.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

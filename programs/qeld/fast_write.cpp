@@ -1,8 +1,8 @@
 #include "programs/qeld/fast_write.h"
 
+#include "platform/runtime/system_manager.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
-#include "platform/system/system_manager.h"
 #include "programs/qeld/access.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "programs/qeld/service.h"
 
 #include "platform/interfaces/table_entry.h"
+#include "platform/runtime/system_manager.h"
 #include "platform/system/syserr.h"
-#include "platform/system/system_manager.h"
 #include "platform/transport/cmi.h"
 #include "platform/values/text.h"
 #include "programs/qeld/access.h"

@@ -2,7 +2,7 @@
 // or an errno value.
 #pragma once
 
-#include "cli_tirel/session/configuration.h"
+#include "cli_tirel/session/shared_settings.h"
 #include "platform/store/rvd2.h"
 
 #include <map>

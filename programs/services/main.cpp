@@ -1,6 +1,6 @@
 // qel-services: the configuration-profile, maintenance-profile, fabric-access and accounting
 // services of the switch under $QEL_ROOT. It serves until it is signalled.
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/runtime/service_records.h"
 #include "programs/services/responders.h"
 

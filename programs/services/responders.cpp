@@ -1,11 +1,11 @@
 #include "programs/services/responders.h"
 
 #include "platform/aaa/role_check.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/named_lines.h"
 #include "platform/runtime/service_records.h"
 #include "platform/system/settings.h"
 #include "platform/transport/cmi.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 #include <cerrno>

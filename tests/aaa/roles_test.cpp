@@ -3,7 +3,7 @@
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
 #include "platform/interfaces/if_index.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "tests/support/temp_root.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
-#include "cli_tparser/help/command_list.h"
 #include "cli_tparser/help/help.h"
+#include "cli_tparser/help/program_completions.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/peer.h"
 #include "platform/runtime/component.h"
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/values/help_label.h"
 #include "tests/client/client_test.h"
 

@@ -1,6 +1,6 @@
 #include "platform/runtime/component.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/values/fq.h"
 #include "tests/config_files/fixture.h"
 #include "tests/support/terminal_session.h"
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/msg.h"
 #include "tests/definitions/fixture.h"
 

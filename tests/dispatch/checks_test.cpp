@@ -1,7 +1,7 @@
 #include "tests/dispatch/dispatcher_fixture.h"
 
-#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/history_groups.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "platform/aaa/aaa_rules.h"
 #include "platform/aaa/role_check.h"
 #include "platform/editor/editor.h"

@@ -1,11 +1,11 @@
 #include "tests/dispatch/dispatcher_fixture.h"
 
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/interfaces/interface_table.h"
-#include "cli_tirel/uri/uri.h"
-#include "platform/runtime/fq.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/fq.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include "tests/dispatch/dispatcher_fixture.h"
 
 #include "cli_private/common/host_util.h"
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/interfaces/interface_table.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/system/root.h"

@@ -6,7 +6,7 @@
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/values/text.h"
 
 using testing::ElementsAre;

@@ -2,7 +2,7 @@
 // them short, replace them, fill them with garbage) ends neither a shell nor the server, and holds
 // them up no longer than the readers' patience. Only the switch's users can do it at all.
 
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/aaa/identity.h"
 #include "platform/log/syslog.h"
 #include "platform/system/config_lock.h"

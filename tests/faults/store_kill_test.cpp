@@ -5,7 +5,7 @@
 #include "cli_private/modes/server_state.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "platform/values/text.h"

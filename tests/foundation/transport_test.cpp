@@ -1,12 +1,12 @@
 #include "platform/runtime/component.h"
-#include "platform/runtime/control_c.h"
+#include "platform/runtime/msg_que.h"
+#include "platform/system/control_c.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/transport/address.h"
 #include "platform/transport/cmi.h"
 #include "platform/transport/command_wire.h"
 #include "platform/transport/connection.h"
-#include "platform/transport/msg_que.h"
 #include "tests/support/temp_root.h"
 
 #include <gmock/gmock.h>

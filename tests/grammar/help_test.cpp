@@ -1,6 +1,6 @@
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/grammar/help_entries.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "tests/grammar/fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "cli_tparser/builtins/remote_login.h"
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli_private/running_config/cli_nv_db.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "tests/support/definitions_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,11 +1,11 @@
 // The library as another host uses it: this process is the shell.
 #include "cli_private/common/switches.h"
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_private/grammar/parse_state.h"
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/where_commands.h"
-#include "cli_tparser/help/command_list.h"
+#include "cli_tparser/help/program_completions.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/peer.h"
 #include "cli_tparser/shell_api/shell_api.h"

@@ -1,5 +1,5 @@
 // A named configuration session as its user and the switch's records see it.
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/runtime/ssnmgr.h"
 #include "tests/support/terminal_session.h"
 #include "tests/support/test_switch.h"

@@ -1,8 +1,8 @@
 #include "tests/support/test_switch.h"
 
 #include "platform/runtime/server_requests.h"
-#include "platform/system/endpoint.h"
 #include "platform/system/files.h"
+#include "platform/system/process_ids.h"
 #include "platform/values/text.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "cli_tirel/interfaces/ifindex.h"
 #include "cli_tirel/jobs/execute.h"
 #include "cli_tirel/jobs/jobs.h"
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "cli_tirel/session/session.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/log/syslog.h"

@@ -1,8 +1,8 @@
 #include "cli_private/common/session_seam.h"
-#include "cli_tirel/session/configuration.h"
 #include "cli_tirel/session/session.h"
+#include "cli_tirel/session/shared_settings.h"
 #include "cli_tirel/session/shell_syslog.h"
-#include "cli_tirel/session/terminal.h"
+#include "cli_tirel/session/terminal_size.h"
 #include "platform/editor/editor.h"
 #include "tests/tirel/support.h"
 

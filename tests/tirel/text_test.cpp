@@ -1,5 +1,5 @@
 #include "cli_tirel/params/fc_names.h"
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "platform/values/text.h"
 #include "tests/tirel/support.h"
 

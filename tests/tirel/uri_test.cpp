@@ -1,7 +1,7 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/uri/dir_stack.h"
 #include "cli_tirel/uri/directory.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"

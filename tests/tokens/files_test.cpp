@@ -1,6 +1,6 @@
 #include "cli_private/common/switches.h"
-#include "cli_private/tokens/files/paths.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_private/tokens/files/relative_paths.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "tests/tokens/token_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"

@@ -1,9 +1,9 @@
 #include "cli_private/common/host_util.h"
 
 #include "platform/memory/segment.h"
-#include "platform/runtime/fq.h"
-#include "platform/system/endpoint.h"
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
+#include "platform/system/process_ids.h"
+#include "platform/values/fq.h"
 
 #include <cstring>
 #include <netdb.h>

@@ -12,7 +12,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/session/session.h"
 #include "platform/runtime/cmd_frontend.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

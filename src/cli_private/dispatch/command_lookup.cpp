@@ -14,7 +14,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "platform/editor/editor.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 

@@ -8,9 +8,9 @@
 #include "cli_private/modes/server_state.h"
 #include "platform/interfaces/interface_manager.h"
 #include "platform/memory/segment.h"
-#include "platform/runtime/control_c.h"
-#include "platform/runtime/fq.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/control_c.h"
+#include "platform/system/process_ids.h"
+#include "platform/values/fq.h"
 
 #include <utility>
 

@@ -15,11 +15,11 @@
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/failed_ranges.h"
-#include "platform/runtime/fq.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/runtime/service_records.h"
 #include "platform/system/syserr.h"
-#include "platform/transport/msg_que.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 #include <sys/statvfs.h>

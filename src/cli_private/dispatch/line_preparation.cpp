@@ -13,7 +13,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/aaa/static_role.h"
 #include "platform/editor/editor.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

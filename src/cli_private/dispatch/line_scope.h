@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 
 #include <memory>
 

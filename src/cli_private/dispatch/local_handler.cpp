@@ -12,8 +12,8 @@
 #include "cli_tirel/jobs/execute.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
-#include "platform/runtime/control_c.h"
 #include "platform/runtime/ssnmgr.h"
+#include "platform/system/control_c.h"
 
 #include <csignal>
 #include <ctime>

@@ -3,7 +3,7 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/modes/mode.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

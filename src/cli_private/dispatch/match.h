@@ -2,7 +2,7 @@
 // which decides whether the message is meant for it and hands it to the transport.
 #pragma once
 
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/values/msg.h"
 
 #include <string>

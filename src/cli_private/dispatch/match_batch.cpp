@@ -9,8 +9,8 @@
 #include "platform/interfaces/interface_manager.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/failed_ranges.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/wrq.h"
+#include "platform/values/fq.h"
 
 #define LOG_DEBUG_HERE(format, ...)                                                                \
     cli_syslog(LOG_DEBUG, "%s:%d " format, __func__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)

@@ -11,7 +11,7 @@
 #include "platform/aaa/static_role.h"
 #include "platform/editor/editor.h"
 #include "platform/runtime/cmd_frontend.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/msg.h"
 #include "platform/values/text.h"
 

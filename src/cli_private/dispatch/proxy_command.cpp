@@ -9,9 +9,9 @@
 #include "cli_private/dispatch/xml_input.h"
 #include "cli_private/grammar/command_search.h"
 #include "platform/runtime/cmd_xml.h"
-#include "platform/runtime/control_c.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/runtime/ssnmgr.h"
+#include "platform/system/control_c.h"
 #include "platform/values/text.h"
 
 namespace {

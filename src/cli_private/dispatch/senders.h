@@ -3,7 +3,7 @@
 
 #include "cli_private/dispatch/command_dispatcher.h"
 #include "platform/runtime/cmd_request.h"
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "cli_private/grammar/cli_lexer.h"
 
 #include "platform/log/syslog.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 #include <cstdlib>

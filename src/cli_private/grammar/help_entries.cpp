@@ -2,7 +2,7 @@
 
 #include "cli_private/common/token_seam.h"
 #include "cli_private/grammar/pnode_ref.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/values/help_label.h"
 #include "platform/values/text.h"
 

@@ -1,6 +1,6 @@
 #include "cli_private/modes/inherit_modes.h"
 
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cli_private/modes/server_debug.h"
 
 #include "platform/log/syslog.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/values/text.h"
 
 int clis_debug_all_g;

@@ -9,7 +9,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "platform/log/syslog.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The running-configuration database: the applied commands, as a tree of records.
 //
-// An `fq` may have any form of platform/runtime/fq.h. Failures go to the debug history, never with
+// An `fq` may have any form of platform/values/fq.h. Failures go to the debug history, never with
 // a password. A database belongs to one thread at a time; it yields only between the lines of a
 // file that it loads.
 #pragma once

@@ -6,7 +6,7 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/interfaces/if_index.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/ranges.h"
 
 #include <functional>

@@ -8,11 +8,11 @@
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/log/syslog.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"
+#include "platform/values/fq.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include "cli_private/tokens/token_handler.h"
 #include "cli_private/tokens/word_match.h"
 #include "cli_private/tokens/words/keyword_handler.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/system/capabilities.h"
 
 namespace {

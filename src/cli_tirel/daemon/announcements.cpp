@@ -4,8 +4,8 @@
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "cli_tirel/session/session.h"
 #include "platform/log/debug.h"
+#include "platform/runtime/system_manager.h"
 #include "platform/system/syserr.h"
-#include "platform/system/system_manager.h"
 
 #include <cerrno>
 #include <random>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli_tirel/daemon/protocol.h"
-#include "cli_tirel/session/configuration.h"
+#include "cli_tirel/session/shared_settings.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 #include "cli_tirel/handlers/handler_run.h"
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "cli_tirel/session/memory.h"
 #include "platform/values/text.h"
 

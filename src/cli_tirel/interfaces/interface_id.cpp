@@ -1,6 +1,6 @@
 #include "cli_tirel/interfaces/interface_id.h"
 
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "platform/interfaces/if_mask.h"
 #include "platform/log/debug.h"
 #include "platform/values/result_codes.h"

@@ -1,6 +1,6 @@
 // The records of jobs, and what is known of their processes.
 #include "cli_tirel/jobs/jobs.h"
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "cli_tirel/session/memory.h"
 
 #include <cerrno>

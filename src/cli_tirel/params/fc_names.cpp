@@ -1,6 +1,6 @@
 #include "cli_tirel/params/fc_names.h"
 
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "platform/log/debug.h"
 
 #include <cctype>

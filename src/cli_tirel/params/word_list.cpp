@@ -1,4 +1,4 @@
-#include "cli_tirel/params/text.h"
+#include "cli_tirel/params/param_text.h"
 #include "platform/values/text.h"
 
 #include <cstdlib>

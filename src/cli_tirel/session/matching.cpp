@@ -1,7 +1,7 @@
 #include "cli_tirel/session/matching.h"
 
 #include "cli_tirel/interfaces/interface_table.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 
 void tirel_prepare_matching()
 {

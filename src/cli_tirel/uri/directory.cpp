@@ -4,9 +4,9 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/session/trace.h"
 #include "cli_tirel/uri/dir_stack.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
+#include "platform/runtime/system_manager.h"
 #include "platform/system/syserr.h"
-#include "platform/system/system_manager.h"
 #include "platform/uri/uri.h"
 
 #include <cstdlib>

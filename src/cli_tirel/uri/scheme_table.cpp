@@ -1,7 +1,7 @@
 #include "cli_tirel/session/memory.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/session/trace.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "platform/system/forced_mode.h"
 #include "platform/uri/uri.h"
 

@@ -1,5 +1,5 @@
 #include "cli_tirel/uri/dir_stack.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "platform/log/debug.h"
 #include "platform/uri/uri.h"
 

@@ -1,5 +1,5 @@
 // The client's own commands. Each file of this folder keeps the table of its handlers, and gives it
-// out through one of the functions at the end; registry.cpp lists those.
+// out through one of the functions at the end; builtin_registry.cpp lists those.
 //
 // A handler reads its arguments by label and prints with cli_cmd_printf or to standard output. It
 // returns CLI_OK, or CLI_ERROR once it has said why.

@@ -2,7 +2,7 @@
 // between two configurations. Paths are the switch's.
 #pragma once
 
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 #include "cli_tparser/process/utilities.h"
 
 #include <optional>

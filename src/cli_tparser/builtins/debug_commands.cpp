@@ -4,9 +4,9 @@
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
-#include "platform/runtime/control_c.h"
 #include "platform/runtime/debug_requests.h"
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
+#include "platform/system/control_c.h"
 
 namespace {
 

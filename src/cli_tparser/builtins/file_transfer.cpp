@@ -2,7 +2,7 @@
 #include "cli_tparser/builtins/file_transfer.h"
 
 #include "cli_private/common/scoped_value.h"
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/saving.h"

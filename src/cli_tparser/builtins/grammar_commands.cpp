@@ -8,7 +8,7 @@
 #include "cli_tparser/builtins/syntax_format.h"
 #include "platform/aaa/static_role.h"
 #include "platform/runtime/cmd_paths.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/values/text.h"
 
 #include <charconv>

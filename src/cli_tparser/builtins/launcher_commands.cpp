@@ -1,5 +1,5 @@
 // Commands that are carried out by a program: launchers, file monitors and shells.
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/program_template.h"

@@ -1,8 +1,8 @@
 // Sending a typed message to other terminals.
 #include "cli_private/common/scoped_value.h"
 #include "cli_tparser/builtins/builtins.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/runtime/tty_message.h"
-#include "platform/transport/msg_que.h"
 #include "platform/values/text.h"
 
 #include <cerrno>

@@ -9,9 +9,9 @@
 #include "cli_tparser/shell_api/capture.h"
 #include "platform/aaa/role_check.h"
 #include "platform/log/syslog.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/ssnmgr.h"
 #include "platform/system/config_lock.h"
+#include "platform/values/fq.h"
 
 namespace {
 

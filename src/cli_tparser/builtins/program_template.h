@@ -4,7 +4,7 @@
 // is exactly one, without its quotes. "vrf" and the word behind it are left out.
 #pragma once
 
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // telnet and ssh from the switch to other machines.
 #pragma once
 
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 #include "platform/runtime/cmd_tokens.h"
 
 #include <optional>

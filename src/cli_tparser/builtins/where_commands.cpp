@@ -6,8 +6,8 @@
 #include "cli_tparser/process/vrf_context.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_request.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/capabilities.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 namespace {

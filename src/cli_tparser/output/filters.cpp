@@ -4,8 +4,8 @@
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/clic_syslog.h"
 #include "platform/runtime/component.h"
+#include "platform/runtime/msg_que.h"
 #include "platform/system/root.h"
-#include "platform/transport/msg_que.h"
 #include "platform/values/text.h"
 
 #include <cerrno>

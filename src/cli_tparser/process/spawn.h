@@ -5,7 +5,7 @@
 // CLIC_STATUS_NOT_RUN. Descriptors other than 0 and 1 that are handed to a call pass to it.
 #pragma once
 
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 
 #include <csignal>
 

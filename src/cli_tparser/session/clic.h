@@ -5,7 +5,7 @@
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/tokens/ranges/cli_if_range.h"
 #include "cli_tparser/output/filters.h"
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 #include "cli_tparser/session/clic_dispatcher.h"
 #include "cli_tparser/session/file_monitor.h"
 #include "cli_tparser/session/idle_timer.h"

@@ -10,14 +10,14 @@
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tparser/output/xml_output.h"
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/peer.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/structured_output.h"
+#include "platform/values/fq.h"
 
 #include <unistd.h>
 

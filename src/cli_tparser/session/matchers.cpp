@@ -6,8 +6,8 @@
 #include "cli_private/running_config/list_members.h"
 #include "cli_tparser/session/clic.h"
 #include "platform/runtime/component.h"
-#include "platform/runtime/fq.h"
 #include "platform/runtime/server_requests.h"
+#include "platform/values/fq.h"
 
 server_recorder_c send_rec_g;
 send_match_c send_match_g;

@@ -13,8 +13,8 @@
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_args.h"
 #include "platform/runtime/cmd_frontend.h"
-#include "platform/runtime/fq.h"
 #include "platform/system/wrq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 #include <unistd.h>

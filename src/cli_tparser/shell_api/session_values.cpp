@@ -1,6 +1,6 @@
 // What the shell tells the library about its session, and asks of it.
-#include "cli_private/dispatch/accounting.h"
 #include "cli_private/dispatch/dispatch_switches.h"
+#include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/interfaces/interface_table.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/session/clic.h"

@@ -2,7 +2,7 @@
 #include "cli_tirel/daemon/notifications.h"
 #include "cli_tirel/daemon/requests.h"
 #include "cli_tirel/session/session.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "cli_tirel/variables/variables.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/clic.h"
@@ -13,11 +13,11 @@
 #include "platform/aaa/authorization.h"
 #include "platform/aaa/role_check.h"
 #include "platform/memory/segment.h"
-#include "platform/runtime/control_c.h"
-#include "platform/system/process_watch.h"
+#include "platform/runtime/msg_que.h"
+#include "platform/runtime/process_watch.h"
+#include "platform/system/control_c.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"
-#include "platform/transport/msg_que.h"
 #include "platform/values/text.h"
 
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The directive that says who carries a command out.
 #include "cli_private/definitions/cmd_data.h"
-#include "cli_private/definitions/directives/arguments.h"
 #include "cli_private/definitions/directives/command_directives.h"
+#include "cli_private/definitions/directives/statement_words.h"
 #include "cli_private/definitions/reader_state.h"
 
 namespace {

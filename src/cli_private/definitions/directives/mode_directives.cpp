@@ -1,6 +1,6 @@
 // The directives of the mode list.
-#include "cli_private/definitions/directives/arguments.h"
 #include "cli_private/definitions/directives/command_directives.h"
+#include "cli_private/definitions/directives/statement_words.h"
 #include "cli_private/definitions/reader_state.h"
 #include "cli_private/modes/cli_iib_cache.h"
 #include "cli_private/modes/cli_mode_tree.h"

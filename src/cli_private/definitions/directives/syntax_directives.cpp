@@ -1,7 +1,7 @@
 // The directives that open a command, build its graph, and mark nodes of that graph.
 #include "cli_private/definitions/cmd_data.h"
-#include "cli_private/definitions/directives/arguments.h"
 #include "cli_private/definitions/directives/command_directives.h"
+#include "cli_private/definitions/directives/statement_words.h"
 #include "cli_private/definitions/reader_state.h"
 #include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/modes/cli_mode_tree.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli_private/definitions/cmd_data.h"
-#include "cli_private/definitions/directives/arguments.h"
+#include "cli_private/definitions/directives/statement_words.h"
 #include "cli_private/definitions/directives/token_directives.h"
 #include "cli_private/grammar/definition_state.h"
 #include "cli_private/modes/cli_mode_tree.h"

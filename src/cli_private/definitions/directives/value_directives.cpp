@@ -1,7 +1,7 @@
 // The directives that record a value for the command or its file.
 #include "cli_private/definitions/cmd_data.h"
-#include "cli_private/definitions/directives/arguments.h"
 #include "cli_private/definitions/directives/command_directives.h"
+#include "cli_private/definitions/directives/statement_words.h"
 #include "cli_private/definitions/reader_state.h"
 #include "cli_private/modes/cli_mode_tree.h"
 

@@ -3,7 +3,7 @@
 #include "cli_private/tokens/word_match.h"
 #include "cli_tirel/params/fc_names.h"
 #include "platform/parsers/addresses.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/values/token_values.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "cli_private/tokens/addresses/system_id_handlers.h"
 
 #include "cli_private/tokens/word_match.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/values/address_values.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "cli_private/common/session_seam.h"
 #include "cli_private/common/switches.h"
 #include "cli_private/tokens/callouts/path_arguments.h"
-#include "cli_private/tokens/callouts/user_library.h"
+#include "cli_private/tokens/callouts/user_library_calls.h"
 #include "cli_private/tokens/runtime/cli_dynamic_keywords.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/tokens/callouts/callout_handlers.h"
 #include "cli_private/tokens/callouts/path_arguments.h"
-#include "cli_private/tokens/callouts/user_library.h"
+#include "cli_private/tokens/callouts/user_library_calls.h"
 #include "cli_private/tokens/word_match.h"
 #include "platform/values/token_values.h"
 

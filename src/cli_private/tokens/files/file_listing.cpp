@@ -1,7 +1,7 @@
 #include "cli_private/tokens/files/file_listing.h"
 
-#include "cli_private/tokens/files/paths.h"
-#include "platform/parsers/text.h"
+#include "cli_private/tokens/files/relative_paths.h"
+#include "platform/parsers/language_text.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 

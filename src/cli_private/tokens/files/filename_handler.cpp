@@ -1,7 +1,7 @@
 #include "cli_private/tokens/files/file_handlers.h"
 #include "cli_private/tokens/files/file_listing.h"
 #include "cli_private/tokens/word_match.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/system/root.h"
 
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "cli_private/common/switches.h"
 #include "cli_private/tokens/files/file_handlers.h"
-#include "cli_private/tokens/files/paths.h"
+#include "cli_private/tokens/files/relative_paths.h"
 #include "cli_private/tokens/word_match.h"
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 #include "platform/uri/uri.h"
 
 #include <climits>

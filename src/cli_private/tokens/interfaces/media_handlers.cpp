@@ -6,7 +6,7 @@
 #include "cli_private/tokens/interfaces/media_types.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/values/text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "cli_private/tokens/interfaces/media_parser.h"
 
 #include "cli_private/tokens/interfaces/media_types.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/values/text.h"
 
 #include <climits>

@@ -2,8 +2,8 @@
 
 #include "cli_private/tokens/numbers/compound_number_handlers.h"
 #include "cli_private/tokens/numbers/number_bounds.h"
+#include "platform/parsers/language_text.h"
 #include "platform/parsers/numbers.h"
-#include "platform/parsers/text.h"
 #include "platform/values/token_values.h"
 
 namespace {

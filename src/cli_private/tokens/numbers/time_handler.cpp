@@ -1,7 +1,7 @@
 #include "cli_private/tokens/numbers/compound_number_handlers.h"
 #include "cli_private/tokens/word_match.h"
+#include "platform/parsers/language_text.h"
 #include "platform/parsers/numbers.h"
-#include "platform/parsers/text.h"
 
 namespace {
 

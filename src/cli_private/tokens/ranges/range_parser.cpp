@@ -1,7 +1,7 @@
 #include "cli_private/tokens/ranges/range_parser.h"
 
 #include "platform/log/debug.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 #include "platform/values/result_codes.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "cli_private/tokens/word_match.h"
 #include "cli_private/tokens/words/text_handlers.h"
-#include "platform/parsers/password.h"
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
+#include "platform/parsers/typed_password.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include "cli_private/tokens/runtime/process_tokens.h"
 #include "cli_private/tokens/word_match.h"
 #include "cli_private/tokens/words/text_handlers.h"
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 #include "platform/values/text.h"
 
 namespace {

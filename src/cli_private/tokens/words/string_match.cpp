@@ -5,8 +5,8 @@
 #include "cli_private/tokens/words/patterns.h"
 #include "cli_private/tokens/words/siblings.h"
 #include "cli_private/tokens/words/text_handlers.h"
-#include "platform/parsers/text.h"
-#include "platform/system/endpoint.h"
+#include "platform/parsers/language_text.h"
+#include "platform/system/process_ids.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/system/process_watch.h"
+#include "platform/runtime/process_watch.h"
 
+#include "platform/runtime/msg_que.h"
 #include "platform/system/files.h"
-#include "platform/transport/msg_que.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "cli_tparser/process/arguments.h"
+#include "cli_tparser/process/program_arguments.h"
 
 #include "cli_tirel/session/session.h"
 #include "platform/system/root.h"

@@ -1,4 +1,4 @@
-#include "cli_private/tokens/callouts/user_library.h"
+#include "cli_private/tokens/callouts/user_library_calls.h"
 
 #include "platform/system/root.h"
 

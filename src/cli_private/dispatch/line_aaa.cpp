@@ -1,4 +1,4 @@
-#include "cli_private/dispatch/accounting.h"
+#include "cli_private/dispatch/line_aaa.h"
 
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/common/switches.h"

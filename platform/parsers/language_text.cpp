@@ -1,4 +1,4 @@
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 
 int str_cmpi(const char* a, const char* b)
 {

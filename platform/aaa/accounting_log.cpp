@@ -1,4 +1,4 @@
-#include "platform/aaa/accounting.h"
+#include "platform/aaa/accounting_log.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "platform/parsers/password.h"
+#include "platform/parsers/typed_password.h"
 
-#include "platform/parsers/text.h"
+#include "platform/parsers/language_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
-#include "cli_tirel/session/terminal.h"
+#include "cli_tirel/session/terminal_size.h"
 #include "cli_tirel/session/trace.h"
 #include "cli_tparser/help/help.h"
 #include "cli_tparser/session/clic.h"
@@ -19,7 +19,7 @@
 #include "cli_tparser/session/peer.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/cmd_xml.h"
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 #include "platform/values/text.h"
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "cli_tirel/session/terminal.h"
+#include "cli_tirel/session/terminal_size.h"
 
 #include "cli_tirel/session/session.h"
 #include "platform/editor/editor.h"

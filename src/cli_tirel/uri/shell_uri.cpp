@@ -1,4 +1,4 @@
-#include "cli_tirel/uri/uri.h"
+#include "cli_tirel/uri/shell_uri.h"
 
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/uri/dir_stack.h"

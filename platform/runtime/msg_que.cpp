@@ -1,9 +1,9 @@
-#include "platform/transport/msg_que.h"
+#include "platform/runtime/msg_que.h"
 
 #include "platform/runtime/component.h"
-#include "platform/runtime/control_c.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/runtime/structured_output.h"
+#include "platform/system/control_c.h"
 #include "platform/system/root.h"
 #include "platform/transport/command_wire.h"
 

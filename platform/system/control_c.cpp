@@ -1,4 +1,4 @@
-#include "platform/runtime/control_c.h"
+#include "platform/system/control_c.h"
 
 #include <csignal>
 

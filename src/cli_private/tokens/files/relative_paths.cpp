@@ -1,4 +1,4 @@
-#include "cli_private/tokens/files/paths.h"
+#include "cli_private/tokens/files/relative_paths.h"
 
 #include <algorithm>
 #include <cstring>

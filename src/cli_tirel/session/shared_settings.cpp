@@ -1,4 +1,4 @@
-#include "cli_tirel/session/configuration.h"
+#include "cli_tirel/session/shared_settings.h"
 
 #include "cli_private/common/session_seam.h"
 #include "cli_tirel/session/session.h"

@@ -1,4 +1,4 @@
-#include "platform/system/system_manager.h"
+#include "platform/runtime/system_manager.h"
 
 #include "platform/system/files.h"
 #include "platform/system/root.h"

@@ -1,4 +1,4 @@
-#include "platform/system/endpoint.h"
+#include "platform/system/process_ids.h"
 
 #include "platform/system/files.h"
 

@@ -1,4 +1,4 @@
-#include "cli_tparser/help/command_list.h"
+#include "cli_tparser/help/program_completions.h"
 
 #include "cli_private/common/switches.h"
 #include "cli_private/grammar/parse_context.h"

@@ -5,7 +5,7 @@
 #include "cli_private/dispatch/prompt_template.h"
 #include "cli_private/modes/server_state.h"
 #include "platform/runtime/cmd_frontend.h"
-#include "platform/runtime/fq.h"
+#include "platform/values/fq.h"
 #include "platform/values/text.h"
 
 #include <unistd.h>
