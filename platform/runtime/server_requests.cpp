@@ -2,6 +2,8 @@
 
 #include "platform/system/files.h"
 #include "platform/system/root.h"
+#include "platform/values/string.h"
+#include "platform/values/text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -125,6 +127,19 @@ int cli_get_saved_config(unsigned number, const char* path)
     std::string text;
     const int result = cli_get_saved_config(number, text);
     return write_text(result, path, text);
+}
+
+int cli_get_owners_lock_holder(const char* file, fixed_string_c& holder, fixed_string_c& since)
+{
+    msg_c msg;
+    msg.set(field::name, file);
+    std::string text;
+    const int result = get_text(server_request::get_lock_holder, msg, text);
+    const std::vector<std::string_view> lines = text_split(text, "\n");
+    const bool held = lines.size() == 2;
+    holder = held ? lines[0] : std::string_view();
+    since = held ? lines[1] : std::string_view();
+    return result;
 }
 
 int cli_set_feature(const char* name, bool present)

@@ -5,6 +5,8 @@
 
 #include "platform/runtime/msg_que.h"
 
+class fixed_string_c;
+
 /// The server's handlers.
 namespace server_request {
 constexpr char register_component[] = "_cli_register_component";
@@ -22,6 +24,7 @@ constexpr char db_del_command_name[] = "_cli_db_del_command_name";
 constexpr char db_dispatch_negate[] = "_cli_db_dispatch_negate_commands";
 constexpr char get_running_config[] = "_cli_get_running_config";
 constexpr char get_saved_config[] = "_cli_get_saved_config";
+constexpr char get_lock_holder[] = "_cli_get_lock_holder";
 constexpr char write_memory[] = "_cli_write_mem_cmd";
 constexpr char erase_startup[] = "_cli_erase_startup_cmd";
 constexpr char replace_startup[] = "_cli_replace_startup_cmd";
@@ -73,6 +76,10 @@ int cli_get_running_config(const char* path, const char* fq, bool as_dump);
 int cli_get_saved_config(unsigned number, std::string& text);
 /// The same into a file of the switch, which only this user can read.
 int cli_get_saved_config(unsigned number, const char* path);
+
+/// Asks who holds the lock of one of the owner's files, which no other user can open: the two texts
+/// as cli_lock_config_file gives them, both empty when nobody does.
+int cli_get_owners_lock_holder(const char* file, fixed_string_c& holder, fixed_string_c& since);
 
 // What a component registers at run time. All of it outlasts a restart of the server.
 

@@ -86,6 +86,22 @@ bool write_holder(int fd, const char* owner)
            cli_write_all(fd, text_format("%s\n%s", owner, ctime_r(&now, time_text)));
 }
 
+/// Who holds the lock of `fd`, and since when, as its holder wrote them; "?" where not known.
+void read_holder(int fd, fixed_string_c& holder, fixed_string_c& since)
+{
+    holder = "?";
+    since = "?";
+    std::string record(longest_holder_record + 1, '\0');
+    const ssize_t length = pread(fd, record.data(), record.size(), 0);
+    record.resize(length > 0 && static_cast<size_t>(length) <= longest_holder_record
+                      ? static_cast<size_t>(length)
+                      : 0);
+    if (const auto lines = text_split(record, "\n"); lines.size() == 2) {
+        holder = lines[0];
+        since = lines[1];
+    }
+}
+
 } // namespace
 
 std::string cli_lock_file_path(std::string_view file)
@@ -135,17 +151,7 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
     if (fcntl(lock.get(), F_SETLK, &whole_file) != 0) {
         if (errno != EAGAIN && errno != EACCES)
             return 0;
-        holder = "?";
-        since = "?";
-        std::string record(longest_holder_record + 1, '\0');
-        const ssize_t length = pread(lock.get(), record.data(), record.size(), 0);
-        record.resize(length > 0 && static_cast<size_t>(length) <= longest_holder_record
-                          ? static_cast<size_t>(length)
-                          : 0);
-        if (const auto lines = text_split(record, "\n"); lines.size() == 2) {
-            holder = lines[0];
-            since = lines[1];
-        }
+        read_holder(lock.get(), holder, since);
         return 0;
     }
     // The lock is the record's, not its text: on a full disk the others only learn no name.
@@ -158,6 +164,19 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
 int cli_unlock_config_file(const char* file)
 {
     return static_cast<int>(held_locks().erase(cli_lock_file_path(file)));
+}
+
+bool cli_config_file_lock_held(const char* file, fixed_string_c& holder, fixed_string_c& since)
+{
+    holder = "";
+    since = "";
+    const unique_fd_c lock = open_lock_file(cli_lock_file_path(file));
+    struct flock whole_file {};
+    whole_file.l_type = F_WRLCK;
+    if (!lock || fcntl(lock.get(), F_GETLK, &whole_file) != 0 || whole_file.l_type == F_UNLCK)
+        return false;
+    read_holder(lock.get(), holder, since);
+    return true;
 }
 
 bool cli_holds_config_file_lock(const char* file)

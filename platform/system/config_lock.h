@@ -36,3 +36,6 @@ int cli_lock_config_file(const char* file, const char* owner, fixed_string_c& ho
 /// 0 when this process does not hold the lock.
 int cli_unlock_config_file(const char* file);
 bool cli_holds_config_file_lock(const char* file);
+/// Whether another process holds the lock, without taking it; the two texts then say who and since
+/// when, as cli_lock_config_file gives them.
+bool cli_config_file_lock_held(const char* file, fixed_string_c& holder, fixed_string_c& since);

@@ -25,6 +25,7 @@ constexpr struct {
     {CLI_TTY_WRITE_REQUEST, "send all"},
     {server_request::get_running_config, "show running-config"},
     {server_request::get_saved_config, "show running-config"},
+    {server_request::get_lock_holder, "rollback"},
     {server_request::write_memory, "write memory"},
     {server_request::erase_startup, "write erase"},
     {server_request::replace_startup, "copy running-config startup-config"},

@@ -4,9 +4,11 @@
 #include "platform/aaa/role_check.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/clock.h"
+#include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
+#include "platform/values/string.h"
 #include "platform/values/text.h"
 
 #include <ctime>
@@ -282,12 +284,25 @@ int get_saved_config(server_t&, _cli_data_t* data)
     return CLI_OK;
 }
 
+/// For a shell whose user cannot open one of the owner's lock files: who holds it, if anyone does.
+int get_lock_holder(server_t&, _cli_data_t* data)
+{
+    const std::string_view file = data->args.string_or(field::name);
+    if (std::ranges::find(CLI_OWNERS_LOCK_FILES, file) == std::end(CLI_OWNERS_LOCK_FILES))
+        return CLI_ERROR;
+    fixed_string_c holder, since;
+    if (cli_config_file_lock_held(std::string(file).c_str(), holder, since))
+        cli_cmd_write(data, text_format("%s\n%s", holder.c_str(), since.c_str()));
+    return CLI_OK;
+}
+
 constexpr server_command_t commands[] = {
     {server_request::write_memory, write_memory},
     {server_request::erase_startup, erase_startup},
     {server_request::replace_startup, replace_startup},
     {server_printer::show_startup_config, show_startup_config},
     {server_request::get_saved_config, get_saved_config},
+    {server_request::get_lock_holder, get_lock_holder},
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -256,3 +257,45 @@ TEST_F(private_files, saved_configurations_are_read_by_their_owner_alone_and_sho
 }
 
 } // namespace
+
+TEST_F(private_files, a_member_s_rollback_waits_for_the_owner_s_edits_of_the_candidate)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    for (const char* name : {"one", "two"})
+        ASSERT_EQ(shell(std::string("configure terminal\nhostname ") + name +
+                        "\nend\nwrite memory\nclear candidate-config\n")
+                      .status,
+                  0);
+    // A shell needs an account of the machine: this one's, whatever its name.
+    constexpr uid_t member = 65534;
+    sw.write(AAA_RULES_FILE, "user " + aaa_user_name(member) + " network-admin\n");
+    const auto member_rolls_back = [&](const std::string& expected) {
+        return as_user(member, {USERS}, [&] {
+            const program_result_t rolled = shell("rollback 1\n");
+            std::printf("%s", rolled.output.c_str());
+            return expected.empty() ? rolled.status == 0
+                                    : rolled.output.find(expected) != std::string::npos;
+        });
+    };
+
+    // The owner's edit is not written yet, and the lock is all there is to see of it.
+    background_shell_c owner;
+    owner.send("configure file\nvlan 11\n");
+    fixed_string_c holder, since;
+    while (!cli_config_file_lock_held("candidate-config", holder, since)) {
+        ASSERT_EQ(kill(owner.pid(), 0), 0) << owner.printed();
+        usleep(1000);
+    }
+    EXPECT_EQ(member_rolls_back("% Cannot rollback, candidate-config locked by " +
+                                aaa_user_name(geteuid()) + " at "),
+              0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname two"));
+
+    // Once the owner is done with it and it holds nothing new, the member rolls back.
+    owner.send("end\n");
+    EXPECT_EQ(owner.finish(), 0) << owner.printed();
+    ASSERT_EQ(shell("clear candidate-config\n").status, 0);
+    EXPECT_EQ(member_rolls_back(""), 0);
+    EXPECT_THAT(sw.running_config(), HasSubstr("hostname one"));
+}

@@ -9,6 +9,7 @@
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/session/clic_syslog.h"
 #include "cli_tparser/session/file_lock.h"
+#include "platform/runtime/server_requests.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
@@ -58,6 +59,12 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
     // One who may not edit the candidate rolls back the rest, and leaves the candidate alone.
     const bool with_candidate = locked || !holder.empty() || errno != EACCES;
     if (!locked && with_candidate)
+        return fail("% Cannot rollback, " + clic_candidate_lock_refusal(holder, since));
+    // Its owner may be editing it, and would commit those edits over the rollback: the server can
+    // look at the lock for one who cannot.
+    if (!with_candidate && cli_get_owners_lock_holder(CLIC_CANDIDATE, holder, since) != CLI_OK)
+        return fail("% Cannot rollback, cannot learn whether candidate-config is locked");
+    if (!with_candidate && !holder.empty())
         return fail("% Cannot rollback, " + clic_candidate_lock_refusal(holder, since));
     if (clic_c::is_file_changed(CLIC_CANDIDATE)) {
         // Its next commit would undo the rollback, and its owner could not tell.
