@@ -6,6 +6,8 @@
 #include "platform/system/saved_config.h"
 #include "tests/faults/faults.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -199,6 +201,7 @@ TEST_F(short_of_room_for_copies,
         std::string lines;
         bool fills_saves; ///< else the temporary files'
         std::string said;
+        off_t pages = 0; ///< left free
     };
     const std::string full = std::strerror(ENOSPC);
     const std::string own_line = "\n% " + full + "\n";
@@ -222,6 +225,9 @@ TEST_F(short_of_room_for_copies,
          "% Error saving /bootflash/routing-sw/config/candidate-config" + own_line},
         {"clear candidate-config", "rollback 1\ny", false,
          "% Failed to setup rollback (1)" + own_line},
+        // Room for the running configuration, none for the commands that would change it.
+        {"clear candidate-config", "rollback 1\ny", false, "cdiff: cannot write: " + full, 2},
+        {"", "configure file\ngeneration 201\ncommit", false, "cdiff: cannot write: " + full, 2},
         {"", "configure replace " + cli_saved_config_path(1), false,
          "%Couldn't create a tmp file forreplace config" + own_line},
     };
@@ -235,13 +241,30 @@ TEST_F(short_of_room_for_copies,
         const std::string running = sw->running_config();
         program_result_t result;
         {
-            const filler_c filler(step.fills_saves ? saves : temporary, 0);
+            const filler_c filler(step.fills_saves ? saves : temporary, step.pages);
             result = sw->shell(step.lines);
         }
         EXPECT_NE(result.status, 0);
         EXPECT_THAT(result.output + result.errors, HasSubstr(step.said));
         EXPECT_EQ(generations(*sw), before);
         EXPECT_EQ(sw->running_config(), running);
+    }
+}
+
+TEST(missing_directories, a_candidate_without_its_directory_says_why_it_cannot_be_had)
+{
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    std::filesystem::remove_all(cli_host_path("/bootflash/routing-sw/config"));
+    const std::string missing = "\n% " + std::string(std::strerror(ENOENT)) + "\n";
+    const std::pair<const char*, std::string> steps[] = {
+        {"configure file", "% Couldn't load candidate-config, reset problem." + missing},
+        {"clear candidate-config", "% Couldn't clear candidate-config" + missing},
+        {"commit", "% Configuration file candidate-config doesn't exist\n"},
+    };
+    for (const auto& [lines, said] : steps) {
+        const program_result_t result = sw.shell(lines);
+        EXPECT_NE(result.status, 0) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr(said)) << lines;
     }
 }
 
