@@ -1,9 +1,12 @@
 // A save or an erasure that finds too little room fails, says so, and leaves every saved
 // configuration where it was; one that finds room enough moves each of them one number up.
 
+#include "platform/system/layout.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "tests/faults/faults.h"
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -164,6 +167,105 @@ TEST(short_of_room_for_older_saves, a_save_drops_the_oldest_saved_configuration_
     moved.insert(moved.end(), before.begin(), before.begin() + 5);
     moved.resize(CLI_SAVED_CONFIG_COUNT, "-");
     EXPECT_EQ(after, moved);
+}
+
+/// The shells' temporary files on a file system of their own too, beside that of the saved ones.
+class short_of_room_for_copies : public short_of_room {
+protected:
+    void SetUp() override
+    {
+        short_of_room::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        temporary = cli_host_path("/tmp");
+        ASSERT_EQ(mount("temporary", temporary.c_str(), "tmpfs", 0, "size=1m,mode=1777"), 0)
+            << std::strerror(errno);
+        // The directories that the mounts hide, as the switch makes them.
+        ASSERT_TRUE(cli_lay_out_root());
+    }
+    void TearDown() override
+    {
+        short_of_room::TearDown();
+        if (!temporary.empty())
+            umount2(temporary.c_str(), MNT_DETACH);
+    }
+
+    std::string temporary;
+};
+
+TEST_F(short_of_room_for_copies,
+       a_command_on_configurations_short_of_room_says_why_and_changes_nothing)
+{
+    struct step_t {
+        std::string prepare; ///< lines run with room enough
+        std::string lines;
+        bool fills_saves; ///< else the temporary files'
+        std::string said;
+        off_t pages = 0; ///< left free
+    };
+    const std::string full = std::strerror(ENOSPC);
+    const std::string own_line = "\n% " + full + "\n";
+    // A candidate without edits, which a save of another configuration leaves behind.
+    const auto stale = [](const char* generation) {
+        return std::string("clear candidate-config\nconfigure\ngeneration ") + generation +
+               "\nend\nwrite memory";
+    };
+    const step_t steps[] = {
+        {"", "copy running-config startup-config", false,
+         "Couldn't get running configuration" + own_line},
+        {"", "copy running-config startup-config\ny", true,
+         "% Cannot save the configuration: " + full},
+        {stale("250"), "commit", true,
+         "% Couldn't load candidate-config, reset problem." + own_line},
+        {stale("251"), "configure file", true,
+         "% Couldn't load candidate-config, reset problem." + own_line},
+        {"", "configure file\ngeneration 200\ncommit", false,
+         "% Couldn't commit candidate-config, (get of running)" + own_line},
+        {"", "configure file\ngeneration 200", true,
+         "% Error saving /bootflash/routing-sw/config/candidate-config" + own_line},
+        {"clear candidate-config", "rollback 1\ny", false,
+         "% Failed to setup rollback (1)" + own_line},
+        // Room for the running configuration, none for the commands that would change it.
+        {"clear candidate-config", "rollback 1\ny", false, "cdiff: cannot write: " + full, 2},
+        {"", "configure file\ngeneration 201\ncommit", false, "cdiff: cannot write: " + full, 2},
+        {"", "configure replace " + cli_saved_config_path(1), false,
+         "%Couldn't create a tmp file forreplace config" + own_line},
+    };
+    for (const step_t& step : steps) {
+        SCOPED_TRACE(step.lines);
+        if (!step.prepare.empty()) {
+            ASSERT_EQ(sw->shell(step.prepare).status, 0);
+        }
+        ASSERT_EQ(sw->configure("generation 300").status, 0);
+        const std::vector<std::string> before = generations(*sw);
+        const std::string running = sw->running_config();
+        program_result_t result;
+        {
+            const filler_c filler(step.fills_saves ? saves : temporary, step.pages);
+            result = sw->shell(step.lines);
+        }
+        EXPECT_NE(result.status, 0);
+        EXPECT_THAT(result.output + result.errors, HasSubstr(step.said));
+        EXPECT_EQ(generations(*sw), before);
+        EXPECT_EQ(sw->running_config(), running);
+    }
+}
+
+TEST(missing_directories, a_candidate_without_its_directory_says_why_it_cannot_be_had)
+{
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    std::filesystem::remove_all(cli_host_path("/bootflash/routing-sw/config"));
+    const std::string missing = "\n% " + std::string(std::strerror(ENOENT)) + "\n";
+    const std::pair<const char*, std::string> steps[] = {
+        {"configure file", "% Couldn't load candidate-config, reset problem." + missing},
+        {"clear candidate-config", "% Couldn't clear candidate-config" + missing},
+        {"commit", "% Configuration file candidate-config doesn't exist\n"},
+    };
+    for (const auto& [lines, said] : steps) {
+        const program_result_t result = sw.shell(lines);
+        EXPECT_NE(result.status, 0) << lines;
+        EXPECT_THAT(result.output + result.errors, HasSubstr(said)) << lines;
+    }
 }
 
 /// The files that the shells and the services share while they run, on a file system of their

@@ -73,6 +73,7 @@ bool clic_file_copy_startup(clic_c&, const char* name)
     clic_get_cli_tamber_uid(&uid, &gid);
     if (uid == static_cast<uid_t>(-1) || gid == static_cast<gid_t>(-1)) {
         cli_debug_history("sys: clic_get_cli_tamber_uid: %s", "Couldn't get uid for cli or tamber");
+        errno = 0;
         return false;
     }
     const std::optional<std::string> startup = clic_read_startup();
@@ -91,8 +92,11 @@ bool clic_file_copy_startup(clic_c&, const char* name)
         if (!cli_replace_file(file, startup.value_or(""), mode) ||
             utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
-        if (lchown(file.c_str(), uid, gid) != 0)
+        if (lchown(file.c_str(), uid, gid) != 0) {
+            const int error = errno;
             cli_debug_history("sys: Couldn't give away %s", path.c_str());
+            errno = error;
+        }
     }
     return true;
 }
@@ -123,7 +127,7 @@ bool clic_save_edited_file(clic_c& session)
 {
     if (!session.is_file_config() || session.save_nv_db())
         return true;
-    std::printf("%% Error saving %s\n", session.edited_file.c_str());
+    clic_print_failure("% Error saving " + session.edited_file);
     return false;
 }
 
@@ -135,7 +139,35 @@ clic_temp_file_c::~clic_temp_file_c()
 
 bool clic_temp_file_c::take_running_config() const
 {
-    return *this && cli_get_running_config(m_path, nullptr, false) == CLI_OK;
+    return *this && clic_take_served_config(m_path) == CLI_OK;
+}
+
+int clic_take_served_config(const char* path, std::optional<unsigned> saved)
+{
+    std::string text;
+    const int result =
+        saved ? cli_get_saved_config(*saved, text) : cli_get_running_config(text, nullptr, false);
+    if (result != CLI_OK) {
+        errno = 0;
+        return result;
+    }
+    unique_fd_c file(open(cli_host_path(path).c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return file && cli_write_all(file.get(), text) && close(file.release()) == 0 ? CLI_OK
+                                                                                 : CLI_ERROR;
+}
+
+void clic_print_cause(int error)
+{
+    if (error != 0)
+        std::printf("%% %s\n", std::strerror(error));
+}
+
+void clic_print_failure(const std::string& message)
+{
+    const int error = errno;
+    std::printf("%s\n", message.c_str());
+    clic_print_cause(error);
 }
 
 std::optional<unsigned> clic_saved_config_number(const std::string& path)

@@ -26,6 +26,16 @@ std::optional<std::string> clic_read_startup();
 /// become empty.
 bool clic_file_copy_startup(clic_c& session, const char* name);
 
+/// Fills the file `path` with the running configuration, or with saved configuration `saved`, as
+/// the server gives it. On a failure errno says why the file could not be filled, or is 0 where
+/// the server gave nothing.
+int clic_take_served_config(const char* path, std::optional<unsigned> saved = std::nullopt);
+/// Follows the message of a failure with its cause, errno, on a line of its own; nothing where
+/// errno is 0.
+void clic_print_cause(int error);
+/// Prints `message`, and the cause of the failure that errno holds.
+void clic_print_failure(const std::string& message);
+
 // These say why when they give false.
 
 /// Takes the candidate's lock, until cli_unlock_config_file or the end of the session.

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr char reset_problem[] = "% Couldn't load candidate-config, reset problem.";
+
 /// A candidate without edits stands for the start-up configuration. Were it left behind by a save,
 /// its next commit would undo what was saved, and show none of that among its changes.
 bool follow_startup(clic_c& session)
@@ -31,7 +33,7 @@ bool open_candidate(clic_c& session)
     const std::string path = clic_config_path(CLIC_CANDIDATE);
     if (clic_can_access(path, R_OK | W_OK) ? !follow_startup(session)
                                            : !clic_file_copy_startup(session, CLIC_CANDIDATE))
-        std::printf("%% Couldn't load candidate-config, reset problem.\n");
+        clic_print_failure(reset_problem);
     else if (!clic_can_access(path, R_OK | W_OK))
         std::printf("Error, you don't have write permission for %s\n", CLIC_CANDIDATE);
     else if (!session.load_config_file(CLIC_CANDIDATE))
@@ -61,7 +63,7 @@ int clic_clear_file_candidate(_cli_data_t*, clic_c& session)
     if (session.is_file_config())
         std::printf("%% Please exit file config mode before clearing\n");
     else if (!clic_file_copy_startup(session, CLIC_CANDIDATE))
-        std::printf("%% Couldn't clear candidate-config\n");
+        clic_print_failure("% Couldn't clear candidate-config");
     else
         return CLI_OK;
     return CLI_ERROR;
@@ -110,21 +112,22 @@ int clic_file_commit(_cli_data_t* data, clic_c& session)
         return CLI_ERROR;
     }
     if (!follow_startup(session)) {
-        std::printf("%% Couldn't load candidate-config, reset problem.\n");
+        clic_print_failure(reset_problem);
         return CLI_ERROR;
     }
     const clic_temp_file_c changes, running;
     if (!changes) {
-        std::printf("%%Couldn't create tmp file\n");
+        clic_print_failure("%Couldn't create tmp file");
         cli_debug_history("sys: Couldn't create tmp file %s", "file_commit");
         return CLI_ERROR;
     }
     if (!running.take_running_config()) {
-        std::printf("%% Couldn't commit %s, (get of running)\n", CLIC_CANDIDATE);
+        clic_print_failure(std::string("% Couldn't commit ") + CLIC_CANDIDATE +
+                           ", (get of running)");
         return CLI_ERROR;
     }
     if (session.is_file_config() && !session.save_nv_db()) {
-        std::printf("%% Error saving %s\n", CLIC_CANDIDATE);
+        clic_print_failure(std::string("% Error saving ") + CLIC_CANDIDATE);
         return CLI_ERROR;
     }
     const clic_difference_t difference =

@@ -5,6 +5,7 @@
 #include "cli_private/dispatch/line_aaa.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/builtins/builtins.h"
+#include "cli_tparser/builtins/candidate.h"
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/builtins/transfer_programs.h"
 #include "cli_tparser/process/ending_watch.h"
@@ -240,11 +241,12 @@ int check_destination_of_fetch(copy_t& copy)
 int take_served_config(copy_t& copy, bool running)
 {
     const char* path = copy.scratch.create() ? copy.scratch.path().c_str() : nullptr;
-    const int result = !path     ? CLI_ERROR_INVALID_SOURCE
-                       : running ? cli_get_running_config(path, nullptr, false)
-                                 : cli_get_saved_config(0, path);
+    const int result =
+        !path ? CLI_ERROR_INVALID_SOURCE
+              : clic_take_served_config(path, running ? std::nullopt : std::optional<unsigned>(0));
     if (result != CLI_OK)
-        std::printf("Couldn't get %s configuration\n", running ? "running" : "startup");
+        clic_print_failure(
+            text_format("Couldn't get %s configuration", running ? "running" : "startup"));
     copy.source = copy.shown = copy.scratch.path();
     copy.name = running ? "running-config" : "startup-config";
     return result;

@@ -32,6 +32,13 @@ int fail(const std::string& message)
     return CLI_ERROR;
 }
 
+/// The same, for a failure whose cause errno holds.
+int fail_for_errno(const std::string& message)
+{
+    clic_print_failure(message);
+    return CLI_ERROR;
+}
+
 bool goes_on_with_rollback(const char* what)
 {
     const std::string question = std::string(what) + " is modified, continue with rollback?";
@@ -78,9 +85,9 @@ int clic_rollback_cmd(_cli_data_t* data, clic_c& session)
     // After the questions: the configuration may change while one waits for its answer.
     const clic_temp_file_c running, changes;
     if (!running.take_running_config())
-        return fail("% Failed to setup rollback (1)");
+        return fail_for_errno("% Failed to setup rollback (1)");
     if (!changes)
-        return fail("%Error creating tmp file.");
+        return fail_for_errno("%Error creating tmp file.");
     const clic_readable_config_c target(number == 0 ? cli_startup_config_as_loaded() : saved);
     const clic_difference_t difference =
         clic_write_difference(running.path(), target.path(), changes);
@@ -127,7 +134,8 @@ int load_into_candidate(clic_c& session, const replacement_t& file)
         session.exit_file();
         session.edited_file.clear();
     }
-    return fail(loaded ? "% Couldn't clear candidate-config" : "Couldn't load " + file.shown);
+    return loaded ? fail_for_errno("% Couldn't clear candidate-config")
+                  : fail("Couldn't load " + file.shown);
 }
 
 int replace_candidate(_cli_data_t* data, clic_c& session, const replacement_t& file)
@@ -160,14 +168,17 @@ int replace_running(_cli_data_t* data, clic_c& session, const replacement_t& fil
 {
     const clic_temp_file_c changes, running;
     if (!changes) {
+        const int error = errno;
         cli_debug_history("sys: Couldn't create tmp file for replace config %s",
                           file.shown.c_str());
-        return fail("%Couldn't create a tmp file forreplace config");
+        errno = error;
+        return fail_for_errno("%Couldn't create a tmp file forreplace config");
     }
     if (const int saved = clic_offer_to_save(data, session); saved != CLI_OK)
         return saved == CLI_ERROR_INTERRUPTED ? replace_canceled() : CLI_ERROR;
     if (!running.take_running_config())
-        return fail("% Couldn't replace config " + file.shown + ",(get of running failed)");
+        return fail_for_errno("% Couldn't replace config " + file.shown +
+                              ",(get of running failed)");
     if (clic_write_difference(running.path(), file.path, changes) == clic_difference_t::failed)
         return fail("% Failed to setup replace config (cdiff)");
 
@@ -222,7 +233,7 @@ int clic_replace(_cli_data_t* data, clic_c& session)
     const unique_fd_c own(
         wanted ? open(cli_host_path(wanted.path()).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : -1);
     if (!own || !cli_copy_contents(opened.get(), own.get()))
-        return fail("%Couldn't create a tmp file forreplace config");
+        return fail_for_errno("%Couldn't create a tmp file forreplace config");
     file.path = wanted.path();
     return cli_is_set(data, "candidate-configuration") ? replace_candidate(data, session, file)
                                                        : replace_running(data, session, file);

@@ -170,8 +170,11 @@ void clic_wait_for_parsetree_ready()
 int clic_cleanup()
 {
     const int saved = clic_g.save_nv_db();
-    if (!saved)
-        std::printf("%% Error saving %s\n", clic_g.edited_file.c_str());
+    if (!saved) {
+        const int error = errno;
+        std::printf("%% Error saving %s\n%% %s\n", clic_g.edited_file.c_str(),
+                    std::strerror(error));
+    }
     // What still refers to definitions goes before they do.
     if (clic_g.is_initialised())
         clic_g.release_databases();
