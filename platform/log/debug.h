@@ -2,12 +2,11 @@
 
 // The debug history, which is always kept, and traces, which a filter word switches on.
 
+#include "platform/values/printf_check.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#define CLI_PRINTF(format_index, first_argument)                                                   \
-    __attribute__((format(printf, format_index, first_argument)))
 
 extern "C" {
 /// Selects traces by the bits of `trace_bit`.

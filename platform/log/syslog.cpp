@@ -1,8 +1,6 @@
 #include "platform/log/syslog.h"
 
-#include "platform/system/clock.h"
-#include "platform/system/files.h"
-#include "platform/system/root.h"
+#include "platform/log/syslog_sink.h"
 #include "platform/values/text.h"
 
 #include <ctime>
@@ -10,7 +8,6 @@
 #include <mutex>
 
 #include <execinfo.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,14 +32,14 @@ thread_local syslog_vmsg_params_t syslog_vmsg_params;
 int syslog_msg_rate_limit(const syslog_msg_t*, const char* file, int line)
 {
     struct window_t {
-        cli_duration_t start;
+        std::chrono::microseconds start;
         int count;
     };
     static std::mutex mutex;
     static auto& windows = *new std::map<std::pair<std::string, int>, window_t>;
 
     const std::lock_guard lock(mutex);
-    const cli_duration_t now = cli_clock_now();
+    const std::chrono::microseconds now = syslog_sink_now();
     window_t& window = windows.try_emplace({file, line}, window_t{now, 0}).first->second;
     if (now - window.start >= BURST_WINDOW)
         window = {now, 0};
@@ -69,10 +66,8 @@ void quon_orva_syslog(const syslog_vmsg_params_t* params, int severity, const ch
         text_format("%s <%d> %s[%d]: %s%s\n", stamp, severity, program_invocation_short_name,
                     params->pid, params->preamble, text.c_str());
 
-    const unique_fd_c log(open(cli_host_path(CLI_SYSLOG_PATH).c_str(),
-                               O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640));
     // Only the service user can write the switch's log; other users' messages go to the host's.
-    if (!log || !cli_write_all(log.get(), line))
+    if (!syslog_sink_write(line))
         syslog(params->facility | severity, "%s%s", params->preamble, text.c_str());
 }
 

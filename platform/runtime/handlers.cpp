@@ -1,5 +1,6 @@
 // The table of a component's handlers, and running one.
 
+#include "platform/log/debug.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/debug_requests.h"
 #include "platform/runtime/msg_que.h"

@@ -1,5 +1,6 @@
 #include "platform/runtime/msg_que.h"
 
+#include "platform/log/debug.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/runtime/structured_output.h"

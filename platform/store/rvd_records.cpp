@@ -1,3 +1,4 @@
+#include "platform/log/debug.h"
 #include "quon/cli_rvd_array.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "platform/system/plugins.h"
 
+#include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"

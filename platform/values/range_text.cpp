@@ -43,14 +43,6 @@ std::string hex_list_text(const tlv_c& tlv)
     return text;
 }
 
-std::string interface_text(const tlv_c& tlv)
-{
-    std::string text;
-    if (const auto* value = tlv.as<qel_intf_t_>())
-        append_range_text(text, *value);
-    return text;
-}
-
 std::string interface_range_text(const tlv_c& tlv)
 {
     std::string text;

@@ -10,6 +10,7 @@ std::string integer_list_text(const tlv_c& tlv);
 std::string uinteger_range_text(const tlv_c& tlv);
 std::string hex_range_text(const tlv_c& tlv);
 std::string hex_list_text(const tlv_c& tlv);
+/// Defined in interfaces/, which alone can name an interface.
 std::string interface_text(const tlv_c& tlv);
 std::string interface_range_text(const tlv_c& tlv);
 std::string interface_name_range_text(const tlv_c& tlv);

@@ -1,32 +1,11 @@
 #include "platform/values/ranges.h"
 
-#include "platform/interfaces/if_index.h"
-#include "platform/interfaces/interface_args.h"
 #include "platform/values/text.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
-
-// `joins(high, low)` says whether a pair that starts at `low` may go on from one that ends at
-// `high`, given that nothing lies between them.
-template <typename list_t, typename joins_t>
-void compact(list_t& list, joins_t joins)
-{
-    const auto pairs = pairs_of(list);
-    uint32_t kept = 0;
-    for (const auto pair : pairs) {
-        auto* last = kept != 0 ? &pairs[kept - 1] : nullptr;
-        if (last &&
-            (pair.low <= last->high || (pair.low - 1 == last->high && joins(last->high, pair.low))))
-            last->high = std::max(last->high, pair.high);
-        else
-            pairs[kept++] = pair;
-    }
-    std::ranges::fill(pairs.subspan(kept), typename decltype(pairs)::value_type{});
-    list.count = kept;
-}
 
 template <typename list_t>
 int subtract(list_t& list, const list_t& removed)
@@ -65,25 +44,11 @@ void append_pairs(std::string& out, std::span<const pair_t> pairs, spell_t spell
     }
 }
 
-void append_interfaces(std::string& out, uint32_t low, uint32_t high, uint64_t type_mask)
-{
-    out += if_index_name(low, type_mask);
-    if (high == low)
-        return;
-    const std::string last = if_index_name(high, type_mask);
-    out.append("-").append(last, last.find_last_not_of("0123456789") + 1);
-}
-
 } // namespace
 
 void cli_int_range_compact(qel_int_multi_range_* list)
 {
-    compact(*list, [](int32_t, int32_t) { return true; });
-}
-
-void cli_intf_range_compact(qel_intf_range_t_* list)
-{
-    compact(*list, if_index_same_run);
+    compact_pairs(*list, [](int32_t, int32_t) { return true; });
 }
 
 int cli_int_range_subtract(qel_int_multi_range_* list, const qel_int_multi_range_* removed)
@@ -127,27 +92,4 @@ void append_range_text(std::string& out, std::span<const qel_uint_mono_range_> p
     append_pairs(out, pairs, [hex](uint32_t value) {
         return hex ? text_format("0x%x", value) : std::to_string(value);
     });
-}
-
-void append_range_text(std::string& out, const qel_intf_range_t_& list)
-{
-    const char* separator = "";
-    for (const auto& pair : pairs_of(list))
-        append_interfaces(out.append(std::exchange(separator, ",")), pair.low, pair.high,
-                          list.type_mask);
-}
-
-void append_range_text(std::string& out, const qel_intf_t_& interface)
-{
-    const std::string name = if_index_name(interface.ifindex, interface.type_mask);
-    out += name.empty() ? get_text_field(interface.name) : name;
-}
-
-void append_range_text(std::string& out, const if_range_t& range)
-{
-    const uint64_t type_mask = media_to_mask(static_cast<unsigned>(range.media));
-    const char* separator = "";
-    for (const if_index_run_t& run : if_range_runs(range))
-        append_interfaces(out.append(std::exchange(separator, ",")), run.first, run.last,
-                          type_mask);
 }

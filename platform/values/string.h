@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/log/debug.h"
+#include "platform/values/printf_check.h"
 #include "quon/cli_array.h"
 
 #include <cstdarg>

@@ -2,7 +2,7 @@
 
 // Small tools for process-local text. None of them depends on the locale.
 
-#include "platform/log/debug.h"
+#include "platform/values/printf_check.h"
 
 #include <algorithm>
 #include <charconv>

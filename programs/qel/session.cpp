@@ -13,6 +13,7 @@
 #include "platform/aaa/identity.h"
 #include "platform/aaa/role_check.h"
 #include "platform/editor/editor.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/component.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/log/debug.h"
 #include "quon/cli_array_core.h"
 
 /// A growable array of pointers T, with its storage in the memory it lies in itself, so it can live

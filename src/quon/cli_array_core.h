@@ -2,6 +2,7 @@
 
 // What the plain and the persisted array share: the slots, their growth, order and ownership.
 
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/memory/malloc.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/log/debug.h"
 #include "platform/store/rvd2.h"
 #include "quon/cli_array_core.h"
 

@@ -1,3 +1,4 @@
+#include "platform/log/debug.h"
 #include "platform/memory/segment.h"
 #include "platform/values/string.h"
 #include "quon/cli_rvd_array.h"

@@ -5,6 +5,7 @@
 #include "cli_private/common/mystr.h"
 #include "cli_private/common/result_names.h"
 #include "cli_private/common/text_util.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/memory/malloc.h"
 #include "platform/system/clock.h"

@@ -10,6 +10,7 @@
 #include "platform/aaa/authorization.h"
 #include "platform/aaa/static_role.h"
 #include "platform/interfaces/sdb_client.h"
+#include "platform/log/debug.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
 #include "platform/transport/cmi.h"

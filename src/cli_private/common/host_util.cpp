@@ -1,5 +1,6 @@
 #include "cli_private/common/host_util.h"
 
+#include "platform/log/debug.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/msg_que.h"
 #include "platform/system/process_ids.h"

@@ -4,6 +4,7 @@
 #include "cli_private/definitions/statements.h"
 #include "cli_private/grammar/cli_alias_map.h"
 #include "cli_private/grammar/cli_lexer.h"
+#include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"

@@ -9,6 +9,7 @@
 #include "cli_private/grammar/definition_state.h"
 #include "cli_private/grammar/token_id.h"
 #include "cli_private/modes/cli_mode_tree.h"
+#include "platform/log/debug.h"
 #include "platform/values/text.h"
 
 #include <cstdlib>

@@ -3,6 +3,7 @@
 #include "cli_private/definitions/cli_read_commands_file.h"
 #include "cli_private/grammar/token_id.h"
 #include "cli_private/modes/server_state.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/component_index.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"

@@ -11,6 +11,7 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/session/session.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/values/fq.h"
 #include "platform/values/text.h"

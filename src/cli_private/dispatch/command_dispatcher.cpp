@@ -12,6 +12,7 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/session/session.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/error_text.h"
 #include "platform/values/msg.h"

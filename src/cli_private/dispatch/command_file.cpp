@@ -9,6 +9,7 @@
 #include "cli_private/dispatch/vlan_batch.h"
 #include "cli_private/modes/mode_names.h"
 #include "cli_private/running_config/line_expansion.h"
+#include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"

@@ -14,6 +14,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "platform/editor/editor.h"
+#include "platform/log/debug.h"
 #include "platform/values/fq.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"

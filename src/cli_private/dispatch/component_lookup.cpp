@@ -7,6 +7,7 @@
 #include "cli_private/dispatch/server_gone.h"
 #include "cli_private/modes/server_state.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/log/debug.h"
 #include "platform/memory/segment.h"
 #include "platform/system/control_c.h"
 #include "platform/system/process_ids.h"

@@ -2,6 +2,7 @@
 
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/running_config/line_expansion.h"
+#include "platform/log/debug.h"
 
 #include <algorithm>
 

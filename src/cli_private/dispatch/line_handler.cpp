@@ -4,6 +4,7 @@
 #include "cli_private/dispatch/command_traits.h"
 #include "cli_private/modes/server_state.h"
 #include "platform/aaa/role_check.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/values/filter.h"
 

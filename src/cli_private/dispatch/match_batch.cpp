@@ -7,6 +7,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/interfaces/interface_args.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/system/wrq.h"

@@ -10,6 +10,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "platform/aaa/static_role.h"
 #include "platform/editor/editor.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/values/fq.h"
 #include "platform/values/msg.h"

@@ -4,6 +4,7 @@
 #include "cli_private/common/host_util.h"
 #include "cli_private/dispatch/prompt_template.h"
 #include "cli_private/modes/server_state.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/values/fq.h"
 #include "platform/values/text.h"

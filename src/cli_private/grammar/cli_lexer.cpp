@@ -1,5 +1,6 @@
 #include "cli_private/grammar/cli_lexer.h"
 
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/values/fq.h"
 #include "platform/values/text.h"

@@ -8,6 +8,7 @@
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/grammar/pnode_ref.h"
 #include "platform/aaa/static_role.h"
+#include "platform/log/debug.h"
 #include "platform/values/fq.h"
 #include "platform/values/help_label.h"
 #include "platform/values/result_codes.h"

@@ -2,6 +2,7 @@
 
 #include "cli_private/grammar/cli_lexer.h"
 #include "cli_private/grammar/pnode_ref.h"
+#include "platform/log/debug.h"
 #include "platform/values/text.h"
 
 #include <utility>

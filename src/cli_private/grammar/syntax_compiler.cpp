@@ -1,6 +1,7 @@
 #include "cli_private/grammar/syntax_compiler.h"
 
 #include "cli_private/grammar/cli_lexer.h"
+#include "platform/log/debug.h"
 #include "platform/values/text.h"
 
 namespace {

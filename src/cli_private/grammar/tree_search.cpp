@@ -4,6 +4,7 @@
 #include "cli_private/grammar/cli_parse_tree.h"
 #include "cli_private/grammar/command_search.h"
 #include "cli_private/grammar/parse_context.h"
+#include "platform/log/debug.h"
 #include "platform/values/help_label.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_args.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/values/text.h"
 #include "platform/values/tlv.h"

@@ -1,4 +1,5 @@
 #include "cli_private/modes/cli_mode_tree.h"
+#include "platform/log/debug.h"
 
 #include <algorithm>
 

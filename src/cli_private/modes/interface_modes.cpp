@@ -5,6 +5,7 @@
 #include "cli_private/modes/interface_queries.h"
 #include "cli_tirel/params/cli_tirel_params.h"
 #include "platform/interfaces/if_mask.h"
+#include "platform/log/debug.h"
 #include "platform/values/fq.h"
 #include "platform/values/text.h"
 

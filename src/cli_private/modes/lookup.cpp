@@ -2,6 +2,7 @@
 #include "cli_private/common/scoped_value.h"
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/modes/cli_mode_tree.h"
+#include "platform/log/debug.h"
 #include "platform/values/help_label.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"

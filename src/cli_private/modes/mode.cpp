@@ -2,6 +2,7 @@
 
 #include "cli_private/common/mode_seam.h"
 #include "platform/interfaces/if_mask.h"
+#include "platform/log/debug.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,6 @@
 #include "cli_private/modes/server_debug.h"
 
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/system/process_ids.h"
 #include "platform/values/text.h"

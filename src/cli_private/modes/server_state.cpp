@@ -2,6 +2,7 @@
 
 #include "cli_private/common/mode_seam.h"
 #include "cli_private/modes/record_types.h"
+#include "platform/log/debug.h"
 #include "platform/memory/segment.h"
 #include "platform/store/sdb.h"
 #include "platform/system/syserr.h"

@@ -8,6 +8,7 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_private/running_config/nv_parsed_line.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/values/fq.h"
 

@@ -4,6 +4,7 @@
 
 #include "cli_private/running_config/cli_nv_db.h"
 #include "cli_private/running_config/nv_parsed_line.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/component_index.h"
 #include "platform/values/fq.h"
 #include "platform/values/range_records.h"

@@ -4,6 +4,7 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_private/running_config/cli_nv_db.h"
+#include "platform/log/debug.h"
 
 void nv_rec_c::refcount_decr()
 {

@@ -10,6 +10,7 @@
 #include "cli_private/running_config/line_expansion.h"
 #include "cli_private/running_config/nv_parsed_line.h"
 #include "cli_private/running_config/range_lists.h"
+#include "platform/log/debug.h"
 #include "platform/values/fq.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "cli_tirel/variables/variables.h"
 #include "platform/aaa/authorization.h"
 #include "platform/interfaces/sdb_client.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/system/files.h"
 #include "platform/system/plugins.h"

@@ -5,6 +5,7 @@
 #include "cli_tirel/jobs/jobs.h"
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/session/shell_syslog.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/failed_ranges.h"
 #include "platform/transport/zeq.h"

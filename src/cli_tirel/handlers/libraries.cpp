@@ -1,5 +1,6 @@
 #include "cli_tirel/handlers/libraries.h"
 
+#include "platform/log/debug.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 

@@ -1,6 +1,7 @@
 #include "cli_tirel/handlers/handler_run.h"
 #include "cli_tirel/params/param_text.h"
 #include "cli_tirel/session/memory.h"
+#include "platform/log/debug.h"
 #include "platform/values/text.h"
 
 #include <utility>

@@ -4,6 +4,7 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_tirel/session/memory.h"
 #include "cli_tirel/session/session.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/param_values.h"
 #include "platform/transport/zeq.h"

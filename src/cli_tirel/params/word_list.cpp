@@ -1,4 +1,5 @@
 #include "cli_tirel/params/param_text.h"
+#include "platform/log/debug.h"
 #include "platform/values/text.h"
 
 #include <cstdlib>

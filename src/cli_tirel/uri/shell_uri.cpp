@@ -2,6 +2,7 @@
 
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/uri/dir_stack.h"
+#include "platform/log/debug.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
 #include "platform/system/user_input.h"

@@ -2,6 +2,7 @@
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/output/xml_output.h"
+#include "platform/log/debug.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/values/text.h"

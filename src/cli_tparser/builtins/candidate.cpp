@@ -2,6 +2,7 @@
 
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/process/spawn.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"

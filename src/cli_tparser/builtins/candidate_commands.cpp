@@ -5,6 +5,7 @@
 #include "cli_tparser/builtins/candidate.h"
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/session/clic_syslog.h"
+#include "platform/log/debug.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"

@@ -3,6 +3,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/candidate.h"
 #include "platform/aaa/authorization.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"

@@ -4,6 +4,7 @@
 #include "cli_private/dispatch/component_lookup.h"
 #include "cli_private/modes/server_state.h"
 #include "cli_tparser/builtins/builtins.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/debug_requests.h"
 #include "platform/runtime/msg_que.h"
 #include "platform/system/control_c.h"

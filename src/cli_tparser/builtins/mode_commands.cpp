@@ -8,6 +8,7 @@
 #include "cli_tparser/session/peer.h"
 #include "cli_tparser/shell_api/capture.h"
 #include "platform/aaa/role_check.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/runtime/ssnmgr.h"
 #include "platform/system/config_lock.h"

@@ -4,6 +4,7 @@
 #include "cli_private/grammar/cli_lexer.h"
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/session/clic_syslog.h"
+#include "platform/log/debug.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 

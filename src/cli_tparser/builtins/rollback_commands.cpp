@@ -9,6 +9,7 @@
 #include "cli_tparser/builtins/saving.h"
 #include "cli_tparser/session/clic_syslog.h"
 #include "cli_tparser/session/file_lock.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/files.h"

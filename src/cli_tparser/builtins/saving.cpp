@@ -5,6 +5,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/file_transfer.h"
 #include "cli_tparser/process/utilities.h"
+#include "platform/log/debug.h"
 #include "platform/memory/segment.h"
 #include "platform/runtime/error_text.h"
 #include "platform/runtime/server_requests.h"

@@ -5,6 +5,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/session/clic_syslog.h"
 #include "cli_tparser/shell_api/shell_api.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/config_lock.h"
 #include "platform/system/root.h"

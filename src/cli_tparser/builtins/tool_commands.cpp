@@ -5,6 +5,7 @@
 #include "cli_tparser/builtins/builtins.h"
 #include "cli_tparser/builtins/calculator.h"
 #include "cli_tparser/output/xml_output.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/runtime/cmd_tokens.h"
 #include "platform/system/layout.h"

@@ -2,6 +2,7 @@
 
 #include "cli_tparser/process/spawn.h"
 #include "cli_tparser/session/clic.h"
+#include "platform/log/debug.h"
 #include "platform/values/text.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "cli_tparser/process/spawn.h"
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/clic_syslog.h"
+#include "platform/log/debug.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"
 #include "platform/values/text.h"

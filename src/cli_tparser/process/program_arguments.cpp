@@ -1,6 +1,7 @@
 #include "cli_tparser/process/program_arguments.h"
 
 #include "cli_tirel/session/session.h"
+#include "platform/log/debug.h"
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 

@@ -3,6 +3,7 @@
 #include "cli_private/common/switches.h"
 #include "cli_tparser/process/ending_watch.h"
 #include "cli_tparser/session/clic_syslog.h"
+#include "platform/log/debug.h"
 #include "platform/system/control_c.h"
 #include "platform/system/root.h"
 #include "platform/system/wrq.h"

@@ -13,6 +13,7 @@
 #include "cli_tparser/process/program_arguments.h"
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/peer.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/runtime/component.h"

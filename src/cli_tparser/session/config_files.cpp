@@ -8,6 +8,7 @@
 #include "cli_tparser/process/utilities.h"
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/matchers.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/runtime/server_requests.h"
 #include "platform/system/root.h"

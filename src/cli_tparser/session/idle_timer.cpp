@@ -2,6 +2,7 @@
 
 #include "cli_tparser/session/clic.h"
 #include "cli_tparser/session/clic_syslog.h"
+#include "platform/log/debug.h"
 
 #include <algorithm>
 #include <cerrno>

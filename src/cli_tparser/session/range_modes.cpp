@@ -12,6 +12,7 @@
 #include "platform/editor/editor.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_args.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/system/wrq.h"
 #include "platform/values/fq.h"

@@ -8,6 +8,7 @@
 #include "cli_tirel/session/session.h"
 #include "cli_tparser/output/xml_output.h"
 #include "cli_tparser/session/clic.h"
+#include "platform/log/debug.h"
 #include "platform/runtime/cmd_frontend.h"
 #include "platform/runtime/cmd_xml.h"
 #include "platform/system/files.h"

@@ -3,6 +3,7 @@
 #include "cli_private/tokens/files/relative_paths.h"
 #include "cli_private/tokens/word_match.h"
 #include "cli_tirel/uri/shell_uri.h"
+#include "platform/log/debug.h"
 #include "platform/uri/uri.h"
 
 #include <climits>

@@ -8,6 +8,7 @@
 #include "cli_tirel/interfaces/interface_table.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/log/debug.h"
 #include "platform/parsers/language_text.h"
 #include "platform/values/ranges.h"
 #include "platform/values/result_codes.h"

@@ -5,6 +5,7 @@
 #include "cli_private/tokens/interfaces/interface_match.h"
 #include "cli_private/tokens/numbers/vlan_bitmaps.h"
 #include "cli_private/tokens/ranges/range_order.h"
+#include "platform/log/debug.h"
 
 #define TRACE(...) CLI_TRACE(trace_bit::interface_parser, __VA_ARGS__)
 

@@ -6,6 +6,7 @@
 #include "cli_private/tokens/role_attributes.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/log/debug.h"
 #include "platform/values/help_label.h"
 #include "platform/values/ranges.h"
 #include "platform/values/result_codes.h"

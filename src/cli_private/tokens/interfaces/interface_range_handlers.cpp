@@ -3,6 +3,7 @@
 #include "cli_private/grammar/parse_context.h"
 #include "cli_private/tokens/interfaces/interface_match.h"
 #include "cli_private/tokens/ranges/range_order.h"
+#include "platform/log/debug.h"
 
 #define TRACE(...) CLI_TRACE(trace_bit::parsing, __VA_ARGS__)
 

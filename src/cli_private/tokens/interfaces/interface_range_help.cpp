@@ -3,6 +3,7 @@
 
 #include "cli_private/tokens/interfaces/interface_match.h"
 #include "cli_tirel/interfaces/interface_table.h"
+#include "platform/log/debug.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 

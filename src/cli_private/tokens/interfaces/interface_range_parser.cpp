@@ -4,6 +4,7 @@
 #include "cli_private/tokens/interfaces/interface_match.h"
 #include "cli_tirel/interfaces/interface_table.h"
 #include "platform/interfaces/if_index.h"
+#include "platform/log/debug.h"
 #include "platform/values/ranges.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"

@@ -3,6 +3,7 @@
 #include "cli_private/common/switches.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/if_index_init.h"
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 #include "platform/system/capabilities.h"
 #include "platform/system/reservations.h"

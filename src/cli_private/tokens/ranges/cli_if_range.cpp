@@ -1,5 +1,6 @@
 #include "cli_private/tokens/ranges/cli_if_range.h"
 
+#include "platform/log/debug.h"
 #include "platform/log/syslog.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "cli_private/tokens/ranges/number_range_parsers.h"
 
 #include "cli_private/grammar/parse_context.h"
+#include "platform/log/debug.h"
 #include "platform/values/ranges.h"
 #include "platform/values/text.h"
 

@@ -1,5 +1,6 @@
 #include "cli_private/tokens/words/patterns.h"
 
+#include "platform/log/debug.h"
 #include "platform/parsers/regex.h"
 
 std::optional<pattern_match_t> run_pattern(const string_c& pattern, const char* text,

@@ -5,6 +5,7 @@
 #include "cli_private/tokens/words/patterns.h"
 #include "cli_private/tokens/words/siblings.h"
 #include "cli_private/tokens/words/text_handlers.h"
+#include "platform/log/debug.h"
 #include "platform/parsers/language_text.h"
 #include "platform/system/process_ids.h"
 
