@@ -261,6 +261,8 @@ TEST(limits, a_shell_widens_a_narrowed_soft_stack_limit_for_itself_and_its_pipes
 
 TEST(limits, vlan_lines_that_find_no_file_descriptor_for_their_lock_say_why)
 {
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's check of an object's type needs descriptors of its own";
     const test_switch_c sw;
     std::string lines = "configure\n";
     for (int vlan = 2; vlan < 40; ++vlan)
