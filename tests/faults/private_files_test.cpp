@@ -27,19 +27,6 @@ namespace {
 const uid_t STRANGER = unused_uid();
 const gid_t USERS = unused_uid(STRANGER + 1);
 
-/// Acts as another user of the machine, with the groups given.
-int as_user(uid_t user, std::vector<gid_t> groups, const std::function<bool()>& body)
-{
-    std::fflush(stdout);
-    return child_process_c([&] {
-               if (setgroups(groups.size(), groups.data()) != 0 || setgid(user) != 0 ||
-                   setuid(user) != 0)
-                   return 2;
-               return body() ? 0 : 1;
-           })
-        .wait();
-}
-
 struct stat status_of(const std::string& host_path)
 {
     struct stat status {};
@@ -61,6 +48,16 @@ protected:
     program_result_t shell(const std::string& lines) const
     {
         return run_program({"/usr/bin/timeout", "-s", "KILL", "60", program_path("qel")}, lines);
+    }
+
+    /// Saves the hostnames "one" and then "two", so that a saved configuration is kept of each.
+    void save_two_configurations() const
+    {
+        for (const char* name : {"one", "two"})
+            ASSERT_EQ(shell(std::string("configure terminal\nhostname ") + name +
+                            "\nend\nwrite memory\nclear candidate-config\n")
+                          .status,
+                      0);
     }
 
     /// Makes a file, or with `target` a link, at a path of the switch as another user.
@@ -191,11 +188,7 @@ TEST_F(private_files, saved_configurations_are_read_by_their_owner_alone_and_sho
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can act as another user";
-    for (const char* name : {"one", "two"})
-        ASSERT_EQ(shell(std::string("configure terminal\nhostname ") + name +
-                        "\nend\nwrite memory\nclear candidate-config\n")
-                      .status,
-                  0);
+    ASSERT_NO_FATAL_FAILURE(save_two_configurations());
     const std::string kept[] = {CLI_STARTUP_CONFIG, cli_saved_config_path(1),
                                 "/bootflash/routing-sw/config/candidate-config",
                                 "/bootflash/routing-sw/config/.candidate-config.orig"};
@@ -262,11 +255,7 @@ TEST_F(private_files, a_member_s_rollback_waits_for_the_owner_s_edits_of_the_can
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can act as another user";
-    for (const char* name : {"one", "two"})
-        ASSERT_EQ(shell(std::string("configure terminal\nhostname ") + name +
-                        "\nend\nwrite memory\nclear candidate-config\n")
-                      .status,
-                  0);
+    ASSERT_NO_FATAL_FAILURE(save_two_configurations());
     // A shell needs an account of the machine: this one's, whatever its name.
     constexpr uid_t member = 65534;
     sw.write(AAA_RULES_FILE, "user " + aaa_user_name(member) + " network-admin\n");

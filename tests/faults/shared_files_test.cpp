@@ -226,18 +226,6 @@ TEST_F(shared_files, the_vlan_lines_of_a_shell_outlast_what_is_done_to_the_lock_
                 AllOf(Not(HasSubstr("name nine")), HasSubstr("hostname after")));
 }
 
-/// Acts as another user of the machine, with the groups given.
-int as_user(uid_t user, std::vector<gid_t> groups, const std::function<bool()>& body)
-{
-    return child_process_c([&] {
-               if (setgroups(groups.size(), groups.data()) != 0 || setgid(user) != 0 ||
-                   setuid(user) != 0)
-                   return 2;
-               return body() ? 0 : 1;
-           })
-        .wait();
-}
-
 /// One who is none of the switch's users.
 int as_stranger(const std::function<bool()>& body)
 {
