@@ -35,6 +35,16 @@ std::vector<std::string> generations(const test_switch_c& sw)
     return names;
 }
 
+/// Puts the test in a mount namespace of its own, where what it mounts is seen by the switch that
+/// it starts and nowhere else. Only root may: elsewhere the test is skipped.
+void enter_own_mount_namespace()
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a file system of its own";
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+}
+
 /// Takes all the room of the file system that holds `directory` but `pages` pages of it, until
 /// it is destroyed.
 class filler_c {
@@ -66,10 +76,9 @@ class short_of_room : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "only root can mount a file system of its own";
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
-        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        enter_own_mount_namespace();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         sw = std::make_unique<test_switch_c>(FAULT_DEFINITIONS);
         saves = cli_host_path(SAVES_DIRECTORY);
         ASSERT_EQ(mount("saves", saves.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0)
@@ -138,10 +147,9 @@ TEST_F(short_of_room, an_erasure_moves_no_saved_configuration_until_there_is_roo
 
 TEST(short_of_room_for_older_saves, a_save_drops_the_oldest_saved_configuration_to_keep_the_others)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root can mount a file system of its own";
-    ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
-    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    enter_own_mount_namespace();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const test_switch_c sw(FAULT_DEFINITIONS);
     // The older ones are on a device of their own.
     const std::string older = cli_host_path(cli_parent_directory(cli_saved_config_path(4)));
@@ -274,10 +282,9 @@ class short_of_room_to_run : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "only root can mount a file system of its own";
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
-        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        enter_own_mount_namespace();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         sw = std::make_unique<test_switch_c>(test_switch_c::stopped_t{});
         run = cli_host_path("/var/run");
         // Room for the server's first piece of memory, which it takes at once.
