@@ -1,4 +1,5 @@
-// What the replay of a configuration file needs of a command dispatcher.
+// What the replay of a configuration file needs of a command dispatcher. Defined in
+// cli_private/dispatch/.
 #pragma once
 
 #include <optional>
