@@ -1,5 +1,5 @@
 #include "platform/runtime/param_values.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "qel/params.h"
 
 #include <cinttypes>

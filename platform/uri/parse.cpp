@@ -1,6 +1,6 @@
 #include "platform/system/syserr.h"
+#include "platform/uri/locations.h"
 #include "platform/uri/schemes.h"
-#include "platform/uri/uri.h"
 #include "platform/values/text.h"
 
 #include <cerrno>

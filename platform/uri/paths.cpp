@@ -1,7 +1,7 @@
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "platform/values/text.h"
 
 #include <cerrno>

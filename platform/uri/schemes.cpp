@@ -2,7 +2,7 @@
 
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -12,7 +12,7 @@
 #include "cli_tparser/shell_api/shell_api.h"
 #include "platform/system/files.h"
 #include "platform/system/syserr.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "platform/values/result_codes.h"
 #include "platform/values/text.h"
 #include "qel/handler.h"

@@ -23,6 +23,7 @@ namespace quon {
 
 /// A function address means nothing in another process. Arrays hold a number in its place, which
 /// only the process that registered the function (the segment's writer) ever uses. 0 is null.
+/// Defined in platform/memory/, since these templates have no library of their own.
 using procedure_t = void (*)();
 uint32_t register_procedure(procedure_t procedure);
 procedure_t find_procedure(uint32_t number);

@@ -14,7 +14,7 @@ constexpr uint32_t RVD_CHUNK_SIZE = 65000;
 constexpr uint32_t RVD_CHUNK_COUNT = 4;
 constexpr uint32_t RVD_IMAGE_SIZE = RVD_CHUNK_SIZE * RVD_CHUNK_COUNT;
 
-/// The records of one array in a store.
+/// The records of one array in a store. Defined in platform/store/, which holds the store.
 struct rvd_records_t {
     rvd2_handle_t store = RVD2_NO_HANDLE;
     uint8_t type = 0;

@@ -193,6 +193,8 @@ TEST_F(shown_configuration, is_applied_without_showing_its_lines_to_whom_may_not
         // The changes that it makes are those of a saved configuration.
         "configure terminal\nshared-key fresh\nend\nwrite memory\n"
         "configure terminal\nshared-key other\nend\nwrite memory\nrollback 1",
+        // The candidate that it edits is loaded as a saved configuration is.
+        "configure file\nshared-key fresh\nend\ncommit",
     };
     for (const char* command : commands) {
         const program_result_t result = sw.shell(command);

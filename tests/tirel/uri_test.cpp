@@ -5,7 +5,7 @@
 #include "platform/log/debug.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "tests/tirel/support.h"
 
 #include <cerrno>

@@ -1,12 +1,15 @@
-// What the replay of a configuration file needs of a command dispatcher.
+// What the replay of a configuration file needs of a command dispatcher. Defined in
+// cli_private/dispatch/.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 class command_dispatcher_c;
 
 /// For its lifetime the dispatcher is in configuration mode, sends no exit notifications and does
-/// not take its lines for typed ones. No line goes on into the file, or out of it.
+/// not take its lines for typed ones. No line goes on into the file, or out of it. The file keeps a
+/// configuration, so its lines are shown only to whom may see one.
 class dispatcher_replay_c {
 public:
     explicit dispatcher_replay_c(command_dispatcher_c& dispatcher);
@@ -28,5 +31,7 @@ public:
 private:
     command_dispatcher_c& m_dispatcher;
     unsigned m_typed_input;
+    bool m_of_configuration;
+    std::optional<bool> m_hides_lines;
     bool m_harmless = false;
 };

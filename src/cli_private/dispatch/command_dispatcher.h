@@ -196,6 +196,7 @@ public:
     bool set_line_ends(bool ends) { return std::exchange(m_line_ends, ends); }
 
 private:
+    friend class dispatcher_replay_c;
     friend class line_handler_c;
     friend class line_scope_c;
     friend class component_sender_c;

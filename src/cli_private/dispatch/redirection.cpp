@@ -7,8 +7,8 @@
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
+#include "platform/uri/locations.h"
 #include "platform/uri/remote_copy.h"
-#include "platform/uri/uri.h"
 #include "platform/values/text.h"
 #include "qel/handler.h"
 

@@ -6,8 +6,12 @@
 #include "cli_private/modes/mode_names.h"
 
 dispatcher_replay_c::dispatcher_replay_c(command_dispatcher_c& dispatcher)
-    : m_dispatcher(dispatcher), m_typed_input(dispatcher.get_typed_input())
+    : m_dispatcher(dispatcher), m_typed_input(dispatcher.get_typed_input()),
+      m_of_configuration(dispatcher.m_file_of_configuration),
+      m_hides_lines(dispatcher.m_hides_file_lines)
 {
+    dispatcher.m_file_of_configuration = dispatcher.m_interactive;
+    dispatcher.m_hides_file_lines.reset();
     dispatcher.set_config_mode();
     dispatcher.get_mode_stack().set_exit_notifications(false);
     dispatcher.set_typed_input(0);
@@ -25,6 +29,8 @@ dispatcher_replay_c::~dispatcher_replay_c()
     m_dispatcher.pop_to(mode_path::configure);
     m_dispatcher.get_mode_stack().set_exit_notifications(true);
     m_dispatcher.set_typed_input(m_typed_input);
+    m_dispatcher.m_hides_file_lines = m_hides_lines;
+    m_dispatcher.m_file_of_configuration = m_of_configuration;
 }
 
 bool dispatcher_replay_c::run(const char* line, bool goes_on)

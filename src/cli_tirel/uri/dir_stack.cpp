@@ -2,7 +2,7 @@
 
 #include "cli_tirel/session/session.h"
 #include "cli_tirel/session/trace.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "platform/values/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "cli_tirel/uri/shell_uri.h"
 #include "platform/runtime/system_manager.h"
 #include "platform/system/syserr.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 
 #include <cstdlib>
 #include <filesystem>

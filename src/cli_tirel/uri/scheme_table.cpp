@@ -3,7 +3,7 @@
 #include "cli_tirel/session/trace.h"
 #include "cli_tirel/uri/shell_uri.h"
 #include "platform/system/forced_mode.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 
 #include <algorithm>
 

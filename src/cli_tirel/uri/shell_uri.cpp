@@ -6,7 +6,7 @@
 #include "platform/system/root.h"
 #include "platform/system/syserr.h"
 #include "platform/system/user_input.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "platform/values/text.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "cli_tirel/uri/dir_stack.h"
 #include "cli_tirel/uri/shell_uri.h"
 #include "platform/log/debug.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 
 #include <glib.h>
 

@@ -14,7 +14,7 @@
 #include "platform/system/files.h"
 #include "platform/system/root.h"
 #include "platform/system/saved_config.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 #include "platform/values/text.h"
 
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include "cli_tparser/builtins/saving.h"
 #include "platform/system/files.h"
 #include "platform/system/root.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 
 #include <cerrno>
 #include <cstring>

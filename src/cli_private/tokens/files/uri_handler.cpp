@@ -4,7 +4,7 @@
 #include "cli_private/tokens/word_match.h"
 #include "cli_tirel/uri/shell_uri.h"
 #include "platform/log/debug.h"
-#include "platform/uri/uri.h"
+#include "platform/uri/locations.h"
 
 #include <climits>
 #include <glib.h>
