@@ -48,9 +48,9 @@ int username(demo_t& demo, _cli_data_t* data)
     return CLI_OK;
 }
 
-int shared_key(demo_t& demo, _cli_data_t* data)
+int peer_key(demo_t& demo, _cli_data_t* data)
 {
-    demo.shared_key = setting(data, "<key>");
+    demo.peer_key = setting(data, "<key>");
     return CLI_OK;
 }
 
@@ -201,7 +201,7 @@ void register_config_commands(demo_t& demo)
 
     register_command<hostname>("demo_hostname", demo);
     register_command<username>("demo_username", demo);
-    register_command<shared_key>("demo_shared_key", demo);
+    register_command<peer_key>("demo_peer_key", demo);
     register_command<access_list>("demo_access_list", demo);
     register_command<access_rule>("demo_access_rule", demo);
     register_command<vlan>("demo_vlan", demo);

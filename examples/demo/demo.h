@@ -27,7 +27,7 @@ struct access_list_t {
 struct demo_t {
     std::string hostname = "switch";
     std::map<std::string, std::string> password_hashes; ///< by user
-    std::string shared_key;                             ///< encrypted
+    std::string peer_key;                               ///< encrypted
     std::map<std::string, access_list_t> access_lists;
     std::map<int, std::string> vlan_names;
     std::map<uint32_t, interface_t> interfaces; ///< by index

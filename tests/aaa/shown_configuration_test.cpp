@@ -33,7 +33,7 @@ std::string user_name()
 /// A hashed password and a reversible key, as a configuration holds them.
 bool shows_a_secret(const std::string& text)
 {
-    return text.find("password 5 ") != text.npos || text.find("shared-key 3 ") != text.npos;
+    return text.find("password 5 ") != text.npos || text.find("peer-key 3 ") != text.npos;
 }
 
 /// Rules that keep "show running-config" from the user, and what a refusal then says.
@@ -67,10 +67,10 @@ protected:
     /// the running one has since changed the key.
     shown_configuration()
     {
-        sw.configure("username bob password hunter2\nshared-key sesame\n"
+        sw.configure("username bob password hunter2\npeer-key sesame\n"
                      "interface ethernet1/1\n description up");
         sw.shell("copy running-config startup-config\nclear candidate-config");
-        sw.configure("shared-key other");
+        sw.configure("peer-key other");
     }
 
     test_switch_c sw;
@@ -84,20 +84,20 @@ TEST_F(shown_configuration, is_refused_by_every_command_that_prints_one)
         bool refused = true;
     };
     const command_t commands[] = {
-        {"show running-config", "shared-key 3 "},
+        {"show running-config", "peer-key 3 "},
         {"show running-config interface ethernet1/1", "description up"},
         {"show startup-config", "password 5 "},
-        {"cli show running local", "shared-key 3 "},
-        {"show here", "shared-key 3 "},
-        {"sh her", "shared-key 3 "},
-        {"SHOW HERE", "shared-key 3 "},
-        {"terminal alias seen show here\nseen", "shared-key 3 "},
+        {"cli show running local", "peer-key 3 "},
+        {"show here", "peer-key 3 "},
+        {"sh her", "peer-key 3 "},
+        {"SHOW HERE", "peer-key 3 "},
+        {"terminal alias seen show here\nseen", "peer-key 3 "},
         {"show candidate-config", "password 5 "},
         {"show rollback 0", "password 5 "},
-        {"show diff startup-config running-config", "shared-key 3 "},
-        {"show diff rollback 0 running-config", "shared-key 3 "},
-        {"this config", "shared-key 3 "},
-        {"configure terminal\nshow here", "shared-key 3 "},
+        {"show diff startup-config running-config", "peer-key 3 "},
+        {"show diff rollback 0 running-config", "peer-key 3 "},
+        {"this config", "peer-key 3 "},
+        {"configure terminal\nshow here", "peer-key 3 "},
         {"configure terminal\ninterface ethernet1/1\nshow here", "description up"},
         {"configure terminal\ndo show startup-config", "password 5 "},
         {"configure file\nshow here", "password 5 "},
@@ -191,10 +191,10 @@ TEST_F(shown_configuration, is_applied_without_showing_its_lines_to_whom_may_not
         "copy startup-config running-config",
         "copy /bootflash/routing-sw/pconfig.0 running-config",
         // The changes that it makes are those of a saved configuration.
-        "configure terminal\nshared-key fresh\nend\nwrite memory\n"
-        "configure terminal\nshared-key other\nend\nwrite memory\nrollback 1",
+        "configure terminal\npeer-key fresh\nend\nwrite memory\n"
+        "configure terminal\npeer-key other\nend\nwrite memory\nrollback 1",
         // The candidate that it edits is loaded as a saved configuration is.
-        "configure file\nshared-key fresh\nend\ncommit",
+        "configure file\npeer-key fresh\nend\ncommit",
     };
     for (const char* command : commands) {
         const program_result_t result = sw.shell(command);

@@ -17,7 +17,7 @@ constexpr char candidate_path[] = "/bootflash/routing-sw/config/candidate-config
 /// Lines of every kind: secrets, lists, ordered entries, a comment and both interface layers.
 constexpr char sample_config[] = R"(hostname one
 username ann password Secret123x
-shared-key hello
+peer-key hello
 vlan 2-4
  name blue
 access-list b

@@ -82,7 +82,7 @@ TEST_F(replay, the_candidate_holds_a_start_written_by_hand_as_the_start_took_it)
     // The server keeps a range as its members and a password as its hash.
     sw.stop();
     sw.write(CLI_STARTUP_CONFIG, "hostname one\nusername ann password Secret123x\n"
-                                 "shared-key hello\nvlan 2-4\n name blue\n");
+                                 "peer-key hello\nvlan 2-4\n name blue\n");
     sw.start();
     const std::string before = sw.running_config();
     for (const char* unchanged : {"configure file\ncommit", "clear candidate-config\ncommit"}) {

@@ -49,7 +49,7 @@ class other_user : public TestWithParam<uid_t> {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(sw.shell("configure\nhostname mine\nshared-key secret\nvlan 10\nvlan 20\nend\n"
+        ASSERT_EQ(sw.shell("configure\nhostname mine\npeer-key secret\nvlan 10\nvlan 20\nend\n"
                            "write memory")
                       .status,
                   0);
