@@ -42,6 +42,14 @@ bool compares_simply(const std::vector<slot_t>& slots)
 nv_children_c::nv_children_c() = default;
 nv_children_c::~nv_children_c() = default;
 
+void nv_children_c::reserve_one(bool appended)
+{
+    if (appended && m_sorted && m_in_order < m_slots.size())
+        in_order();
+    if (m_slots.size() == m_slots.capacity())
+        m_slots.reserve(std::max<size_t>(4, 2 * m_slots.capacity()));
+}
+
 void nv_children_c::add(std::unique_ptr<nv_rec_c> child)
 {
     child->m_slot = m_slots.size();

@@ -20,6 +20,9 @@ public:
     void set_sorted(bool sorted) { m_sorted = sorted; }
     bool is_sorted() const { return m_sorted; }
 
+    /// Makes room for one more child, and puts the list in order before one that is `appended`,
+    /// so that the next add or append cannot fail.
+    void reserve_one(bool appended);
     void add(std::unique_ptr<nv_rec_c> child);
     /// After all the others, sorted list or not.
     void append(std::unique_ptr<nv_rec_c> child);

@@ -3,6 +3,8 @@
 #include "cli_private/grammar/command_token_data.h"
 #include "cli_private/running_config/nv_rec.h"
 
+#include <new>
+
 namespace {
 
 size_t combine(size_t seed, size_t value)
@@ -66,8 +68,12 @@ void nv_index_c::add(nv_rec_c& rec)
     } else {
         m_by_keys.insert(keys_hash, &rec);
     }
+    // Without memory for it a look-up by the line goes the long way, as for a line spelt otherwise.
     if (enters_mode(rec))
-        m_by_line[line_hash(rec.m_parent, rec.m_line)] = &rec;
+        try {
+            m_by_line[line_hash(rec.m_parent, rec.m_line)] = &rec;
+        } catch (const std::bad_alloc&) {
+        }
 }
 
 void nv_index_c::remove(nv_rec_c& rec)

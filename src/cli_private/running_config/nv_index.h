@@ -19,6 +19,9 @@ public:
 
     /// Makes room for that many records at once, rather than as they come.
     void reserve(size_t records) { m_by_keys.reserve(records); }
+    /// Makes room for one more record, so that the next `add` cannot fail.
+    void reserve_one() { m_by_keys.reserve_one(); }
+    /// Fails only where `reserve_one` has not made room, and then changes nothing.
     void add(nv_rec_c& rec);
     void remove(nv_rec_c& rec);
     void clear();

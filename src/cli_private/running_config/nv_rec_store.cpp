@@ -157,8 +157,16 @@ nv_rec_c* nv_rec_c::create_child(nv_parsed_line_t& parsed, nv_keys_c keys, place
     if (parsed.command->has(attribute::dont_sort))
         rec.m_ordinal = m_db.get_next_ordinal();
     rec.parse_conditions = parse_conditions_of(parsed.args);
+    // A child that finds no memory goes with the exception, so the index must not keep it; the
+    // list of children has room for it before it is indexed.
+    m_children.reserve_one(where == placement::appended);
     rec.set_cmd_line(parsed, std::move(keys));
-    rec.choose_chmode(parsed);
+    try {
+        rec.choose_chmode(parsed);
+    } catch (...) {
+        m_db.m_index.remove(rec);
+        throw;
+    }
 
     if (where == placement::appended)
         m_children.append(std::move(child));
@@ -197,10 +205,13 @@ void nv_rec_c::set_cmd_line(const nv_parsed_line_t& parsed)
 
 void nv_rec_c::set_cmd_line(const nv_parsed_line_t& parsed, nv_keys_c keys)
 {
+    // What may find no memory comes first: a record is never left out of the index.
+    std::string line = parsed.line;
+    m_db.m_index.reserve_one();
     command_token_data_c* before = get_cmd_data();
     if (before)
         m_db.m_index.remove(*this);
-    m_line = parsed.line;
+    m_line.swap(line);
     m_keys = std::move(keys);
     m_db.m_index.add(*this);
     m_db.incr_ref_count(parsed.command);

@@ -10,10 +10,15 @@ size_t nv_slots_c::home(size_t hash) const
     return m_shift >= 64 ? 0 : static_cast<size_t>((hash * 0x9e3779b97f4a7c15ull) >> m_shift);
 }
 
-void nv_slots_c::insert(size_t hash, nv_rec_c* rec)
+void nv_slots_c::reserve_one()
 {
     if (2 * (m_used + 1) > m_slots.size())
         resize(std::max<size_t>(16, 2 * m_slots.size()));
+}
+
+void nv_slots_c::insert(size_t hash, nv_rec_c* rec)
+{
+    reserve_one();
     size_t i = home(hash);
     while (m_slots[i].rec)
         i = next(i);

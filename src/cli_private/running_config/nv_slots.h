@@ -31,6 +31,8 @@ public:
         }
     }
 
+    /// After this an insert finds the memory it needs.
+    void reserve_one();
     void insert(size_t hash, nv_rec_c* rec);
     void erase(slot_t& slot);
     void reserve(size_t records);
