@@ -59,7 +59,6 @@ clis_c& build_state(const std::vector<std::string>& directories)
 }
 
 void serve_command(server_t& server, proxy_c& proxy, request_t& request);
-void refuse_for_want_of_memory(const request_t& request);
 
 void serve(server_t& server, proxy_c& proxy, zeq_message_ptr message)
 {
@@ -74,18 +73,6 @@ void serve(server_t& server, proxy_c& proxy, zeq_message_ptr message)
         serve_command(server, proxy, request);
     } catch (const std::bad_alloc&) {
         refuse_for_want_of_memory(request);
-    }
-}
-
-void refuse_for_want_of_memory(const request_t& request)
-{
-    // Saying so may find no memory either: then the peer waits out its own time-out, and the
-    // server goes on.
-    try {
-        cli_syslog(LOG_ERR, "A request to the CLI server failed: %s", std::strerror(ENOMEM));
-        if (request.message)
-            request.finish(CLI_ERROR_NO_MEMORY);
-    } catch (const std::bad_alloc&) {
     }
 }
 

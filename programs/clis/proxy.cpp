@@ -60,6 +60,18 @@ void proxy_c::relay(request_t request)
 
 void proxy_c::advance(std::unique_ptr<forward_t> forward)
 {
+    // A step that finds no memory, such as recording what a component has carried out, fails the
+    // command alone: the sender is told, and the server goes on.
+    try {
+        step(forward);
+    } catch (const std::bad_alloc&) {
+        if (forward)
+            refuse_for_want_of_memory(forward->request);
+    }
+}
+
+void proxy_c::step(std::unique_ptr<forward_t>& forward)
+{
     request_t& request = forward->request;
     const int reason = reason_of(request);
     while (!forward->waiting.empty()) {
@@ -93,7 +105,13 @@ void proxy_c::on_response(zeq_ref_t response)
         return found->second->request.print(zeq_payload(response));
 
     std::unique_ptr<forward_t> forward = std::move(m_forwards.extract(found).mapped());
-    forward->result = cli_wire_read_reply(response, forward->reply);
+    try {
+        forward->result = cli_wire_read_reply(response, forward->reply);
+    } catch (const std::bad_alloc&) {
+        forward->waiting.clear();
+        forward->records = false;
+        forward->result = CLI_ERROR_NO_MEMORY;
+    }
     advance(std::move(forward));
 }
 

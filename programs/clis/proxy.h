@@ -30,6 +30,8 @@ private:
     };
 
     void advance(std::unique_ptr<forward_t> forward);
+    /// Asks the next instance and leaves `forward` waiting for it, or answers the request.
+    void step(std::unique_ptr<forward_t>& forward);
     void record(const forward_t& forward);
 
     server_t& m_server;

@@ -66,6 +66,18 @@ void refuse_job(const request_t& request, int error)
     request.finish(CLI_ERROR);
 }
 
+void refuse_for_want_of_memory(const request_t& request)
+{
+    // Saying so may find no memory either: then the peer waits out its own time-out, and the
+    // server goes on.
+    try {
+        cli_syslog(LOG_ERR, "A request to the CLI server failed: %s", std::strerror(ENOMEM));
+        if (request.message)
+            request.finish(CLI_ERROR_NO_MEMORY);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 void register_commands(server_t& server, std::span<const server_command_t> commands)
 {
     struct binding_t {

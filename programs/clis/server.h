@@ -41,6 +41,9 @@ struct request_t {
 void start_job(server_t& server, request_t request, void (*work)(server_t&, const request_t&));
 /// Answers a request whose work could not start, saying why.
 void refuse_job(const request_t& request, int error);
+/// Answers a request whose work found no memory, if memory can be had to say so; else the sender
+/// waits out its own time-out, and the server goes on.
+void refuse_for_want_of_memory(const request_t& request);
 
 /// A handler of the server's own.
 using server_handler_t = int (*)(server_t& server, _cli_data_t* data);
