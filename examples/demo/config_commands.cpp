@@ -7,6 +7,7 @@
 #include "cli_tirel/daemon/requests.h"
 #include "platform/interfaces/if_index.h"
 #include "platform/interfaces/interface_manager.h"
+#include "platform/system/syserr.h"
 
 namespace {
 
@@ -22,18 +23,19 @@ int number_setting(const _cli_data_t* data, const char* label, int default_value
     return cli_noed(data) ? default_value : data->args.integer_or(label, default_value);
 }
 
-/// The shells take the name in their prompts from their daemon.
-bool announce_hostname(const std::string& name)
+/// The shells take the name in their prompts from their daemon. 0, or the status of its refusal.
+int announce_hostname(const std::string& name)
 {
     const zeq_binding_c daemon(ZEQ_SAP_ANY, "demo");
-    return qeld_store_hostname(daemon.get(), name.c_str()) == 0;
+    return qeld_store_hostname(daemon.get(), name.c_str());
 }
 
 int hostname(demo_t& demo, _cli_data_t* data)
 {
     const std::string name = cli_noed(data) ? demo_t().hostname : setting(data, "<name>");
-    if (!announce_hostname(name))
-        return cli_cmd_error(data, "The shell daemon did not take the name");
+    if (const int status = announce_hostname(name))
+        return cli_cmd_error(data, "The shell daemon did not take the name: %s",
+                             syserr2str(status));
     demo.hostname = name;
     return CLI_OK;
 }
@@ -102,8 +104,9 @@ int vlan_name(demo_t& demo, _cli_data_t* data)
 int interface(demo_t& demo, _cli_data_t* data)
 {
     for (const uint32_t index : interfaces_in(data, "<interface>")) {
-        if ((cli_noed(data) ? im_delete_if(index) : im_create_if(index)) != 0)
-            return cli_cmd_error(data, "Cannot configure %s", if_index_name(index).c_str());
+        if (const int status = cli_noed(data) ? im_delete_if(index) : im_create_if(index))
+            return cli_cmd_error(data, "Cannot configure %s: %s", if_index_name(index).c_str(),
+                                 syserr2str(status));
         if (cli_noed(data))
             demo.interfaces.erase(index);
     }

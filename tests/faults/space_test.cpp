@@ -330,4 +330,30 @@ TEST_F(short_of_room_to_run, a_shell_reads_the_configuration_without_room_for_it
     EXPECT_THAT(sw->running_config(), AllOf(HasSubstr("vlan 60\n"), HasSubstr("hostname filled")));
 }
 
+TEST(short_of_room_for_the_state, a_demo_change_that_finds_no_room_says_why)
+{
+    enter_own_mount_namespace();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const test_switch_c sw(test_switch_c::stopped_t{});
+    // Room for the server's memory, not for the interfaces' state; the daemon's store is here too.
+    const std::string state = cli_host_path("/var");
+    ASSERT_EQ(mount("state", state.c_str(), "tmpfs", 0, "size=2m,mode=0755"), 0)
+        << std::strerror(errno);
+    ASSERT_TRUE(cli_lay_out_root());
+    sw.start();
+    program_result_t result;
+    {
+        const filler_c filler(state, 0);
+        result = sw.configure("hostname edge\ninterface ethernet1/1");
+    }
+    sw.stop();
+    umount2(state.c_str(), MNT_DETACH);
+    EXPECT_THAT(
+        result.output + result.errors,
+        AllOf(HasSubstr("% The shell daemon did not take the name: " +
+                        std::string(std::strerror(ENOSPC)) + "\n"),
+              HasSubstr("% Cannot configure ethernet1/1: interface state is not available\n")));
+}
+
 } // namespace
