@@ -79,6 +79,11 @@ int load_directory(mode_tree_c& modes, const fs::path& directory, cmdfile_handle
 
 } // namespace
 
+bool clis_reads_definition_file(const fs::path& path)
+{
+    return path.filename() == mode_list_name || is_definition_file(path);
+}
+
 int clis_load_command_files(clis_c& server, const std::vector<std::string>& further_directories,
                             cmdfile_handler_t error_handler)
 {
