@@ -2,6 +2,7 @@
 
 #include "platform/runtime/component.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -35,8 +36,11 @@ int show_servers(_cli_data_t* data, void*)
 
 int main()
 {
-    if (cli_init("times", "", 0) != CLI_OK)
+    if (const int result = cli_init("times", "", 0); result != CLI_OK) {
+        std::fprintf(stderr, "times: cannot register with the CLI server (%d); is it running?\n",
+                     result);
         return EXIT_FAILURE;
+    }
     cli_register_cmd("times_server", configure_server, nullptr);
     cli_register_cmd("times_show", show_servers, nullptr);
     cli_ready("times", "");

@@ -1,5 +1,6 @@
 // qelctl: starts and stops the services of the switch under $QEL_ROOT.
 
+#include "cli_private/definitions/loader.h"
 #include "cli_private/modes/server_state.h"
 #include "platform/aaa/accounting_log.h"
 #include "platform/interfaces/interface_manager.h"
@@ -58,15 +59,17 @@ fs::path shipped_definitions()
     return cli_install_dir() + "/share/qel/definitions";
 }
 
-/// Changes when a file of the directories does.
+/// Changes when a file of the directories that the server reads does.
 std::string fingerprint(const directories_t& directories)
 {
     std::set<std::string> files;
     std::error_code ignored;
     for (const std::string& directory : directories)
         for (const fs::directory_entry& file : fs::directory_iterator(directory, ignored))
-            files.insert(file.path().native() +
-                         std::to_string(file.last_write_time(ignored).time_since_epoch().count()));
+            if (clis_reads_definition_file(file.path()))
+                files.insert(
+                    file.path().native() +
+                    std::to_string(file.last_write_time(ignored).time_since_epoch().count()));
     size_t hash = 0;
     for (const std::string& file : files)
         hash = hash * 31 + std::hash<std::string>()(file);

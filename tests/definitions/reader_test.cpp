@@ -204,6 +204,18 @@ TEST_F(Reader, TheLoaderReadsModesFirstThenFilesInOrder)
     EXPECT_EQ(graph_of("/exec"), "a $,b $,f $");
 }
 
+TEST_F(Reader, AFurtherFileOfANameThatIsTakenIsNotReadAndSaysSo)
+{
+    root.write("/orva/etc/cli/a.cli", definition("a"));
+    root.write("/more/a.cli", definition("other"));
+    root.write("/more/b.cli", definition("b"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(clis_load_command_files(server, {cli_host_path("/more")}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "/more/a.cli: not read, as /orva/etc/cli/a.cli has the same name\n");
+    EXPECT_EQ(graph_of("/exec"), "a $,b $");
+}
+
 TEST(ShippedDefinitions, LoadWithoutAWarning)
 {
     const temp_root_c root;

@@ -45,4 +45,27 @@ TEST(restarts, end_a_file_under_way_saying_so_once)
     EXPECT_EQ(sw.shell("show hostname").output, "switch\n");
 }
 
+TEST(restarts, are_asked_for_only_when_a_file_that_the_server_reads_has_changed)
+{
+    const test_switch_c sw(test_switch_c::stopped_t{});
+    const std::string mine = cli_host_path("/volatile/mine");
+    const auto started_with = [&](const std::string& file, std::string_view text) {
+        sw.write("/volatile/mine/" + file, text);
+        const program_result_t result = run_program({"qelctl", "start", "--definitions", mine});
+        EXPECT_EQ(result.status, 0) << result.errors;
+        return result.errors;
+    };
+    const std::string definition =
+        "component mine;\ncommand \"mine_hello\";\n    mode \"/exec\";\n"
+        "    syntax \"hello-mine\";\n    keyword hello-mine \"Greet\";\nend;\n";
+    const std::string stale = "The running services have other definitions";
+    EXPECT_THAT(started_with("mine.cli", definition), Not(HasSubstr(stale)));
+    // The handlers' source, kept beside the definitions, is no definition.
+    EXPECT_THAT(started_with("mine.cpp", "int main() {}\n"), Not(HasSubstr(stale)));
+    EXPECT_THAT(started_with("notes.txt", "to do\n"), Not(HasSubstr(stale)));
+    EXPECT_THAT(started_with("modes.cfg", "mode-def \"/exec/configure/mine\" \"%s(mine)\";\n"),
+                HasSubstr(stale));
+    EXPECT_THAT(started_with("more.cli", definition), HasSubstr(stale));
+}
+
 } // namespace

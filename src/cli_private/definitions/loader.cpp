@@ -9,6 +9,7 @@
 #include "platform/values/text.h"
 
 #include <filesystem>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,22 @@ int load_mode_list(mode_tree_c& modes, const fs::path& path, cmdfile_handler_t e
     return load_file(modes, path, error_handler);
 }
 
-int load_directory(mode_tree_c& modes, const fs::path& directory, cmdfile_handler_t error_handler)
+/// The definition files that one load has read, by their names.
+using read_files_t = std::map<fs::path, fs::path>;
+
+// A file of a name that is taken would be skipped without a word, and its commands missed.
+bool is_read_already(const fs::path& path, read_files_t& read)
+{
+    const auto [first, is_new] = read.try_emplace(path.filename(), path);
+    if (is_new || first->second == path)
+        return false;
+    cmdfile_deliver(cli_switch_path(path.native()) + ": not read, as " +
+                    cli_switch_path(first->second.native()) + " has the same name");
+    return true;
+}
+
+int load_directory(mode_tree_c& modes, const fs::path& directory, cmdfile_handler_t error_handler,
+                   read_files_t& read)
 {
     auto paths = list_directory(directory);
     if (!paths) {
@@ -72,12 +88,17 @@ int load_directory(mode_tree_c& modes, const fs::path& directory, cmdfile_handle
         std::ranges::binary_search(*paths, mode_list))
         failures += load_mode_list(modes, mode_list, error_handler);
     for (const fs::path& path : *paths)
-        if (is_definition_file(path))
+        if (is_definition_file(path) && !is_read_already(path, read))
             failures += load_file(modes, path, error_handler);
     return failures;
 }
 
 } // namespace
+
+bool clis_reads_definition_file(const fs::path& path)
+{
+    return path.filename() == mode_list_name || is_definition_file(path);
+}
 
 int clis_load_command_files(clis_c& server, const std::vector<std::string>& further_directories,
                             cmdfile_handler_t error_handler)
@@ -85,10 +106,11 @@ int clis_load_command_files(clis_c& server, const std::vector<std::string>& furt
     // What this process has loaded into an earlier tree is not in a new one.
     if (server.mode_tree.get_subs().empty())
         g_cli_loaded_files.clear();
+    read_files_t read;
     int failures =
-        load_directory(server.mode_tree, cli_host_path(CLI_DEFINITION_DIR), error_handler);
+        load_directory(server.mode_tree, cli_host_path(CLI_DEFINITION_DIR), error_handler, read);
     for (const std::string& directory : further_directories)
-        failures += load_directory(server.mode_tree, directory, error_handler);
+        failures += load_directory(server.mode_tree, directory, error_handler, read);
     server.mode_tree.prepare_search();
     return failures;
 }
@@ -99,7 +121,8 @@ int clis_load_feature_set_cli(clis_c& server, cmdfile_handler_t error_handler)
     std::error_code error;
     if (!fs::exists(directory, error))
         return 0;
-    const int failures = load_directory(server.mode_tree, directory, error_handler);
+    read_files_t read;
+    const int failures = load_directory(server.mode_tree, directory, error_handler, read);
     server.mode_tree.prepare_search();
     return failures;
 }

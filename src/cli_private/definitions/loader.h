@@ -3,6 +3,7 @@
 
 #include "cli_private/definitions/reader_state.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr char CLI_FEATURE_DEFINITION_DIR[] = "/orva/etc/cli/features";
 int clis_load_command_files(clis_c& server,
                             const std::vector<std::string>& further_directories = {},
                             cmdfile_handler_t error_handler = nullptr);
+
+/// Whether loading a directory reads this file of it: its modes.cfg and its .cli files.
+bool clis_reads_definition_file(const std::filesystem::path& path);
 
 /// The same for the features' directory, which need not exist.
 int clis_load_feature_set_cli(clis_c& server, cmdfile_handler_t error_handler = nullptr);
