@@ -158,12 +158,26 @@ int switchport(_cli_data_t* data, uint32_t index, interface_t& interface)
     return CLI_OK;
 }
 
+/// What a port holds of its layer; null for nothing. A port channel's member has no commands of a
+/// layer, so it could not take back what it held.
+const char* layer_setting_of(const interface_t& interface)
+{
+    if (!interface.address.empty())
+        return "address";
+    return interface.access_vlan != interface_t().access_vlan ? "access VLAN" : nullptr;
+}
+
 int channel_group(_cli_data_t* data, uint32_t index, interface_t& interface)
 {
     const std::string name = if_index_name(index);
     const int group = number_setting(data, "<group>", 0);
     const uint32_t channel = group ? if_index_from_name("port-channel" + std::to_string(group)) : 0;
-    if (!name.starts_with("ethernet") || pcm_set_pc_for_port(index, channel) != 0)
+    if (!name.starts_with("ethernet"))
+        return cli_cmd_error(data, "%s cannot be in a port channel", name.c_str());
+    const char* layer_setting = layer_setting_of(interface);
+    if (group != 0 && layer_setting)
+        return cli_cmd_error(data, "Remove the %s of %s first", layer_setting, name.c_str());
+    if (pcm_set_pc_for_port(index, channel) != 0)
         return cli_cmd_error(data, "%s cannot be in a port channel", name.c_str());
     interface.channel_group = group;
     return CLI_OK;

@@ -22,9 +22,18 @@ int show_hostname(demo_t& demo, _cli_data_t* data)
 int show_interface(demo_t& demo, _cli_data_t* data)
 {
     const bool all = !cli_is_set(data, "<interface>");
+    const std::vector<uint32_t> indexes =
+        all ? im_all_interfaces() : interfaces_in(data, "<interface>");
+    // A port channel, a loopback or a VLAN's interface is named before it is created.
+    for (const uint32_t index : indexes)
+        if (!im_if_exists(index))
+            return cli_cmd_error(data, "There is no interface %s", if_index_name(index).c_str());
+    const interface_t unconfigured;
     const cli_output_list_c list(data, "interfaces");
-    for (const uint32_t index : all ? im_all_interfaces() : interfaces_in(data, "<interface>")) {
-        const interface_t& interface = demo.interfaces[index];
+    for (const uint32_t index : indexes) {
+        const auto configured = demo.interfaces.find(index);
+        const interface_t& interface =
+            configured != demo.interfaces.end() ? configured->second : unconfigured;
         const cli_output_record_c record(data, "interface");
         cli_cmd_value(data, "name", if_index_name(index), "{}");
         cli_cmd_value(data, "state", interface.shut_down ? "down" : "up", " is {}");

@@ -320,8 +320,13 @@ TEST_F(terminal, pipes_and_redirection_leave_no_child_or_descriptor)
 TEST_F(terminal, control_c_ends_a_slow_command_and_keeps_the_session)
 {
     terminal_session_c shell;
+    // The filters pass each line on as it comes, so that what a user has seen is not lost.
     const std::pair<const char*, const char*> cases[] = {{"wait 600\r", "\n1\n"},
                                                          {"wait 600 | no-more\r", "\n1\n"},
+                                                         {"wait 600 | include 1\r", "\n1\n"},
+                                                         {"wait 600 | exclude 2\r", "\n1\n"},
+                                                         {"wait 600 | begin 1\r", "\n1\n"},
+                                                         {"wait 600 | section 1\r", "\n1\n"},
                                                          {"pwd | top 600\r", "bootflash"}};
     for (const auto& [slow, first_output] : cases) {
         ASSERT_TRUE(shell.prompts("switch#"));
