@@ -9,6 +9,8 @@
 #include "platform/transport/command_wire.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <new>
 #include <utility>
 
 #include <unistd.h>
@@ -97,9 +99,17 @@ int msg_que_c::cli_receive(msg_c& msg, const char* handler,
             before_output();
     };
     std::string text;
+    bool text_lost = false;
     const int result = receive(msg, [&](std::string_view output) {
         if (structured) {
-            text += output;
+            // The whole reply makes one document; what cannot be kept of it loses all of it.
+            try {
+                if (!text_lost)
+                    text += output;
+            } catch (const std::bad_alloc&) {
+                text_lost = true;
+                std::string().swap(text);
+            }
             return;
         }
         if (output.empty())
@@ -112,7 +122,16 @@ int msg_que_c::cli_receive(msg_c& msg, const char* handler,
     });
     if (structured && result != CLI_ERROR_INTERRUPTED) {
         begin_printing();
-        cli_print_structured_reply(msg, result, text);
+        try {
+            if (!text_lost)
+                cli_print_structured_reply(msg, result, text);
+        } catch (const std::bad_alloc&) {
+            text_lost = true;
+        }
+        if (text_lost) {
+            std::fputs("% Not enough memory for the structured output of the reply\n", stderr);
+            return CLI_ERROR_NO_MEMORY;
+        }
     }
     if (result == CLI_ERROR_MSG_QUE || result == CLI_ERROR_TIMEOUT)
         cli_debug_history("ser: No reply to %s: %d", handler ? handler : "", result);

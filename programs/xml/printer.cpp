@@ -9,6 +9,10 @@
 #include "platform/values/xml_text.h"
 #include "programs/xml/reply_document.h"
 
+#include <cstdio>
+#include <new>
+#include <utility>
+
 namespace {
 
 std::string legal_name(std::string_view label)
@@ -19,10 +23,14 @@ std::string legal_name(std::string_view label)
     return name;
 }
 
+/// Throws std::bad_alloc where libxml2 finds no room for the element, so that none goes missing.
 xmlNode* add_element(xmlNode* parent, xmlNs* ns, std::string_view name, std::string_view text = {})
 {
-    return xmlNewTextChild(parent, ns, xml(legal_name(name).c_str()),
-                           text.empty() ? nullptr : xml(xml_legal_text(text).c_str()));
+    xmlNode* element = xmlNewTextChild(parent, ns, xml(legal_name(name).c_str()),
+                                       text.empty() ? nullptr : xml(xml_legal_text(text).c_str()));
+    if (!element)
+        throw std::bad_alloc();
+    return element;
 }
 
 class reply_document_c {
@@ -51,7 +59,11 @@ private:
 
 reply_document_c::reply_document_c(std::string_view version)
 {
-    xmlNode* root = xmlNewDocNode(m_document.get(), nullptr, xml(reply_name::root), nullptr);
+    xmlNode* root = m_document
+                        ? xmlNewDocNode(m_document.get(), nullptr, xml(reply_name::root), nullptr)
+                        : nullptr;
+    if (!root)
+        throw std::bad_alloc();
     xmlDocSetRootElement(m_document.get(), root);
     m_netconf = xmlNewNs(root, xml(XML_NETCONF_NAMESPACE), xml("nf"));
     const std::string device = XML_DEVICE_NAMESPACE_BASE + (':' + xml_legal_text(version));
@@ -135,13 +147,21 @@ bool reply_document_c::print() const
     int size = 0;
     xmlDocDumpFormatMemoryEnc(m_document.get(), &bytes, &size, "UTF-8", 1);
     const xml_text_ptr owner(bytes);
+    if (!bytes)
+        std::fputs("% The XML document could not be written: not enough memory\n", stderr);
     return bytes && std::fwrite(bytes, size, 1, stdout) == 1;
 }
 
 std::optional<reply_document_c> open_document;
+/// Set when a field found no room: the rest of that reply is dropped, and its end reports it.
+bool document_lost = false;
 
 int print_fields(const tlv_ptrs_c* fields, std::string_view version, bool validating)
-{
+try {
+    if (fields && document_lost)
+        return -1;
+    if (!fields && std::exchange(document_lost, false))
+        return -1;
     if (fields) {
         if (!open_document)
             open_document.emplace(version);
@@ -156,6 +176,12 @@ int print_fields(const tlv_ptrs_c* fields, std::string_view version, bool valida
     const bool printed = open_document->print();
     open_document.reset();
     return printed ? 0 : -1;
+} catch (const std::bad_alloc&) {
+    // The fields of the reply that found no room are gone, and so is the document they were for.
+    open_document.reset();
+    document_lost = fields != nullptr;
+    std::fputs("% The XML document could not be built: not enough memory\n", stderr);
+    return -1;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Where a thread, memory or a descriptor cannot be had, the one request, peer or connection that
 // needs it is refused, saying why, and all else goes on.
 
+#include "platform/system/root.h"
 #include "platform/system/saved_config.h"
 #include "platform/system/users.h"
 #include "platform/transport/address.h"
@@ -385,6 +386,24 @@ TEST(limits, a_message_without_memory_fails_to_be_sent)
         return result == CLI_ERROR_NO_MEMORY ? 42 : 0;
     });
     EXPECT_EQ(status, 42);
+}
+
+TEST(limits, a_structured_listing_without_memory_for_its_document_fails_saying_why)
+{
+    if (SANITIZED_MEMORY)
+        GTEST_SKIP() << "the sanitizer's allocator ends the process where memory runs out";
+    const test_switch_c sw(FAULT_DEFINITIONS);
+    ASSERT_EQ(sw.configure(numbered("item %d\n", 1, 20000)).status, 0);
+    // The shell gets the listing in parts, each of which finds room; the whole of it does not.
+    const program_result_t shown = run_program(
+        {"/usr/bin/env", "LD_PRELOAD=" + cli_module_path("librefuse_large_allocations.so"),
+         "QEL_REFUSE_ALLOCATIONS_FROM=131072", program_path("qel"), "-c",
+         "show running-config | xml"});
+
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.output, "% cli: show running-config failed: out of memory\n");
+    EXPECT_THAT(shown.errors, HasSubstr("% Not enough memory for the structured output"));
+    EXPECT_EQ(sw.shell("show running-config | xml | count").status, 0);
 }
 
 TEST(limits, silent_connections_beyond_a_users_bound_are_dropped)
