@@ -48,6 +48,11 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
         {{"qel"}, "cd bootflash:nowhere ; exit\nshow privilege\n", 1, "Invalid directory\n"},
         {{"qel", "-c", "show privilege ; exit"}, "", 0, privilege},
         {{"qel", "-c", "run-script bootflash:ends"}, "", 1, "Invalid directory\n"},
+        // Nor is a command whose output cannot go where it was sent: it is not shown instead.
+        {{"qel", "-c", "show privilege > volatile:none/out", "-c", "show privilege"},
+         "",
+         1,
+         "Error: could not open temporary file /volatile/none/out (errno=2)\n" + privilege},
         {{"qel", "-c", "quit!", "-c", "show privilege"}, "", 255, ""},
         {{"qel", "-c", "__help__show privi"},
          "",
