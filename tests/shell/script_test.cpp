@@ -90,6 +90,15 @@ TEST(script, a_filter_that_fails_fails_its_line_but_a_pattern_that_matches_nothi
     }
 }
 
+TEST(script, a_question_to_a_component_that_is_not_running_fails_its_line)
+{
+    const test_switch_c the_switch;
+    the_switch.kill("demo");
+    const program_result_t result = run_program({"qel", "-c", "show vlan | json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "Note: DEMO process currently not running\n");
+}
+
 TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)
 {
     const test_switch_c the_switch;
