@@ -99,6 +99,18 @@ TEST(script, a_question_to_a_component_that_is_not_running_fails_its_line)
     EXPECT_EQ(result.output, "Note: DEMO process currently not running\n");
 }
 
+TEST(script, output_that_cannot_be_written_fails_the_script)
+{
+    const test_switch_c the_switch;
+    // A component's reply, a built-in's text and a filter's.
+    for (const char* line : {"show vlan", "show privilege", "show privilege | include level"}) {
+        const program_result_t result = run_program(
+            {"/bin/sh", "-c", "exec \"$0\" -c \"$1\" >/dev/full", program_path("qel"), line});
+        EXPECT_EQ(result.status, 1) << line;
+        EXPECT_THAT(result.errors, HasSubstr("No space left on device")) << line;
+    }
+}
+
 TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)
 {
     const test_switch_c the_switch;
