@@ -111,6 +111,15 @@ TEST(script, output_that_cannot_be_written_fails_the_script)
     }
 }
 
+TEST(script, a_limit_that_cannot_be_raised_is_said_beside_the_output)
+{
+    const test_switch_c the_switch;
+    const program_result_t result = run_program(
+        {"/bin/sh", "-c", "ulimit -s 512 && exec \"$0\" -c 'show privilege'", program_path("qel")});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "Current privilege level is 15\n");
+}
+
 TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)
 {
     const test_switch_c the_switch;
