@@ -116,8 +116,9 @@ int msg_que_c::cli_receive(msg_c& msg, const char* handler,
             return;
         begin_printing();
         // When the reader has gone, as a pager does on "q", the command still runs to its end.
+        // Output that a full device refused stays an error of the stream, for a script to find.
         std::fwrite(output.data(), 1, output.size(), stdout);
-        if (std::fflush(stdout) != 0)
+        if (std::fflush(stdout) != 0 && errno == EPIPE)
             std::clearerr(stdout);
     });
     if (structured && result != CLI_ERROR_INTERRUPTED) {

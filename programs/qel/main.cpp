@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <getopt.h>
 #include <sys/stat.h>
@@ -184,7 +185,18 @@ private:
         if (result == CLI_END_SESSION)
             result = qel_tamber_ending_result();
         m_continues = result == CLI_OK_COMMAND_CONTINUE;
-        m_failed |= interrupted || (result != CLI_OK && !m_continues);
+        m_failed |= interrupted || (result != CLI_OK && !m_continues) || !output_written();
+    }
+
+    /// Whether what the lines printed so far has gone out: on a full device, or to a reader that
+    /// has gone, it has not, and the script has failed. Said once.
+    bool output_written()
+    {
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+            return true;
+        if (!std::exchange(m_output_lost, true))
+            std::perror("qel: writing the output");
+        return false;
     }
 
     /// A file whose server has gone is read no further: the server that would take its lines does
@@ -203,6 +215,7 @@ private:
     bool m_failed = false;
     bool m_continues = false;
     bool m_ended = false;
+    bool m_output_lost = false;
 };
 
 int run_script(const options_t& options)

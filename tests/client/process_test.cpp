@@ -165,7 +165,9 @@ TEST_F(process, start_up_raises_the_core_limit_or_says_what_it_cannot_raise)
     const rlimit small_core{0, 4096}, small_stack{1 << 20, 1 << 20};
     ASSERT_EQ(setrlimit(RLIMIT_CORE, &small_core), 0);
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &small_stack), 0);
-    const std::string output = output_of(clic_init_check_rlimit);
+    testing::internal::CaptureStderr();
+    clic_init_check_rlimit();
+    const std::string output = testing::internal::GetCapturedStderr();
 
     rlimit core{}, stack{};
     getrlimit(RLIMIT_CORE, &core);

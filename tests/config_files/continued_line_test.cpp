@@ -24,7 +24,7 @@ TEST_F(continued_line, a_line_feed_inside_a_line_is_refused_and_stores_nothing)
             run_program({"qel", "-c", "configure terminal", "-c", c.mode_line, "-c", c.line});
         EXPECT_EQ(result.status, 1) << c.line;
         EXPECT_THAT(result.output, HasSubstr("% Invalid command")) << c.line;
-        runs("copy running-config startup-config");
+        copy_to_startup("running-config");
         restart();
         EXPECT_THAT(runs("show running-config\nshow vlan"), Not(HasSubstr(c.must_not_appear)))
             << c.line;

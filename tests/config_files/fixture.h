@@ -54,6 +54,13 @@ protected:
         EXPECT_EQ(result.status, 1) << lines << "\n" << result.output << result.errors;
         return result.output;
     }
+    /// Copies `source` over the start-up configuration, answering yes when one is there.
+    void copy_to_startup(const std::string& source) const
+    {
+        const program_result_t result =
+            run_program({"qel", "-c", "copy " + source + " startup-config"}, "y\n");
+        EXPECT_EQ(result.status, 0) << source << "\n" << result.output << result.errors;
+    }
     void configure(const std::string& lines) const { runs("configure terminal\n" + lines); }
     void save(const std::string& lines) const { configure(lines + "\nend\nwrite memory"); }
 

@@ -342,7 +342,7 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
         {"start-up load",
          [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
-             runs("copy /bootflash/listing startup-config");
+             copy_to_startup("/bootflash/listing");
              restart();
          }},
         {"replace",
@@ -353,7 +353,7 @@ TEST_F(round_trip, every_reader_takes_the_listing_back_as_the_same_values_round_
         {"rollback",
          [&, this](const std::string& listing) {
              sw.write("/bootflash/listing", listing);
-             runs("copy /bootflash/listing startup-config");
+             copy_to_startup("/bootflash/listing");
              runs("write memory\nrollback 1");
          }},
         {"commit",

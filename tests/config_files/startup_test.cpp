@@ -94,7 +94,7 @@ TEST_F(startup, erasing_asks_and_leaves_the_running_configuration_unsaved)
     EXPECT_EQ(runs("write erase"), "% Startup configuration does not exist\n");
     save("hostname one");
     runs("write erase\nn");
-    EXPECT_THAT(runs("write erase"), HasSubstr("Canceled command"));
+    EXPECT_THAT(fails("write erase"), HasSubstr("Canceled command"));
     EXPECT_TRUE(sw.exists(CLI_STARTUP_CONFIG));
     runs("write erase\ny");
     EXPECT_EQ(fails("show startup-config"), "% Startup configuration does not exist\n");

@@ -129,9 +129,8 @@ TEST_F(Output, AsksForAMissingFileNameAndSaysWhatCannotBeOpened)
     EXPECT_THAT(output, HasSubstr("Invalid filename\n"));
     EXPECT_EQ(root.read("/volatile/my"), "from demo\n");
 
-    EXPECT_EQ(run("show vlan > volatile:none/out"), CLI_OK);
-    EXPECT_EQ(output,
-              "Error: could not open temporary file /volatile/none/out (errno=2)\nfrom demo\n");
+    EXPECT_EQ(run("show vlan > volatile:none/out"), CLI_ERROR);
+    EXPECT_EQ(output, "Error: could not open temporary file /volatile/none/out (errno=2)\n");
 
     cli_set_zipped_redirection(1);
     run("show vlan | grep a > volatile:zipped");

@@ -177,9 +177,11 @@ TEST_F(Sending, OnlyConfigurationWaitsForAComponentThatIsNotUp)
     prepare({"configure"});
     cli_clock_set_speed(1000);
 
+    // What it is configured keeps for it; a question gets no answer, and fails.
     const auto seconds_of = [&](const char* line) {
         const cli_duration_t start = cli_clock_now();
-        EXPECT_EQ(run(line), CLI_OK);
+        EXPECT_EQ(run(line),
+                  std::string_view(line).starts_with("show") ? CLI_ERROR_DEAD_COMPONENT : CLI_OK);
         EXPECT_EQ(output, "Note: LATE process currently not running\n");
         return (cli_clock_now() - start) / std::chrono::seconds(1);
     };

@@ -48,6 +48,11 @@ TEST(script, goes_on_after_a_failed_line_and_says_so_in_its_status)
         {{"qel"}, "cd bootflash:nowhere ; exit\nshow privilege\n", 1, "Invalid directory\n"},
         {{"qel", "-c", "show privilege ; exit"}, "", 0, privilege},
         {{"qel", "-c", "run-script bootflash:ends"}, "", 1, "Invalid directory\n"},
+        // Nor is a command whose output cannot go where it was sent: it is not shown instead.
+        {{"qel", "-c", "show privilege > volatile:none/out", "-c", "show privilege"},
+         "",
+         1,
+         "Error: could not open temporary file /volatile/none/out (errno=2)\n" + privilege},
         {{"qel", "-c", "quit!", "-c", "show privilege"}, "", 255, ""},
         {{"qel", "-c", "__help__show privi"},
          "",
@@ -83,6 +88,36 @@ TEST(script, a_filter_that_fails_fails_its_line_but_a_pattern_that_matches_nothi
             EXPECT_EQ(result.errors.find("grep: ") != std::string::npos, status != 0) << line;
         }
     }
+}
+
+TEST(script, a_question_to_a_component_that_is_not_running_fails_its_line)
+{
+    const test_switch_c the_switch;
+    the_switch.kill("demo");
+    const program_result_t result = run_program({"qel", "-c", "show vlan | json"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "Note: DEMO process currently not running\n");
+}
+
+TEST(script, output_that_cannot_be_written_fails_the_script)
+{
+    const test_switch_c the_switch;
+    // A component's reply, a built-in's text and a filter's.
+    for (const char* line : {"show vlan", "show privilege", "show privilege | include level"}) {
+        const program_result_t result = run_program(
+            {"/bin/sh", "-c", "exec \"$0\" -c \"$1\" >/dev/full", program_path("qel"), line});
+        EXPECT_EQ(result.status, 1) << line;
+        EXPECT_THAT(result.errors, HasSubstr("No space left on device")) << line;
+    }
+}
+
+TEST(script, a_limit_that_cannot_be_raised_is_said_beside_the_output)
+{
+    const test_switch_c the_switch;
+    const program_result_t result = run_program(
+        {"/bin/sh", "-c", "ulimit -s 512 && exec \"$0\" -c 'show privilege'", program_path("qel")});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "Current privilege level is 15\n");
 }
 
 TEST(script, what_a_mode_holds_back_is_sent_when_the_input_ends)

@@ -459,7 +459,7 @@ TEST_F(copy_command, copies_the_configurations)
     EXPECT_EQ(saved.st_mode & 07777, 0600u);
 
     sw.write("/volatile/other", "vlan 6\n");
-    EXPECT_THAT(run("copy /volatile/other start"), HasSubstr("Canceled command"));
+    EXPECT_THAT(run("copy /volatile/other start", false), HasSubstr("Canceled command"));
     EXPECT_THAT(run("copy /volatile/other start", true, "n\n"), HasSubstr("Replace startup-conf"));
     EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG), HasSubstr("vlan 5"));
     run("copy /volatile/other start", true, "\n");

@@ -103,6 +103,10 @@ bool component_sender_c::serve_targets()
         if (waits_for_component() && !m_dispatcher.wait_for_component(full_name, command)) {
             m_dispatcher.error_print("Note: %s process currently not running\n",
                                      text_upper(full_name.empty() ? requested : full_name).c_str());
+            // Configuration is kept for the component to find when it is back; a command that
+            // only asks has got no answer, and fails.
+            if (!is_config_command(command))
+                m_result = CLI_ERROR_DEAD_COMPONENT;
             return true;
         }
         const auto instance =

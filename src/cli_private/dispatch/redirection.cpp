@@ -347,9 +347,11 @@ int m_setup_redirection(unsigned redirect_stdout)
 
     const unique_fd_c file = open_file();
     fd_redir = file ? std::max(duplicate(file.get()), 0) : 0;
+    // The output was asked for elsewhere: on the terminal, or in a script's standard output, it
+    // would pass for a file written.
     if (fd_redir == 0) {
         discard_temporary_file();
-        return stays_on_terminal;
+        return refused;
     }
     has_redirection = 1;
     if (redirect_stdout == 1) {

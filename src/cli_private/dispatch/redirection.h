@@ -40,7 +40,8 @@ extern bool filter_redir_has_secret;
 void reset_line_output();
 
 /// Opens the target, asking what it must, and with 1 points the standard output at it. Returns 1
-/// when it is open, 0 when the output stays on the terminal, -1 when the command must not run.
+/// when it is open, 0 when the line has no target, -1 when the command must not run: the user
+/// declined, may not write there, or the file could not be opened, which has been said.
 int m_setup_redirection(unsigned redirect_stdout);
 /// Gives the standard output back and closes the file. A temporary one is sent to its target if
 /// `deliver` is set, and removed, whether or not it got there. Does nothing when no file is open.

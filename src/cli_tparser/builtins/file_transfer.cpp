@@ -296,8 +296,9 @@ int copy_to_startup(copy_t& copy)
 {
     if (status_of(CLI_STARTUP_CONFIG)) {
         const int answer = clic_get_yes_no("Replace startup-configuration?", "y");
+        // Unanswered, as a script's empty input leaves it, the copy has not been made.
         if (answer == CLIC_ANSWER_NONE)
-            std::printf("Canceled command\n");
+            return clic_canceled();
         if (answer != CLIC_ANSWER_YES)
             return CLI_OK;
     }

@@ -80,7 +80,7 @@ int clic_erase_starup(_cli_data_t* data, clic_c& session)
         return CLI_OK;
     const int answer = clic_get_yes_no("Erase startup-configuration?", "y");
     if (answer == CLIC_ANSWER_NONE)
-        std::printf("Canceled command\n");
+        return clic_canceled();
     msg_c msg;
     return answer == CLIC_ANSWER_YES
                ? ask_server(server_request::erase_startup, msg, session, cli_get_command_line(data))

@@ -98,6 +98,12 @@ int clic_get_yes_no(const char* prompt, const char* default_choice)
     return clic_get_choice(prompt, default_choice, choices);
 }
 
+int clic_canceled()
+{
+    std::printf("Canceled command\n");
+    return CLI_ERROR;
+}
+
 char* clic_tmpnam(char* buffer)
 {
     static char shared_buffer[CLIC_TMPNAM_SIZE];

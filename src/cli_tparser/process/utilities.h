@@ -24,6 +24,8 @@ constexpr int CLIC_ANSWER_NONE = -1;
 int clic_get_choice(const char* prompt, const char* default_choice, const string_array_c& choices);
 /// The default is "y", "n" or null.
 int clic_get_yes_no(const char* prompt, const char* default_choice);
+/// For a command whose question went unanswered: says that it was not carried out, and fails.
+int clic_canceled();
 
 constexpr size_t CLIC_TMPNAM_SIZE = 16;
 /// Creates an empty file, which the caller removes, and writes its name to `buffer`, or without one

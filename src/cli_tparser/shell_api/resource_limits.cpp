@@ -35,15 +35,16 @@ void set_limit(Resource resource, rlim_t value)
     if (setrlimit(resource, &wanted) == 0)
         return;
     const int error = errno;
-    std::printf("QEL may not load properly. (Not enough memory resource)\n"
-                "Please check rlimit of your process.\n"
-                "Errno: %d; Error string: %s\n"
-                "TYPE : %d\n"
-                "new softlimit %llx hardlimit %llx\n"
-                "old softlimit %llx hardlimit %llx\n",
-                error, std::strerror(error), static_cast<int>(resource), wide(value), wide(value),
-                wide(old.rlim_cur), wide(old.rlim_max));
-    std::fflush(stdout);
+    // Not among what the lines print, which a script may be reading.
+    std::fprintf(stderr,
+                 "QEL may not load properly. (Not enough memory resource)\n"
+                 "Please check rlimit of your process.\n"
+                 "Errno: %d; Error string: %s\n"
+                 "TYPE : %d\n"
+                 "new softlimit %llx hardlimit %llx\n"
+                 "old softlimit %llx hardlimit %llx\n",
+                 error, std::strerror(error), static_cast<int>(resource), wide(value), wide(value),
+                 wide(old.rlim_cur), wide(old.rlim_max));
 }
 
 template <typename Resource>
