@@ -292,15 +292,21 @@ int check_source(copy_t& copy)
     return CLI_ERROR;
 }
 
+/// Whether the user lets a start-up configuration that there is be replaced.
+bool may_replace_startup()
+{
+    if (!status_of(CLI_STARTUP_CONFIG))
+        return true;
+    const int answer = clic_get_yes_no("Replace startup-configuration?", "y");
+    if (answer == CLIC_ANSWER_NONE)
+        std::printf("Canceled command\n");
+    return answer == CLIC_ANSWER_YES;
+}
+
 int copy_to_startup(copy_t& copy)
 {
-    if (status_of(CLI_STARTUP_CONFIG)) {
-        const int answer = clic_get_yes_no("Replace startup-configuration?", "y");
-        if (answer == CLIC_ANSWER_NONE)
-            std::printf("Canceled command\n");
-        if (answer != CLIC_ANSWER_YES)
-            return CLI_OK;
-    }
+    if (!may_replace_startup())
+        return CLI_OK;
     const int result = clic_replace_startup(copy.source.c_str(), &copy.session);
     if (result != CLI_OK)
         std::printf("Couldn't copy file %s to startup configuration\n", copy.shown.c_str());
@@ -472,6 +478,22 @@ int deliver(copy_t& copy)
                : copy_to_file(copy, clic_local_path(typed));
 }
 
+/// Ends a copy that a stage has made whole; no result code has its value.
+constexpr int copy_done = 1;
+static_assert(copy_done != CLI_OK);
+
+/// A user whose role keeps the running configuration from him may still save it, as write memory
+/// does: the server, which holds it, writes it where he cannot see it.
+int save_unseen_running_config(copy_t& copy)
+{
+    if (!copy.has("<src-run>") || !copy.has("<dst-start>") || !qel_configuration_refusal())
+        return CLI_OK;
+    if (!may_replace_startup())
+        return copy_done;
+    const int result = clic_write_mem(copy.data, &copy.session);
+    return result == CLI_OK ? copy_done : result;
+}
+
 constexpr builtin_t table[] = {
     {"clic_copy", clic_copy},
 };
@@ -509,9 +531,9 @@ int clic_copy(_cli_data_t* data, void* session, fixed_string_c& display)
     const clic_ending_watch_c watch;
     copy_t copy{data, *static_cast<clic_c*>(session), display};
     for (const auto stage : {refuse_copy_to_itself, check_export, check_destination_of_fetch,
-                             find_source, check_source, deliver})
+                             save_unseen_running_config, find_source, check_source, deliver})
         if (const int result = stage(copy); result != CLI_OK)
-            return result;
+            return result == copy_done ? CLI_OK : result;
     return CLI_OK;
 }
 
