@@ -249,6 +249,18 @@ TEST_P(other_user, whose_role_keeps_the_configuration_from_it_still_saves_it)
                 HasSubstr("Command: copy running-config startup-config"));
 }
 
+TEST_P(other_user, begins_at_the_privilege_level_that_its_line_states)
+{
+    sw.write(AAA_RULES_FILE, "role lab like network-admin\nuser * lab privilege 1\n");
+    as_other([&] {
+        const program_result_t result = sw.shell("show privilege\nenable\nshow privilege");
+        EXPECT_EQ(result.output, "Current privilege level is 1\n"
+                                 "% Permission denied for privilege level 15\n"
+                                 "Current privilege level is 1\n")
+            << result.errors;
+    });
+}
+
 TEST_P(other_user, that_is_no_user_of_the_switch_is_served_by_no_service)
 {
     const zeq_sap_t demo = cli_get_comp_sap("demo");
