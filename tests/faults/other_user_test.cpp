@@ -261,6 +261,15 @@ TEST_P(other_user, begins_at_the_privilege_level_that_its_line_states)
     });
 }
 
+TEST_P(other_user, is_told_why_its_aliases_cannot_be_kept)
+{
+    sw.write(AAA_RULES_FILE, "user * network-operator\n");
+    as_other([&] {
+        const program_result_t result = sw.shell("terminal alias persist zz show vlan");
+        EXPECT_THAT(result.errors, HasSubstr(".rc.cli\n% Permission denied\n"));
+    });
+}
+
 TEST_P(other_user, that_is_no_user_of_the_switch_is_served_by_no_service)
 {
     const zeq_sap_t demo = cli_get_comp_sap("demo");
