@@ -172,8 +172,10 @@ private:
             if (role->second->static_roles == static_role::network_admin)
                 user.privilege = AAA_MAX_PRIVILEGE;
         }
-        if (level)
+        if (level) {
             user.privilege = static_cast<int>(level);
+            user.privilege_stated = true;
+        }
         return m_rules.users.try_emplace(words[0], std::move(user)).second;
     }
 

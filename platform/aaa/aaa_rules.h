@@ -9,7 +9,10 @@
 //       vrfs red blue
 //       interfaces ethernet1/1-4 ethernet2/1
 //       write-files                 may redirect output into files
-//   user NAME ROLE... [privilege LEVEL]      NAME "*" is every user without a line of their own
+//   user NAME ROLE... [privilege LEVEL]      NAME "*" is every user without a line of their own;
+//                                            LEVEL is the highest that its sessions begin at or
+//                                            enable (without it, 15 to begin at, 1 to enable
+//                                            unless a role is like network-admin)
 //   authorization {exec | config | fallback}...   switches command authorization on
 //   authorize NAME {permit | deny} PATTERN        decides in place of the user's roles
 //
@@ -62,6 +65,7 @@ struct aaa_role_t {
 struct aaa_user_t {
     std::vector<std::shared_ptr<const aaa_role_t>> roles;
     int privilege = 1;
+    bool privilege_stated = false; // by the user's line, which a session then begins at
 
     bool is_admin() const;
 };

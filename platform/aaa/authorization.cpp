@@ -58,3 +58,9 @@ int aaa_user_privilege(std::string_view user)
 {
     return aaa_current_rules()->session_user(user).privilege;
 }
+
+int aaa_user_session_privilege(std::string_view user)
+{
+    const aaa_user_t& rules = aaa_current_rules()->session_user(user);
+    return rules.privilege_stated ? rules.privilege : AAA_MAX_PRIVILEGE;
+}

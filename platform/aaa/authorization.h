@@ -46,3 +46,7 @@ constexpr int AAA_MAX_PRIVILEGE = 15;
 
 // The highest privilege level that `user` is granted.
 int aaa_user_privilege(std::string_view user);
+
+// The level at which a session of `user` begins: the one that the user's line states, else the
+// highest there is.
+int aaa_user_session_privilege(std::string_view user);

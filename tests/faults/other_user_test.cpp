@@ -229,6 +229,47 @@ TEST_P(other_user, sees_no_configuration_that_its_role_keeps_from_it)
     });
 }
 
+TEST_P(other_user, whose_role_keeps_the_configuration_from_it_still_saves_it)
+{
+    ASSERT_EQ(sw.shell("configure\npeer-key later").status, 0);
+    sw.write(AAA_RULES_FILE,
+             "role lab like network-admin\n deny show running-config *\nuser * lab\n");
+    const std::string before = sw.read(CLI_STARTUP_CONFIG);
+    for (const char* answer : {"n", "y"}) {
+        SCOPED_TRACE(answer);
+        as_other([&] {
+            const program_result_t result =
+                sw.shell(std::string("copy running-config startup-config\n") + answer);
+            EXPECT_EQ(result.status, 0) << result.output << result.errors;
+            EXPECT_THAT(result.output + result.errors, Not(HasSubstr("Couldn't")));
+        });
+        EXPECT_EQ(sw.read(CLI_STARTUP_CONFIG) == before, *answer == 'n');
+    }
+    EXPECT_THAT(sw.read(CLI_STARTUP_CONFIG),
+                HasSubstr("Command: copy running-config startup-config"));
+}
+
+TEST_P(other_user, begins_at_the_privilege_level_that_its_line_states)
+{
+    sw.write(AAA_RULES_FILE, "role lab like network-admin\nuser * lab privilege 1\n");
+    as_other([&] {
+        const program_result_t result = sw.shell("show privilege\nenable\nshow privilege");
+        EXPECT_EQ(result.output, "Current privilege level is 1\n"
+                                 "% Permission denied for privilege level 15\n"
+                                 "Current privilege level is 1\n")
+            << result.errors;
+    });
+}
+
+TEST_P(other_user, is_told_why_its_aliases_cannot_be_kept)
+{
+    sw.write(AAA_RULES_FILE, "user * network-operator\n");
+    as_other([&] {
+        const program_result_t result = sw.shell("terminal alias persist zz show vlan");
+        EXPECT_THAT(result.errors, HasSubstr(".rc.cli\n% Permission denied\n"));
+    });
+}
+
 TEST_P(other_user, that_is_no_user_of_the_switch_is_served_by_no_service)
 {
     const zeq_sap_t demo = cli_get_comp_sap("demo");

@@ -292,16 +292,27 @@ int check_source(copy_t& copy)
     return CLI_ERROR;
 }
 
+/// What `may_replace_startup` gives when the user says no: the copy is done, with nothing changed.
+constexpr int startup_kept = 2;
+static_assert(startup_kept != CLI_OK);
+
+/// Asks before a start-up configuration that there is is replaced: CLI_OK to go on, `startup_kept`
+/// when the user says no, and a failure when nobody answers, as a script's empty input leaves it:
+/// then the copy has not been made.
+int may_replace_startup()
+{
+    if (!status_of(CLI_STARTUP_CONFIG))
+        return CLI_OK;
+    const int answer = clic_get_yes_no("Replace startup-configuration?", "y");
+    if (answer == CLIC_ANSWER_NONE)
+        return clic_canceled();
+    return answer == CLIC_ANSWER_YES ? CLI_OK : startup_kept;
+}
+
 int copy_to_startup(copy_t& copy)
 {
-    if (status_of(CLI_STARTUP_CONFIG)) {
-        const int answer = clic_get_yes_no("Replace startup-configuration?", "y");
-        // Unanswered, as a script's empty input leaves it, the copy has not been made.
-        if (answer == CLIC_ANSWER_NONE)
-            return clic_canceled();
-        if (answer != CLIC_ANSWER_YES)
-            return CLI_OK;
-    }
+    if (const int asked = may_replace_startup(); asked != CLI_OK)
+        return asked == startup_kept ? CLI_OK : asked;
     const int result = clic_replace_startup(copy.source.c_str(), &copy.session);
     if (result != CLI_OK)
         std::printf("Couldn't copy file %s to startup configuration\n", copy.shown.c_str());
@@ -473,6 +484,22 @@ int deliver(copy_t& copy)
                : copy_to_file(copy, clic_local_path(typed));
 }
 
+/// Ends a copy that a stage has made whole; no result code has its value.
+constexpr int copy_done = 1;
+static_assert(copy_done != CLI_OK);
+
+/// A user whose role keeps the running configuration from him may still save it, as write memory
+/// does: the server, which holds it, writes it where he cannot see it.
+int save_unseen_running_config(copy_t& copy)
+{
+    if (!copy.has("<src-run>") || !copy.has("<dst-start>") || !qel_configuration_refusal())
+        return CLI_OK;
+    if (const int asked = may_replace_startup(); asked != CLI_OK)
+        return asked == startup_kept ? copy_done : asked;
+    const int result = clic_write_mem(copy.data, &copy.session);
+    return result == CLI_OK ? copy_done : result;
+}
+
 constexpr builtin_t table[] = {
     {"clic_copy", clic_copy},
 };
@@ -510,9 +537,9 @@ int clic_copy(_cli_data_t* data, void* session, fixed_string_c& display)
     const clic_ending_watch_c watch;
     copy_t copy{data, *static_cast<clic_c*>(session), display};
     for (const auto stage : {refuse_copy_to_itself, check_export, check_destination_of_fetch,
-                             find_source, check_source, deliver})
+                             save_unseen_running_config, find_source, check_source, deliver})
         if (const int result = stage(copy); result != CLI_OK)
-            return result;
+            return result == copy_done ? CLI_OK : result;
     return CLI_OK;
 }
 

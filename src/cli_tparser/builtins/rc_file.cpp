@@ -5,7 +5,9 @@
 #include "platform/system/root.h"
 #include "platform/values/text.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -75,7 +77,10 @@ int cli_username_rc_cli_update(const char* key, const char* line)
     const unique_fd_c file = open_locked(path);
     const auto old_text = file ? cli_read_all(file.get()) : std::nullopt;
     if (!old_text) {
+        const int error = errno;
         std::fprintf(stderr, "Failed to open input file %s\n", name.c_str());
+        if (error != 0)
+            std::fprintf(stderr, "%% %s\n", std::strerror(error));
         return -1;
     }
 

@@ -83,7 +83,7 @@ int clic_c::init_base(const char* program_directory)
     if (user.name.empty())
         user.name = getuid() == 0 ? "root" : "none";
     user.is_root = user.name == "root";
-    user.privilege = AAA_MAX_PRIVILEGE;
+    user.privilege = aaa_user_session_privilege(user.name);
 
     add_msg_xtra_string("_CLI_TTY_NAME_FIELD", terminal.name.c_str());
     m_program_directory = program_directory;
