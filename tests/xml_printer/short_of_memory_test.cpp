@@ -102,32 +102,4 @@ TEST_F(xml_printer, ADocumentThatFindsNoRoomIsReportedLostAndTheNextIsWhole)
 
 } // namespace
 
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
+#include "tests/support/allocation_functions.h"
